@@ -1,0 +1,5 @@
+#include "core/demodata.h"
+
+namespace DemoData {
+void fill(const QSqlDatabase &) {}
+}

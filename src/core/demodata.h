@@ -1,0 +1,7 @@
+#pragma once
+#include <QSqlDatabase>
+
+// Fills a new main store with a small demonstration firm.
+namespace DemoData {
+void fill(const QSqlDatabase &mainStore);
+}

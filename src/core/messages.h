@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// Every message box and question of the program goes through here, so tests can
+// script the answers instead of facing a modal box.
+enum class MsgIcon { None, Information, Warning, Critical, Question };
+
+class MessageService
+{
+public:
+    virtual ~MessageService() = default;
+    virtual void inform(const QString &text, const QString &title, MsgIcon icon) = 0;
+    virtual bool askYesNo(const QString &text, const QString &title, MsgIcon icon) = 0;
+    virtual bool askOkCancel(const QString &text, const QString &title, MsgIcon icon) = 0;
+    virtual void beep() = 0;
+};
+
+class Messages
+{
+public:
+    // The title a box gets when the caller gives none.
+    static QString appTitle() { return QStringLiteral("TARV"); }
+
+    static void inform(const QString &text, const QString &title = QString(),
+                       MsgIcon icon = MsgIcon::Information);
+    static bool askYesNo(const QString &text, const QString &title = QString(),
+                         MsgIcon icon = MsgIcon::Question);
+    static bool askOkCancel(const QString &text, const QString &title = QString(),
+                            MsgIcon icon = MsgIcon::Question);
+    static void beep();
+
+    // Installs another service (tests); nullptr restores the message boxes.
+    // The caller keeps ownership.
+    static void setService(MessageService *service);
+    static MessageService *service();
+};

@@ -1,0 +1,73 @@
+#include "core/session.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <cstdlib>
+
+namespace {
+QString g_dataDir;
+QString g_role;
+std::function<void(int)> g_endHandler;
+}
+
+QString Session::dataDir()
+{
+    return g_dataDir.isEmpty() ? defaultDataDir() : g_dataDir;
+}
+
+void Session::setDataDir(const QString &dir)
+{
+    g_dataDir = QDir(dir).absolutePath();
+}
+
+QString Session::mainStorePath()
+{
+    return QDir(dataDir()).filePath(QStringLiteral("tarv.mdb"));
+}
+
+QString Session::reportStorePath()
+{
+    return QDir(dataDir()).filePath(QStringLiteral("tarvreps.mdb"));
+}
+
+QString Session::role()
+{
+    return g_role;
+}
+
+void Session::setRole(const QString &role)
+{
+    g_role = role.trimmed();
+}
+
+bool Session::roleIsOneOf(std::initializer_list<const char *> roles)
+{
+    for (const char *r : roles)
+        if (g_role == QLatin1String(r))
+            return true;
+    return false;
+}
+
+void Session::endProgram(int exitCode)
+{
+    if (g_endHandler) {
+        g_endHandler(exitCode);
+        return;
+    }
+    // "At once": no close events, no questions, no event loop needed.
+    std::_Exit(exitCode);
+}
+
+void Session::setEndProgramHandler(std::function<void(int)> handler)
+{
+    g_endHandler = std::move(handler);
+}
+
+QString Session::defaultDataDir()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath();
+    return QDir(base).filePath(QStringLiteral("quellora"));
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// What the whole run shares: the data folder and the signed-in role.
+class Session
+{
+public:
+    static QString dataDir();
+    static void setDataDir(const QString &dir);
+    static QString mainStorePath();    // dataDir()/tarv.mdb
+    static QString reportStorePath();  // dataDir()/tarvreps.mdb
+
+    // The trimmed ferm_role of the signed-in user.
+    static QString role();
+    static void setRole(const QString &role);
+
+    // True when the role is one of the names in `roles` (exact, letter case
+    // counts); a role outside the four names is never restricted.
+    static bool roleIsOneOf(std::initializer_list<const char *> roles);
+
+    // Ends the program at once, all windows closing without questions. Tests
+    // replace the handler so the test process survives.
+    static void endProgram(int exitCode = 0);
+    static void setEndProgramHandler(std::function<void(int)> handler);
+
+    // The per-user data folder used when no --data-dir is given.
+    static QString defaultDataDir();
+};

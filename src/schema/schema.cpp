@@ -1,0 +1,64 @@
+#include "schema/schema.h"
+#include "schema/tables.h"
+
+#include "core/db.h"
+
+namespace Schema {
+
+QList<Table> mainStoreTables()
+{
+    QList<Table> all;
+    for (const auto &part : {coreTables(), storesTables(), planningTables(), estimationTables(),
+                             shopfloorTables()})
+        all += part;
+    return all;
+}
+
+QList<Table> reportStoreTables()
+{
+    return inventoryReportTables() + mrpReportTables();
+}
+
+QStringList createStatements(const Table &table)
+{
+    QStringList cols;
+    for (const Column &c : table.columns) {
+        QString type;
+        switch (c.type) {
+        case Type::Text:
+        case Type::Memo: type = QStringLiteral("TEXT COLLATE NOCASE"); break;
+        case Type::Integer: type = QStringLiteral("INTEGER"); break;
+        case Type::Decimal: type = QStringLiteral("REAL"); break;
+        case Type::Date: type = QStringLiteral("DATE"); break;
+        }
+        cols << c.name + QLatin1Char(' ') + type;
+    }
+    QStringList out;
+    out << QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, cols.join(QStringLiteral(", ")));
+    for (const Index &ix : table.indexes)
+        out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(ix.name, table.name, ix.columns.join(QLatin1Char(',')));
+    return out;
+}
+
+namespace {
+void create(const QSqlDatabase &db, const QList<Table> &tables)
+{
+    Transaction tx(db, QStringLiteral("Creating the tables"));
+    for (const Table &t : tables)
+        for (const QString &sql : createStatements(t))
+            Db::exec(db, sql, {}, QStringLiteral("Creating table %1").arg(t.name));
+    tx.commit();
+}
+}
+
+void createMainStore(const QSqlDatabase &db)
+{
+    create(db, mainStoreTables());
+}
+
+void createReportStore(const QSqlDatabase &db)
+{
+    create(db, reportStoreTables());
+}
+
+} // namespace Schema

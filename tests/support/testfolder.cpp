@@ -1,0 +1,63 @@
+#include "support/testfolder.h"
+
+#include "core/session.h"
+#include "core/storesetup.h"
+
+#include <QDir>
+#include <QtTest/QTest>
+#include <stdexcept>
+
+TestFolder::TestFolder(bool demo)
+{
+    const QString why = StoreSetup::createDataFolder(m_dir.path(), demo);
+    if (!why.isEmpty())
+        throw std::runtime_error(why.toStdString());
+    Session::setDataDir(m_dir.path());
+    Session::setRole(QString());
+    Session::setEndProgramHandler([this](int code) { m_ended = code; });
+}
+
+TestFolder::~TestFolder()
+{
+    Db::closeStore(m_db);
+    Db::closeStore(m_rdb);
+    Session::setEndProgramHandler(nullptr);
+}
+
+QSqlDatabase TestFolder::db()
+{
+    if (!m_db.isOpen()) {
+        const QString why = Db::openStore(m_db, QStringLiteral("test_main"), Session::mainStorePath());
+        if (!why.isEmpty())
+            throw std::runtime_error(why.toStdString());
+    }
+    return m_db;
+}
+
+QSqlDatabase TestFolder::rdb()
+{
+    if (!m_rdb.isOpen()) {
+        const QString why = Db::openStore(m_rdb, QStringLiteral("test_rep"), Session::reportStorePath());
+        if (!why.isEmpty())
+            throw std::runtime_error(why.toStdString());
+    }
+    return m_rdb;
+}
+
+void TestFolder::exec(const QString &sql, const Db::Binds &binds)
+{
+    Db::exec(db(), sql, binds);
+}
+
+QVariant TestFolder::scalar(const QString &sql, const Db::Binds &binds)
+{
+    return Db::scalar(db(), sql, binds);
+}
+
+void TestFolder::addUser(int empid, const QString &name, const QString &userid, const QString &password,
+                         const QString &role)
+{
+    const QString why = StoreSetup::addUser(m_dir.path(), empid, name, userid, password, role);
+    if (!why.isEmpty())
+        throw std::runtime_error(why.toStdString());
+}

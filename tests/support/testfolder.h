@@ -1,0 +1,34 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "core/db.h"
+
+// A fresh data folder in a temporary directory, with both stores and the
+// delivered label rows; it becomes the session's data folder. `db()` is a
+// connection of the test's own for inserting fixtures and checking results.
+// Ending the program is recorded instead of ending the test process.
+class TestFolder
+{
+public:
+    explicit TestFolder(bool demo = false);
+    ~TestFolder();
+
+    QString path() const { return m_dir.path(); }
+    QSqlDatabase db();   // main store
+    QSqlDatabase rdb();  // report store
+    int endedWith() const { return m_ended; } // exit code, -1 while not ended
+
+    // Quick fixture helpers.
+    void exec(const QString &sql, const Db::Binds &binds = {});
+    QVariant scalar(const QString &sql, const Db::Binds &binds = {});
+    void addUser(int empid, const QString &name, const QString &userid, const QString &password,
+                 const QString &role);
+
+private:
+    QTemporaryDir m_dir;
+    QSqlDatabase m_db;
+    QSqlDatabase m_rdb;
+    int m_ended = -1;
+};
