@@ -1,0 +1,6 @@
+#include "core/screenregistry.h"
+
+// Users, labels, company details, About and backup.
+void registerCoreScreens()
+{
+}

@@ -1,0 +1,6 @@
+#include "core/screenregistry.h"
+
+// The inventory report screen.
+void registerInventoryReportScreens()
+{
+}

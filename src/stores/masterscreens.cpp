@@ -1,0 +1,6 @@
+#include "core/screenregistry.h"
+
+// Units, categories, materials and vendors.
+void registerStoresMasterScreens()
+{
+}

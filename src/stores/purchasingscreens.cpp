@@ -1,0 +1,6 @@
+#include "core/screenregistry.h"
+
+// Purchase orders and material receipts.
+void registerPurchasingScreens()
+{
+}
