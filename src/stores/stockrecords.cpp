@@ -1,0 +1,43 @@
+#include "stores/stockrecords.h"
+
+#include "core/db.h"
+
+namespace StockRecords {
+
+double receiptPrice(double amountPaid, double qtyAccepted, double qtyReceived)
+{
+    if (qtyAccepted > 0)
+        return amountPaid / qtyAccepted;
+    if (qtyReceived != 0)
+        return amountPaid / qtyReceived;
+    return 0.0;
+}
+
+double receiptPrice(const QSqlDatabase &db, const QString &grrNo, const QString &matCode)
+{
+    const auto rows = Db::rows(db,
+                               QStringLiteral("SELECT ferm_amt_paid, ferm_qty_accepted, ferm_qty_recd FROM matl_receipts "
+                                              "WHERE ferm_grrno=? AND ferm_mat_code=? LIMIT 1"),
+                               {grrNo, matCode}, QStringLiteral("Reading the receipt price"));
+    if (rows.isEmpty())
+        return 0.0;
+    const auto &r = rows.first();
+    return receiptPrice(r.value(0).toDouble(), r.value(1).toDouble(), r.value(2).toDouble());
+}
+
+double quantityInStock(const QSqlDatabase &db, const QString &matCode)
+{
+    return Db::scalar(db, QStringLiteral("SELECT COALESCE(SUM(ferm_balance_qty),0) FROM matl_receipts WHERE ferm_mat_code=?"),
+                      {matCode}, QStringLiteral("Reading the stock of a material"))
+        .toDouble();
+}
+
+double quantityReceivedAgainst(const QSqlDatabase &db, const QString &poNo, const QString &matCode)
+{
+    return Db::scalar(db,
+                      QStringLiteral("SELECT COALESCE(SUM(ferm_qty_recd),0) FROM matl_receipts WHERE ferm_pono=? AND ferm_mat_code=?"),
+                      {poNo, matCode}, QStringLiteral("Reading the quantity received against an order"))
+        .toDouble();
+}
+
+} // namespace StockRecords

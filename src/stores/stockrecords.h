@@ -1,0 +1,29 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// The stock model: stock is held per receipt row of matl_receipts (identified
+// by GRR number and material code), never as one figure per material.
+namespace StockRecords {
+
+// The GRR number every opening-balance row carries.
+inline QString openingBalanceGrr() { return QStringLiteral("Opening Balance"); }
+
+// Unit price of a receipt row: amount paid over the accepted quantity, or over
+// the received quantity when nothing was accepted. A row with neither is
+// priced 0 rather than dividing by zero.
+double receiptPrice(double amountPaid, double qtyAccepted, double qtyReceived);
+
+// Price of the receipt row (grrNo, matCode); 0 when there is no such row.
+double receiptPrice(const QSqlDatabase &db, const QString &grrNo, const QString &matCode);
+
+// Sum of the balances of all receipt rows of the material, opening balance
+// included.
+double quantityInStock(const QSqlDatabase &db, const QString &matCode);
+
+// Sum of the received quantities of the receipt rows booked against the order
+// line (poNo, matCode).
+double quantityReceivedAgainst(const QSqlDatabase &db, const QString &poNo, const QString &matCode);
+
+} // namespace StockRecords
