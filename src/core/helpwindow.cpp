@@ -1,5 +1,7 @@
 #include "core/helpwindow.h"
 
+#include "core/resources.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -35,5 +37,6 @@ HelpWindow::HelpWindow(QWidget *parent)
 
 void HelpWindow::showContents()
 {
+    initQuelloraResources();
     m_browser->setSource(QUrl(QStringLiteral("qrc:/docs/user-guide.html")));
 }

@@ -129,15 +129,6 @@ void mdi_pet::buildMenu()
     addSeparator(tools, true);
     addItem(tools, "mnu_tasks", QStringLiteral("Maintain Tasks"), true);
     addItem(tools, "backup", QStringLiteral("&Backup && Restore"), true);
-    // The hidden items still open their screens should code trigger them.
-    const QList<std::pair<const char *, const char *>> hiddenTargets = {
-        {"mnu_wrokflow", "frm_wrkfl"}, {"mnu_pdn_pgm", "frm_pdn_pgm"}, {"mnu_prj_types", "frm_prjtypes"},
-        {"mnu_phase", "frm_phases"},   {"mnu_tasks", "frm_tasks"},     {"backup", "frm_backup"}};
-    for (const auto &[item, screen] : hiddenTargets) {
-        const QString name = QString::fromLatin1(screen);
-        connect(m_actions.value(QString::fromLatin1(item)), &QAction::triggered, this,
-                [this, name] { openScreen(name); });
-    }
 
     QMenu *admn = top("mnu_admn", QStringLiteral("&Administration"));
     addItem(admn, "setup", QStringLiteral("&Setup"));
