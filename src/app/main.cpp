@@ -1,7 +1,38 @@
+// quellora: the desktop program.
+#include "core/frm_login.h"
+#include "core/session.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setOrganizationName(QStringLiteral("Quellora"));
+    QApplication::setApplicationName(QStringLiteral("Quellora"));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                            .arg(QUELLORA_VERSION_MAJOR)
+                                            .arg(QUELLORA_VERSION_MINOR)
+                                            .arg(QUELLORA_VERSION_PATCH));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quellora: stores, material planning and estimation"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                               QStringLiteral("The data folder holding tarv.mdb and tarvreps.mdb."),
+                               QStringLiteral("DIR"));
+    parser.addOption(dataDir);
+    parser.process(app);
+    if (parser.isSet(dataDir))
+        Session::setDataDir(parser.value(dataDir));
+
+    // The main window, not the login window, keeps the program alive.
+    QApplication::setQuitOnLastWindowClosed(false);
+    frm_login login;
+    login.load();
+    login.show();
+    QTimer::singleShot(0, &login, &frm_login::offerFirstAdministrator);
+    return app.exec();
 }

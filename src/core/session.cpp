@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QThread>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -55,7 +57,14 @@ void Session::endProgram(int exitCode)
         g_endHandler(exitCode);
         return;
     }
-    // "At once": no close events, no questions, no event loop needed.
+    // A normal end leaves through the event loop; a failure to open a store
+    // ends at once, before any half-loaded window can touch the store.
+    if (exitCode == 0 && QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
     std::_Exit(exitCode);
 }
 
