@@ -1,5 +1,7 @@
 #include "core/reportlayout.h"
 
+#include "core/resources.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +46,7 @@ QString ReportLayout::locate(const QString &name, const QString &dataDir)
         if (QFileInfo(own).isFile())
             return own;
     }
+    initQuelloraResources();
     const QString builtIn = QStringLiteral(":/reports/") + file;
     if (QFileInfo::exists(builtIn))
         return builtIn;

@@ -1,0 +1,79 @@
+// Each report rendered to CSV from the fixture firm and compared with its
+// checked-in reference under data/. The references were checked by hand
+// against the fixture (stock, receipt prices, classes, totals); a change in
+// the engine or a layout that alters any printed figure fails here.
+// QUELLORA_UPDATE_GOLDEN=1 rewrites the references instead of comparing.
+#include "core/reportengine.h"
+#include "core/reportexporter.h"
+#include "reportfixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+class tst_golden : public QObject
+{
+    Q_OBJECT
+private slots:
+    void render_data();
+    void render();
+};
+
+void tst_golden::render_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<QString>("golden");
+
+    // Parameter 1 is left out where it is the company: the engine reads it.
+    QTest::newRow("below reorder level") << "\\rpt_reord.rpt" << QVariantList{} << "rpt_reord.csv";
+    // The category is matched without letter case, as the stores compare text.
+    QTest::newRow("category-wise") << "\\rpt_catwise.rpt" << QVariantList{QString("O'Neil Engineering Works"), QString("electrical")}
+                                   << "rpt_catwise.csv";
+    QTest::newRow("category summary") << "rpt_matcat_summary" << QVariantList{} << "rpt_matcat_summary.csv";
+    QTest::newRow("material category") << "rpt_matcat.rpt" << QVariantList{} << "rpt_matcat.csv";
+    QTest::newRow("HML") << "\\HML_rpt.rpt" << QVariantList{} << "HML_rpt.csv";
+    QTest::newRow("VED") << "\\rpt_ved.rpt" << QVariantList{} << "rpt_ved.csv";
+    QTest::newRow("source-wise") << "\\rpt_source.rpt" << QVariantList{} << "rpt_source.csv";
+}
+
+void tst_golden::render()
+{
+    QFETCH(QString, layout);
+    QFETCH(QVariantList, params);
+    QFETCH(QString, golden);
+
+    TestFolder tf;
+    ReportFixture::fill(tf);
+    ReportRequest req(layout, ReportRequest::Store::Main);
+    for (const QVariant &p : params)
+        req.addParameter(p);
+    ReportEngine engine(tf.path());
+    QVERIFY2(engine.run(req), qPrintable(engine.errorText()));
+
+    QTemporaryDir out;
+    const QString csv = out.filePath(QStringLiteral("out.csv"));
+    QString why;
+    QVERIFY2(ReportExporter::toCsv(engine, csv, &why), qPrintable(why));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray actual = f.readAll();
+
+    const QString refPath = QStringLiteral(QUELLORA_TEST_DATA "/") + golden;
+    if (qEnvironmentVariableIsSet("QUELLORA_UPDATE_GOLDEN")) {
+        QFile ref(refPath);
+        QVERIFY(ref.open(QIODevice::WriteOnly));
+        ref.write(actual);
+        QSKIP("reference rewritten");
+    }
+    QFile ref(refPath);
+    QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(refPath));
+    const QList<QByteArray> want = ref.readAll().split('\n');
+    const QList<QByteArray> got = actual.split('\n');
+    for (int i = 0; i < std::min(want.size(), got.size()); ++i)
+        QCOMPARE(QString::fromUtf8(got.at(i)), QString::fromUtf8(want.at(i)));
+    QCOMPARE(got.size(), want.size());
+}
+
+QTEST_MAIN(tst_golden)
+#include "tst_golden.moc"
