@@ -29,7 +29,7 @@ QAtomicInt g_connections;
 constexpr double kDpi = 96.0;
 constexpr double kMarginMm = 14.0;
 constexpr double kBodyPt = 8.5;
-constexpr double kCellPadding = 3.0;
+constexpr double kCellPadding = 2.5;
 constexpr double kChartGap = 10.0;
 
 const QColor kHeadingBg(0xdc, 0xe6, 0xf1);
@@ -75,6 +75,15 @@ bool toNumber(const QVariant &v, double *out)
         return ok;
     }
     }
+}
+
+// Halves go to the even neighbour, as everywhere in the stores.
+double roundHalfEven(double v, int decimals)
+{
+    if (decimals == 2)
+        return Values::round2(v);
+    const double scale = std::pow(10.0, decimals);
+    return std::nearbyint(v * scale) / scale;
 }
 
 QString cellText(const QString &s)
@@ -203,6 +212,7 @@ QString ReportEngine::formatValue(const QVariant &value, const QString &format)
         if (percent)
             v *= 100;
         const int dec = decimalsOf(format);
+        v = roundHalfEven(v, dec);
         QString s;
         if (format.startsWith(QLatin1String("#,##"))) {
             QLocale loc = QLocale::c();
@@ -237,7 +247,7 @@ QString ReportEngine::exportValue(const QVariant &value, const QString &format)
         double v = 0;
         if (!toNumber(value, &v))
             return value.toString();
-        QString s = QString::number(v, 'f', decimalsOf(format));
+        QString s = QString::number(roundHalfEven(v, decimalsOf(format)), 'f', decimalsOf(format));
         if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QRegularExpression(QStringLiteral("[0.]"))).isEmpty())
             s.remove(0, 1);
         return s;
@@ -697,11 +707,14 @@ std::shared_ptr<QTextDocument> ReportEngine::buildDocument(int sectionIndex, con
     tf.setCellPadding(kCellPadding);
     tf.setCellSpacing(0);
     tf.setBorder(0);
-    tf.setBorderCollapse(true);
+    tf.setBorderCollapse(false);
     tf.setHeaderRowCount(1);
     tf.setMargin(0);
 
     QTextCursor cur(doc.get());
+    // One edit block: the document is laid out once at the end instead of
+    // after every cell.
+    cur.beginEditBlock();
     QTextTable *table = cur.insertTable(int(bandIdx.size()) + 1, ncol, tf);
 
     QTextCharFormat headFmt;
@@ -719,32 +732,27 @@ std::shared_ptr<QTextDocument> ReportEngine::buildDocument(int sectionIndex, con
     titleFmt.setForeground(kHeadingFg);
 
     auto put = [&](int row, int col, const QString &text, const QTextCharFormat &cf, Qt::Alignment align,
-                   const QColor &bg, double topBorder, double bottomBorder) {
+                   const QColor &bg) {
         QTextTableCell cell = table->cellAt(row, col);
-        QTextTableCellFormat cellFmt = cell.format().toTableCellFormat();
-        if (bg.isValid())
+        // Only cells that differ from the plain one get a format of their own:
+        // every format change costs time on reports of thousands of rows.
+        if (bg.isValid()) {
+            QTextTableCellFormat cellFmt = cell.format().toTableCellFormat();
             cellFmt.setBackground(bg);
-        if (topBorder > 0) {
-            cellFmt.setTopBorder(topBorder);
-            cellFmt.setTopBorderBrush(kRule);
-            cellFmt.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            cell.setFormat(cellFmt);
         }
-        if (bottomBorder > 0) {
-            cellFmt.setBottomBorder(bottomBorder);
-            cellFmt.setBottomBorderBrush(kRule);
-            cellFmt.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        }
-        cell.setFormat(cellFmt);
         QTextCursor c = cell.firstCursorPosition();
-        QTextBlockFormat bf;
-        bf.setAlignment(align);
-        c.setBlockFormat(bf);
+        if (align != Qt::AlignLeft) {
+            QTextBlockFormat bf;
+            bf.setAlignment(align);
+            c.setBlockFormat(bf);
+        }
         if (!text.isEmpty())
             c.insertText(cellText(text), cf);
     };
 
     for (int c = 0; c < ncol && c < section.columns.size(); ++c)
-        put(0, c, section.columns.at(c).heading, headFmt, section.columns.at(c).align, kHeadingBg, 0, 1);
+        put(0, c, section.columns.at(c).heading, headFmt, section.columns.at(c).align, kHeadingBg);
 
     int stripe = 0;
     for (int r = 0; r < bandIdx.size(); ++r) {
@@ -753,7 +761,7 @@ std::shared_ptr<QTextDocument> ReportEngine::buildDocument(int sectionIndex, con
         switch (b.kind) {
         case Band::Kind::Detail:
             for (int c = 0; c < ncol && c < b.cells.size(); ++c)
-                put(row, c, b.cells.at(c), bodyFmt, section.columns.at(c).align, (stripe % 2) ? kStripeBg : QColor(), 0, 0);
+                put(row, c, b.cells.at(c), bodyFmt, section.columns.at(c).align, QColor());
             ++stripe;
             break;
         case Band::Kind::GroupHeader:
@@ -761,11 +769,11 @@ std::shared_ptr<QTextDocument> ReportEngine::buildDocument(int sectionIndex, con
         case Band::Kind::Empty:
             table->mergeCells(row, 0, 1, ncol);
             if (b.kind == Band::Kind::GroupHeader)
-                put(row, 0, b.cells.value(0), boldFmt, Qt::AlignLeft, kGroupBg, 0, 0);
+                put(row, 0, b.cells.value(0), boldFmt, Qt::AlignLeft, kGroupBg);
             else if (b.kind == Band::Kind::SectionTitle)
-                put(row, 0, b.cells.value(0), titleFmt, Qt::AlignLeft, QColor(), 0, 0);
+                put(row, 0, b.cells.value(0), titleFmt, Qt::AlignLeft, QColor());
             else
-                put(row, 0, b.cells.value(0), italicFmt, Qt::AlignLeft, QColor(), 0, 0);
+                put(row, 0, b.cells.value(0), italicFmt, Qt::AlignLeft, QColor());
             stripe = 0;
             break;
         case Band::Kind::GroupFooter:
@@ -774,7 +782,7 @@ std::shared_ptr<QTextDocument> ReportEngine::buildDocument(int sectionIndex, con
             for (int c = 0; c < ncol && c < b.cells.size(); ++c)
                 put(row, c, b.cells.at(c), boldFmt,
                     section.columns.at(c).total == ReportColumn::Total::None ? Qt::AlignLeft : section.columns.at(c).align,
-                    grand ? kTotalBg : kFooterBg, grand ? 1.5 : 0.75, 0);
+                    grand ? kTotalBg : kFooterBg);
             stripe = 0;
             break;
         }
@@ -782,6 +790,7 @@ std::shared_ptr<QTextDocument> ReportEngine::buildDocument(int sectionIndex, con
             break;
         }
     }
+    cur.endEditBlock();
     return doc;
 }
 
@@ -1018,10 +1027,19 @@ void ReportEngine::paintPage(QPainter *p, int page) const
     p->restore();
 }
 
+void ReportEngine::prepareAll() const
+{
+    for (const Page &p : m_pages)
+        for (const Block &b : p.blocks)
+            if (!b.chart)
+                document(b);
+}
+
 bool ReportEngine::print(QPagedPaintDevice *device) const
 {
     if (!m_ready)
         return false;
+    prepareAll();
     QPainter p;
     if (!p.begin(device))
         return false;

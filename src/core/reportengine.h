@@ -87,6 +87,8 @@ public:
     // Paints every page on a printer or PDF writer whose margins are zero;
     // false when the painter could not start.
     bool print(QPagedPaintDevice *device) const;
+    // Builds every page's documents now instead of on first paint.
+    void prepareAll() const;
 
     // Display text of a value in a column format ("0.00", "#,##0.00", "date", ...).
     static QString formatValue(const QVariant &value, const QString &format);

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -159,7 +160,24 @@ bool RptView::showReport(const ReportRequest &request)
     const bool ok = m_engine->run(request);
     if (ok)
         m_printer->setPageLayout(m_engine->pageLayout());
+    // A long report's first page appears at once; the preview takes in the
+    // remaining pages right after, when the first one is on screen.
+    const int generation = ++m_generation;
+    m_paintLimit = ok ? std::min(2, m_engine->pageCount()) : 0;
     m_preview->updatePreview();
+    if (ok && m_paintLimit < m_engine->pageCount()) {
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation != m_generation || !hasReport())
+                return;
+            const int page = currentPage();
+            m_paintLimit = m_engine->pageCount();
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            m_preview->updatePreview();
+            m_preview->setCurrentPage(std::max(1, page));
+            QApplication::restoreOverrideCursor();
+            updateControls();
+        });
+    }
     if (ok) {
         m_preview->setCurrentPage(1);
         if (m_zoom->currentData().toInt() == -1)
@@ -176,6 +194,8 @@ bool RptView::showReport(const ReportRequest &request)
 
 void RptView::clearReport()
 {
+    ++m_generation;
+    m_paintLimit = 0;
     m_engine->clear();
     m_preview->updatePreview();
     updateControls();
@@ -186,11 +206,23 @@ bool RptView::hasReport() const
     return m_engine->hasReport();
 }
 
+bool RptView::isComplete() const
+{
+    return hasReport() && m_paintLimit >= m_engine->pageCount();
+}
+
 void RptView::paintPages(QPrinter *printer)
 {
     if (!m_engine->hasReport())
         return;
-    m_engine->print(printer);
+    QPainter p;
+    if (!p.begin(printer))
+        return;
+    for (int i = 0; i < m_paintLimit; ++i) {
+        if (i > 0)
+            printer->newPage();
+        m_engine->paintPage(&p, i);
+    }
 }
 
 int RptView::currentPage() const
@@ -207,7 +239,13 @@ void RptView::setCurrentPage(int page)
 {
     if (!hasReport())
         return;
-    m_preview->setCurrentPage(std::clamp(page, 1, pageCount()));
+    page = std::clamp(page, 1, pageCount());
+    if (page > m_paintLimit && !isComplete()) {
+        // Asked for a page not taken in yet: take in all now.
+        m_paintLimit = m_engine->pageCount();
+        m_preview->updatePreview();
+    }
+    m_preview->setCurrentPage(page);
     updateControls();
 }
 

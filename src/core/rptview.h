@@ -32,6 +32,8 @@ public:
     // Discards the report shown.
     void clearReport();
     bool hasReport() const;
+    // True once the preview holds every page (it shows the first ones first).
+    bool isComplete() const;
 
     ReportEngine &engine() { return *m_engine; }
     QPrintPreviewWidget *preview() const { return m_preview; }
@@ -69,4 +71,7 @@ private:
     QAction *m_first = nullptr, *m_prev = nullptr, *m_next = nullptr, *m_last = nullptr;
     QList<QAction *> m_needReport;
     std::function<QString(const QString &, const QString &, const QString &)> m_chooseFile;
+    // Pages the preview draws: the first ones at once, all of them right after.
+    int m_paintLimit = 0;
+    int m_generation = 0;
 };
