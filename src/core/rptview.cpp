@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -21,7 +22,61 @@
 
 namespace {
 const int kZoomSteps[] = {50, 75, 100, 125, 150, 200, 300};
+
+// Small drawn icons, so the toolbar looks the same on every desktop theme.
+QIcon badgeIcon(const QString &text, const QColor &color)
+{
+    QPixmap pm(40, 40);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A page with a folded corner and a coloured band naming the format.
+    QPainterPath page;
+    page.moveTo(8, 2);
+    page.lineTo(26, 2);
+    page.lineTo(34, 10);
+    page.lineTo(34, 38);
+    page.lineTo(8, 38);
+    page.closeSubpath();
+    p.setPen(QPen(QColor(0x70, 0x78, 0x84), 1.5));
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    p.drawLine(QPointF(26, 2), QPointF(26, 10));
+    p.drawLine(QPointF(26, 10), QPointF(34, 10));
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRoundedRect(QRectF(2, 18, 36, 15), 3, 3);
+    QFont f = p.font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(2, 18, 36, 15), Qt::AlignCenter, text);
+    return QIcon(pm);
 }
+
+QIcon printerIcon()
+{
+    QPixmap pm(40, 40);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x44, 0x4c, 0x58), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(11, 3, 18, 12));
+    p.setBrush(QColor(0x5a, 0x66, 0x78));
+    p.drawRoundedRect(QRectF(3, 14, 34, 16), 3, 3);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(11, 24, 18, 13));
+    p.setPen(QPen(QColor(0x99, 0xa3, 0xb0), 1));
+    p.drawLine(QPointF(14, 29), QPointF(26, 29));
+    p.drawLine(QPointF(14, 33), QPointF(24, 33));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x7c, 0xd3, 0x7c));
+    p.drawEllipse(QPointF(32, 19), 1.8, 1.8);
+    return QIcon(pm);
+}
+} // namespace
 
 RptView::RptView(QWidget *parent)
     : QWidget(parent), m_engine(std::make_unique<ReportEngine>()),
@@ -84,16 +139,14 @@ RptView::RptView(QWidget *parent)
         a->setPriority(QAction::LowPriority);
     m_bar->addSeparator();
 
-    QAction *print = m_bar->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), tr("Print…"));
-    print->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), st->standardIcon(QStyle::SP_ComputerIcon)));
+    QAction *print = m_bar->addAction(printerIcon(), tr("Print…"));
     print->setShortcut(QKeySequence::Print);
     print->setToolTip(tr("Print the report"));
-    QAction *pdf = m_bar->addAction(QIcon::fromTheme(QStringLiteral("application-pdf"), st->standardIcon(QStyle::SP_FileIcon)), tr("PDF"));
+    QAction *pdf = m_bar->addAction(badgeIcon(QStringLiteral("PDF"), QColor(0xc6, 0x28, 0x28)), tr("PDF"));
     pdf->setToolTip(tr("Export to a PDF file"));
-    QAction *csv = m_bar->addAction(QIcon::fromTheme(QStringLiteral("text-csv"), st->standardIcon(QStyle::SP_FileIcon)), tr("CSV"));
+    QAction *csv = m_bar->addAction(badgeIcon(QStringLiteral("CSV"), QColor(0x2e, 0x6d, 0xb4)), tr("CSV"));
     csv->setToolTip(tr("Export to a CSV file (text with commas)"));
-    QAction *xlsx = m_bar->addAction(QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"), st->standardIcon(QStyle::SP_FileIcon)),
-                                     tr("Excel"));
+    QAction *xlsx = m_bar->addAction(badgeIcon(QStringLiteral("XLS"), QColor(0x1d, 0x7a, 0x45)), tr("Excel"));
     xlsx->setToolTip(tr("Export to an Excel workbook (.xlsx)"));
     print->setObjectName(QStringLiteral("rpt_print"));
     pdf->setObjectName(QStringLiteral("rpt_export_pdf"));
