@@ -15,6 +15,8 @@
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QPainter>
+#include <QPicture>
 
 int main(int argc, char **argv)
 {
@@ -75,6 +77,16 @@ int main(int argc, char **argv)
         for (int i = 0; i < engine.pageCount(); ++i)
             engine.pageDocuments(i);
         out << "  documents built:        " << t.elapsed() - runMs << " ms\n";
+        QPicture pic;
+        QElapsedTimer d;
+        d.start();
+        {
+            QPainter p(&pic);
+            for (int i = 0; i < engine.pageCount(); ++i)
+                engine.paintPage(&p, i);
+        }
+        out << "  painted to a picture:   " << d.elapsed() << " ms\n";
+        t.restart();
     }
     QString err;
     const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));

@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 #include <cmath>
 
@@ -29,7 +30,8 @@ QAtomicInt g_connections;
 constexpr double kDpi = 96.0;
 constexpr double kMarginMm = 14.0;
 constexpr double kBodyPt = 8.5;
-constexpr double kCellPadding = 2.5;
+constexpr double kCellPadding = 3.0;
+constexpr double kGap = 5.0; // space between two rows' text
 constexpr double kChartGap = 10.0;
 
 const QColor kHeadingBg(0xdc, 0xe6, 0xf1);
@@ -42,7 +44,6 @@ const QColor kRule(0x9a, 0xa8, 0xb8);
 
 double mmToUnits(double mm) { return mm / 25.4 * kDpi; }
 
-int kindIndex(ReportEngine::Band::Kind k) { return int(k); }
 
 bool isNumberFormat(const QString &f) { return !f.isEmpty() && !f.startsWith(QLatin1String("date")); }
 
@@ -86,13 +87,6 @@ double roundHalfEven(double v, int decimals)
     return std::nearbyint(v * scale) / scale;
 }
 
-QString cellText(const QString &s)
-{
-    QString t = s;
-    t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return t;
-}
 
 } // namespace
 
@@ -114,6 +108,7 @@ void ReportEngine::clear()
     m_sections.clear();
     m_bands.clear();
     m_pages.clear();
+    m_headings.clear();
 }
 
 bool ReportEngine::fail(const QString &why)
@@ -430,8 +425,14 @@ bool ReportEngine::run(const ReportRequest &request)
     m_bodyHeight = m_pageSize.height() - 2 * m_margin - headerHeight() - footer;
 
     calibrate();
-    for (Band &b : m_bands)
+    QList<QList<double>> edges;
+    for (int i = 0; i < m_sections.size(); ++i)
+        edges << columnEdges(i);
+    for (Band &b : m_bands) {
+        if (b.kind != Band::Kind::Chart)
+            wrapBand(b, m_sections.at(b.section).columns, edges.at(b.section));
         b.height = bandHeight(b);
+    }
     paginate();
     m_ready = true;
     return true;
@@ -682,6 +683,96 @@ double ReportEngine::headerHeight() const
     return h + 10; // rule and gap below the header
 }
 
+QFont ReportEngine::bandFont(Band::Kind kind) const
+{
+    switch (kind) {
+    case Band::Kind::Detail: return font(kBodyPt);
+    case Band::Kind::SectionTitle: return font(kBodyPt + 1.5, true);
+    case Band::Kind::Empty: return font(kBodyPt, false, true);
+    default: return font(kBodyPt, true);
+    }
+}
+
+QList<double> ReportEngine::columnEdges(int sectionIndex) const
+{
+    const Section &s = m_sections.at(sectionIndex);
+    double total = 0;
+    for (const ReportColumn &c : s.columns)
+        total += c.width;
+    QList<double> edges{0};
+    double x = 0;
+    for (const ReportColumn &c : s.columns) {
+        x += m_bodyWidth * c.width / total;
+        edges << x;
+    }
+    return edges;
+}
+
+QStringList ReportEngine::wrap(const QString &text, const QFont &f, double width) const
+{
+    QStringList out;
+    const QFontMetricsF fm(f, const_cast<QImage *>(&m_device));
+    QString all = text;
+    all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    all.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    for (const QString &para : all.split(QLatin1Char('\n'))) {
+        if (fm.horizontalAdvance(para) <= width) {
+            out << para;
+            continue;
+        }
+        QTextLayout tl(para, f, const_cast<QImage *>(&m_device));
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        tl.setTextOption(opt);
+        tl.beginLayout();
+        for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) {
+            line.setLineWidth(width);
+            out << para.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        tl.endLayout();
+    }
+    if (out.isEmpty())
+        out << QString();
+    return out;
+}
+
+void ReportEngine::wrapBand(Band &band, const QList<ReportColumn> &columns, const QList<double> &edges) const
+{
+    // Each row is printed as lines of tab-separated text: a cell's text is
+    // broken into the lines its column holds here, so the page document
+    // never wraps by itself and heights are known before any page is built.
+    band.lines.clear();
+    band.spanEnd.clear();
+    const QFont f = bandFont(band.kind);
+    const int ncol = int(columns.size());
+    const bool spanning = band.kind == Band::Kind::GroupHeader || band.kind == Band::Kind::SectionTitle
+        || band.kind == Band::Kind::Empty;
+    if (spanning) {
+        band.lines << wrap(band.cells.value(0), f, m_bodyWidth - 2 * kCellPadding - 2);
+        band.spanEnd << ncol;
+        return;
+    }
+    for (int c = 0; c < ncol; ++c) {
+        const QString t = band.cells.value(c);
+        int end = c + 1;
+        // A left-aligned text may run on over the empty cells after it (the
+        // label of a total row over the columns without totals).
+        if (!t.isEmpty() && columns.at(c).align == Qt::AlignLeft && band.kind != Band::Kind::Detail)
+            while (end < ncol && band.cells.value(end).isEmpty())
+                ++end;
+        band.spanEnd << end;
+        band.lines << (t.isEmpty() ? QStringList{} : wrap(t, f, edges.at(end) - edges.at(c) - 2 * kCellPadding - 2));
+    }
+}
+
+int ReportEngine::lineCount(const Band &band)
+{
+    int n = 1;
+    for (const QStringList &l : band.lines)
+        n = std::max(n, int(l.size()));
+    return n;
+}
+
 std::shared_ptr<QTextDocument> ReportEngine::buildDocument(int sectionIndex, const QList<int> &bandIdx,
                                                            const QList<Band> &source) const
 {
@@ -690,178 +781,120 @@ std::shared_ptr<QTextDocument> ReportEngine::buildDocument(int sectionIndex, con
     doc->setDocumentMargin(0);
     doc->setDefaultFont(font(kBodyPt));
     doc->setUndoRedoEnabled(false);
+    QTextOption opt = doc->defaultTextOption();
+    opt.setWrapMode(QTextOption::NoWrap);
+    doc->setDefaultTextOption(opt);
     doc->setTextWidth(m_bodyWidth);
 
     const Section &section = m_sections.at(sectionIndex);
-    const int ncol = std::max<int>(1, int(section.columns.size()));
-    double total = 0;
-    for (const ReportColumn &c : section.columns)
-        total += c.width;
-    QList<QTextLength> widths;
-    for (const ReportColumn &c : section.columns)
-        widths << QTextLength(QTextLength::PercentageLength, 100.0 * c.width / total);
-
-    QTextTableFormat tf;
-    tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    tf.setColumnWidthConstraints(widths);
-    tf.setCellPadding(kCellPadding);
-    tf.setCellSpacing(0);
-    tf.setBorder(0);
-    tf.setBorderCollapse(false);
-    tf.setHeaderRowCount(1);
-    tf.setMargin(0);
+    const QList<double> edges = columnEdges(sectionIndex);
 
     QTextCursor cur(doc.get());
-    // One edit block: the document is laid out once at the end instead of
-    // after every cell.
+    // One edit block: the document is laid out once at the end.
     cur.beginEditBlock();
-    QTextTable *table = cur.insertTable(int(bandIdx.size()) + 1, ncol, tf);
-
-    QTextCharFormat headFmt;
-    headFmt.setFont(font(kBodyPt, true));
-    headFmt.setForeground(kHeadingFg);
-    QTextCharFormat bodyFmt;
-    bodyFmt.setFont(font(kBodyPt));
-    QTextCharFormat boldFmt;
-    boldFmt.setFont(font(kBodyPt, true));
-    QTextCharFormat italicFmt;
-    italicFmt.setFont(font(kBodyPt, false, true));
-    italicFmt.setForeground(QColor(0x55, 0x55, 0x55));
-    QTextCharFormat titleFmt;
-    titleFmt.setFont(font(kBodyPt + 1.5, true));
-    titleFmt.setForeground(kHeadingFg);
-
-    auto put = [&](int row, int col, const QString &text, const QTextCharFormat &cf, Qt::Alignment align,
-                   const QColor &bg) {
-        QTextTableCell cell = table->cellAt(row, col);
-        // Only cells that differ from the plain one get a format of their own:
-        // every format change costs time on reports of thousands of rows.
-        if (bg.isValid()) {
-            QTextTableCellFormat cellFmt = cell.format().toTableCellFormat();
-            cellFmt.setBackground(bg);
-            cell.setFormat(cellFmt);
-        }
-        QTextCursor c = cell.firstCursorPosition();
-        if (align != Qt::AlignLeft) {
+    bool firstBlock = true;
+    auto emitBand = [&](const Band &b, const QTextCharFormat &cf, const QColor &color) {
+        const int n = lineCount(b);
+        for (int k = 0; k < n; ++k) {
             QTextBlockFormat bf;
-            bf.setAlignment(align);
-            c.setBlockFormat(bf);
+            // Collapsing margins: the gap between two rows is kGap.
+            bf.setTopMargin(k == 0 ? kGap : 0);
+            bf.setBottomMargin(k == n - 1 ? kGap : 0);
+            QList<QTextOption::Tab> tabs;
+            QString text;
+            for (int c = 0; c < b.lines.size(); ++c) {
+                const QStringList &cl = b.lines.at(c);
+                if (cl.isEmpty())
+                    continue;
+                const int end = b.spanEnd.value(c, c + 1);
+                const bool spanning = b.kind == Band::Kind::GroupHeader || b.kind == Band::Kind::SectionTitle
+                    || b.kind == Band::Kind::Empty;
+                const Qt::Alignment al = spanning ? Qt::AlignLeft : section.columns.at(c).align;
+                const double x0 = edges.value(c), x1 = edges.value(end, m_bodyWidth);
+                if (al == Qt::AlignRight)
+                    tabs << QTextOption::Tab(x1 - kCellPadding, QTextOption::RightTab);
+                else if (al == Qt::AlignHCenter)
+                    tabs << QTextOption::Tab((x0 + edges.value(c + 1)) / 2, QTextOption::CenterTab);
+                else
+                    tabs << QTextOption::Tab(x0 + kCellPadding, QTextOption::LeftTab);
+                text += QLatin1Char('\t') + cl.value(k);
+            }
+            bf.setTabPositions(tabs);
+            QTextCharFormat f = cf;
+            if (color.isValid())
+                f.setForeground(color);
+            if (firstBlock) {
+                cur.setBlockFormat(bf);
+                cur.setBlockCharFormat(f);
+                firstBlock = false;
+            } else {
+                cur.insertBlock(bf, f);
+            }
+            cur.insertText(text, f);
         }
-        if (!text.isEmpty())
-            c.insertText(cellText(text), cf);
     };
 
-    for (int c = 0; c < ncol && c < section.columns.size(); ++c)
-        put(0, c, section.columns.at(c).heading, headFmt, section.columns.at(c).align, kHeadingBg);
-
-    int stripe = 0;
-    for (int r = 0; r < bandIdx.size(); ++r) {
-        const Band &b = source.at(bandIdx.at(r));
-        const int row = r + 1;
-        switch (b.kind) {
-        case Band::Kind::Detail:
-            for (int c = 0; c < ncol && c < b.cells.size(); ++c)
-                put(row, c, b.cells.at(c), bodyFmt, section.columns.at(c).align, QColor());
-            ++stripe;
-            break;
-        case Band::Kind::GroupHeader:
-        case Band::Kind::SectionTitle:
-        case Band::Kind::Empty:
-            table->mergeCells(row, 0, 1, ncol);
-            if (b.kind == Band::Kind::GroupHeader)
-                put(row, 0, b.cells.value(0), boldFmt, Qt::AlignLeft, kGroupBg);
-            else if (b.kind == Band::Kind::SectionTitle)
-                put(row, 0, b.cells.value(0), titleFmt, Qt::AlignLeft, QColor());
-            else
-                put(row, 0, b.cells.value(0), italicFmt, Qt::AlignLeft, QColor());
-            stripe = 0;
-            break;
-        case Band::Kind::GroupFooter:
-        case Band::Kind::GrandTotal: {
-            const bool grand = b.kind == Band::Kind::GrandTotal;
-            for (int c = 0; c < ncol && c < b.cells.size(); ++c)
-                put(row, c, b.cells.at(c), boldFmt,
-                    section.columns.at(c).total == ReportColumn::Total::None ? Qt::AlignLeft : section.columns.at(c).align,
-                    grand ? kTotalBg : kFooterBg);
-            stripe = 0;
-            break;
-        }
-        case Band::Kind::Chart:
-            break;
-        }
+    QTextCharFormat headFmt;
+    headFmt.setFont(bandFont(Band::Kind::GroupFooter));
+    headFmt.setForeground(kHeadingFg);
+    emitBand(headingBand(sectionIndex), headFmt, QColor());
+    QTextCharFormat fmt[7];
+    for (int k = 0; k < 7; ++k)
+        fmt[k].setFont(bandFont(Band::Kind(k)));
+    for (int i : bandIdx) {
+        const Band &b = source.at(i);
+        if (b.kind == Band::Kind::Chart)
+            continue;
+        const QColor color = b.kind == Band::Kind::SectionTitle ? kHeadingFg
+            : b.kind == Band::Kind::Empty                       ? QColor(0x55, 0x55, 0x55)
+                                                                : QColor();
+        emitBand(b, fmt[int(b.kind)], color);
     }
     cur.endEditBlock();
     return doc;
 }
 
+ReportEngine::Band ReportEngine::headingBand(int sectionIndex) const
+{
+    if (sectionIndex < m_headings.size())
+        return m_headings.at(sectionIndex);
+    Band b;
+    b.kind = Band::Kind::GroupFooter; // bold, like the headings
+    b.section = sectionIndex;
+    for (const ReportColumn &c : m_sections.at(sectionIndex).columns)
+        b.cells << c.heading;
+    wrapBand(b, m_sections.at(sectionIndex).columns, columnEdges(sectionIndex));
+    return b;
+}
+
 void ReportEngine::calibrate()
 {
-    // Heights are measured on real documents of this Qt build and font, so
-    // that pagination agrees exactly with what is painted.
-    Section probe;
-    ReportColumn c;
-    c.heading = QStringLiteral("Hg");
-    c.width = 1;
-    probe.columns << c;
-    QList<Section> saved = m_sections;
-    m_sections.prepend(probe);
-    QList<Band> fake;
-    const auto heightOf = [&](const QList<Band> &bands) {
-        QList<int> idx;
-        for (int i = 0; i < bands.size(); ++i)
-            idx << i;
-        auto doc = buildDocument(0, idx, bands);
-        return doc->documentLayout()->documentSize().height();
-    };
-    m_tableStart = heightOf({});
-    for (int k = 0; k <= kindIndex(Band::Kind::SectionTitle); ++k) {
-        Band b;
-        b.kind = Band::Kind(k);
-        b.cells << QStringLiteral("Hg");
-        m_rowBase[k] = heightOf({b}) - m_tableStart;
+    // Line heights are measured on real documents of this Qt build and font,
+    // so that pagination agrees exactly with what is painted.
+    for (int k = 0; k < 7; ++k) {
+        QTextDocument doc;
+        doc.documentLayout()->setPaintDevice(&m_device);
+        doc.setDocumentMargin(0);
+        QTextCursor c(&doc);
+        QTextCharFormat f;
+        f.setFont(bandFont(Band::Kind(k)));
+        c.setBlockCharFormat(f);
+        c.insertText(QStringLiteral("Hg"), f);
+        m_lineHeight[k] = doc.documentLayout()->documentSize().height();
     }
-    Band two;
-    two.kind = Band::Kind::Detail;
-    two.cells << QStringLiteral("Hg\nHg");
-    m_lineStep = heightOf({two}) - m_tableStart - m_rowBase[kindIndex(Band::Kind::Detail)];
-    m_sections = saved;
+    m_headings.clear();
+    for (int s = 0; s < m_sections.size(); ++s) {
+        Band h = headingBand(s);
+        h.height = lineCount(h) * m_lineHeight[int(Band::Kind::GroupFooter)] + kGap;
+        m_headings << h;
+    }
 }
 
 double ReportEngine::bandHeight(const Band &band) const
 {
     if (band.kind == Band::Kind::Chart)
         return mmToUnits(m_sections.at(band.section).chart.heightMm) + kChartGap;
-    const Section &s = m_sections.at(band.section);
-    double total = 0;
-    for (const ReportColumn &c : s.columns)
-        total += c.width;
-    int lines = 1;
-    const bool bold = band.kind != Band::Kind::Detail;
-    const QFontMetricsF fm(font(band.kind == Band::Kind::SectionTitle ? kBodyPt + 1.5 : kBodyPt, bold,
-                                band.kind == Band::Kind::Empty),
-                           const_cast<QImage *>(&m_device));
-    const bool spanning = band.kind == Band::Kind::GroupHeader || band.kind == Band::Kind::SectionTitle
-        || band.kind == Band::Kind::Empty;
-    for (int i = 0; i < band.cells.size(); ++i) {
-        const QString &t = band.cells.at(i);
-        if (t.isEmpty())
-            continue;
-        const double colW = spanning ? m_bodyWidth : m_bodyWidth * s.columns.value(i).width / total;
-        // A little less than the cell's room, so a text that only just fits
-        // here and wraps in the document still gets its second line counted.
-        const double avail = std::max(8.0, colW - 2 * kCellPadding - 3);
-        int n = 0;
-        for (const QString &part : t.split(QLatin1Char('\n'))) {
-            if (fm.horizontalAdvance(part) <= avail) {
-                n += 1;
-                continue;
-            }
-            const QRectF r = fm.boundingRect(QRectF(0, 0, avail, 1e7), Qt::TextWordWrap | Qt::TextWrapAnywhere, part);
-            n += std::max(1, int(std::ceil(r.height() / fm.lineSpacing() - 0.01)));
-        }
-        lines = std::max(lines, n);
-    }
-    return m_rowBase[kindIndex(band.kind)] + (lines - 1) * m_lineStep;
+    return lineCount(band) * m_lineHeight[int(band.kind)] + kGap;
 }
 
 void ReportEngine::paginate()
@@ -899,17 +932,18 @@ void ReportEngine::paginate()
             && m_bands.at(i + 1).kind != Band::Kind::Chart)
             need += m_bands.at(i + 1).height;
         const bool sameTable = open && open->section == b.section;
-        const double start = sameTable ? 0 : m_tableStart + (y > 0 ? kChartGap : 0);
+        const double tableStart = m_headings.at(b.section).height;
+        const double start = sameTable ? 0 : tableStart + (y > 0 ? kChartGap : 0);
         if (y > 0 && y + start + need > m_bodyHeight)
             newPage();
         if (!open || open->section != b.section) {
             Block blk;
             blk.section = b.section;
             blk.y = y + (y > 0 ? kChartGap : 0);
-            blk.height = m_tableStart;
+            blk.height = tableStart;
             m_pages.back().blocks.append(blk);
             open = &m_pages.back().blocks.last();
-            y = blk.y + m_tableStart;
+            y = blk.y + tableStart;
         }
         open->bands << i;
         open->height += b.height;
@@ -925,7 +959,7 @@ double ReportEngine::contentHeight(int page) const
     for (const Block &b : m_pages.at(page).blocks) {
         double h = b.height;
         if (!b.chart)
-            h = document(b)->documentLayout()->documentSize().height();
+            h = document(b)->documentLayout()->documentSize().height() + kGap;
         bottom = std::max(bottom, b.y + h);
     }
     return bottom;
@@ -1005,6 +1039,49 @@ void ReportEngine::paintPage(QPainter *p, int page) const
         const QTextDocument *doc = document(b);
         p->save();
         p->translate(left, bodyTop + b.y);
+        // Row backgrounds and rules go under the text: the heading band,
+        // group headings, light stripes on every other detail row, totals.
+        double y = 0;
+        int stripe = 0;
+        auto rowBox = [&](const Band &band) {
+            const QRectF r(0, y, width, band.height);
+            y += band.height;
+            return r;
+        };
+        const QRectF head = rowBox(m_headings.at(b.section));
+        p->fillRect(head, kHeadingBg);
+        p->setPen(QPen(kRule, 1));
+        p->drawLine(head.bottomLeft(), head.bottomRight());
+        for (int i : b.bands) {
+            const Band &band = m_bands.at(i);
+            const QRectF r = rowBox(band);
+            switch (band.kind) {
+            case Band::Kind::Detail:
+                if (stripe++ % 2)
+                    p->fillRect(r, kStripeBg);
+                break;
+            case Band::Kind::GroupHeader:
+                p->fillRect(r, kGroupBg);
+                stripe = 0;
+                break;
+            case Band::Kind::GroupFooter:
+                p->fillRect(r, kFooterBg);
+                p->setPen(QPen(kRule, 0.75));
+                p->drawLine(r.topLeft(), r.topRight());
+                stripe = 0;
+                break;
+            case Band::Kind::GrandTotal:
+                p->fillRect(r, kTotalBg);
+                p->setPen(QPen(kRule, 1.5));
+                p->drawLine(r.topLeft(), r.topRight());
+                stripe = 0;
+                break;
+            default:
+                stripe = 0;
+                break;
+            }
+        }
+        p->translate(0, kGap / 2);
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.clip = QRectF(0, 0, width + 1, m_bodyHeight - b.y + 1);
         doc->documentLayout()->draw(p, ctx);

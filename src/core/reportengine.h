@@ -36,6 +36,8 @@ public:
         QStringList cells;      // display text per column (one text for spanning bands)
         QVariantList values;    // raw values per column (details and totals)
         double height = 0;      // layout units
+        QList<QStringList> lines; // per column: its text broken into printed lines
+        QList<int> spanEnd;     // per column: the column after the last one its text may use
     };
     // The main report is section 0; each subreport adds one.
     struct Section
@@ -123,6 +125,12 @@ private:
     QString paramText(const QVariant &value, const ReportLayout &layout, int position) const;
     void calibrate();
     double bandHeight(const Band &band) const;
+    QFont bandFont(Band::Kind kind) const;
+    QList<double> columnEdges(int section) const;
+    QStringList wrap(const QString &text, const QFont &font, double width) const;
+    void wrapBand(Band &band, const QList<ReportColumn> &columns, const QList<double> &edges) const;
+    static int lineCount(const Band &band);
+    Band headingBand(int section) const;
     void paginate();
     std::shared_ptr<QTextDocument> buildDocument(int section, const QList<int> &bands, const QList<Band> &source) const;
     const QTextDocument *document(const Block &block) const;
@@ -143,9 +151,9 @@ private:
     double m_margin = 0;
     double m_bodyHeight = 0;
     double m_bodyWidth = 0;
-    // Measured heights of a table's heading row and of each band kind's single line.
-    double m_tableStart = 0;
-    double m_rowBase[7] = {};
-    double m_lineStep = 0;
+    // Measured height of one printed line per band kind; the column headings
+    // of each section, broken into lines.
+    double m_lineHeight[7] = {};
+    QList<Band> m_headings;
     QImage m_device;            // fixes the layout resolution at 96 dpi
 };

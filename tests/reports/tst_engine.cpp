@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTextTable>
+#include <QTextBlock>
 #include <QtTest/QTest>
 
 namespace {
@@ -322,11 +322,8 @@ void tst_engine::pagesNeverSplitARowAndRepeatHeadings()
         const auto docs = e.pageDocuments(p);
         QVERIFY(!docs.isEmpty());
         // Every page starts its table with the column headings.
-        QTextCursor c(const_cast<QTextDocument *>(docs.first()));
-        c.movePosition(QTextCursor::NextCharacter);
-        QTextTable *t = c.currentTable();
-        QVERIFY(t);
-        QCOMPARE(t->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("Material Code"));
+        QCOMPARE(docs.first()->firstBlock().text().section(QLatin1Char('\t'), 1, 2),
+                 QStringLiteral("Material Code\tDescription"));
         seen += e.pageBands(p);
     }
     // Every band is on exactly one page, in order.
