@@ -1,7 +1,9 @@
 // Report engine on a mid-sized firm: 10,000 materials in 40 categories with
 // a receipt each, rendered by the grouped "Material Category Report".
 // Prints how long each step takes; targets: PDF in under 2 s, the viewer's
-// first page in under 1 s.
+// first page in under 1 s. BENCH_SPLIT=1 also times building the page
+// documents and painting them apart from the PDF writer. An optional first
+// argument sets the number of rows.
 #include "core/db.h"
 #include "core/reportengine.h"
 #include "core/reportexporter.h"
@@ -36,6 +38,7 @@ int main(int argc, char **argv)
     {
         QSqlDatabase db;
         Db::openStore(db, QStringLiteral("bench"), Session::mainStorePath());
+        {
         Transaction tx(db);
         Db::exec(db, QStringLiteral("INSERT INTO Tvqep_CompanyDetails VALUES ('Bench Engineering Pvt Ltd', '')"));
         QSqlQuery m(db), r(db);
@@ -62,6 +65,7 @@ int main(int argc, char **argv)
             r.exec();
         }
         tx.commit();
+        }
         Db::closeStore(db);
     }
 

@@ -210,9 +210,12 @@ QString ReportEngine::formatValue(const QVariant &value, const QString &format)
         v = roundHalfEven(v, dec);
         QString s;
         if (format.startsWith(QLatin1String("#,##"))) {
-            QLocale loc = QLocale::c();
-            loc.setNumberOptions(QLocale::DefaultNumberOptions); // with thousands separators
-            s = loc.toString(v, 'f', dec);
+            static const QLocale grouped = [] {
+                QLocale loc = QLocale::c();
+                loc.setNumberOptions(QLocale::DefaultNumberOptions); // with thousands separators
+                return loc;
+            }();
+            s = grouped.toString(v, 'f', dec);
         } else {
             s = QString::number(v, 'f', dec);
         }
@@ -715,8 +718,28 @@ QStringList ReportEngine::wrap(const QString &text, const QFont &f, double width
     QString all = text;
     all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     all.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    // Most cells are short: the sum of their characters' advances, with room
+    // to spare for kerning, settles that they fit without shaping the text.
+    auto &advance = m_asciiAdvance[f.key()];
+    if (advance.isEmpty()) {
+        advance.resize(128);
+        for (int u = 0; u < 128; ++u)
+            advance[u] = fm.horizontalAdvance(QChar(u));
+    }
+    const auto quickFits = [&](const QString &t) {
+        double w = 0;
+        for (const QChar ch : t) {
+            const ushort u = ch.unicode();
+            if (u >= 128)
+                return false;
+            w += advance.at(u);
+            if (w > width - 4)
+                return false;
+        }
+        return true;
+    };
     for (const QString &para : all.split(QLatin1Char('\n'))) {
-        if (fm.horizontalAdvance(para) <= width) {
+        if (quickFits(para) || fm.horizontalAdvance(para) <= width) {
             out << para;
             continue;
         }

@@ -4,6 +4,8 @@
 #include "core/reportrequest.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QVector>
 #include <QImage>
 #include <QPageLayout>
 #include <QSizeF>
@@ -155,5 +157,6 @@ private:
     // of each section, broken into lines.
     double m_lineHeight[7] = {};
     QList<Band> m_headings;
+    mutable QHash<QString, QVector<double>> m_asciiAdvance; // per font: advances of the ASCII characters
     QImage m_device;            // fixes the layout resolution at 96 dpi
 };
