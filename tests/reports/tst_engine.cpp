@@ -2,6 +2,7 @@
 // parameters land, that values are bound (never pasted into the query),
 // overrides from the data folder, faulty layouts and missing files reported
 // by name, pagination that never splits a row, and the exported files.
+#include "core/barchart.h"
 #include "core/reportengine.h"
 #include "core/reportexporter.h"
 #include "core/rptview.h"
@@ -66,6 +67,9 @@ private slots:
     void subreportGetsItsOwnParameters();
     void exportsPdfAndXlsx();
     void runningAgainReplacesTheReport();
+    void scratchReportTakesTheCompanyFromTheMainStore();
+    void chartScale_data();
+    void chartScale();
 };
 
 void tst_engine::companyAndParametersInHeader_data()
@@ -423,6 +427,46 @@ void tst_engine::runningAgainReplacesTheReport()
     QVERIFY(!e.run(ReportRequest(QStringLiteral("rpt_gone"))));
     QVERIFY(!e.hasReport());
     QCOMPARE(e.pageCount(), 0);
+}
+
+void tst_engine::scratchReportTakesTheCompanyFromTheMainStore()
+{
+    TestFolder tf;
+    ReportFixture::company(tf, QStringLiteral("Scratch & Sons"));
+    Db::exec(tf.rdb(), QStringLiteral("INSERT INTO dummy_report (rep_mat_code, rep_mat_bal) VALUES ('S-1', 4), ('S-2', 6)"));
+    writeFile(tf.path() + QStringLiteral("/reports/rpt_scratch.rpt"), QStringLiteral(
+        "[parameters]\n1 = company company\n[query]\nSELECT rep_mat_code, rep_mat_bal FROM dummy_report ORDER BY 1\n"
+        "[columns]\nrep_mat_code | Code\nrep_mat_bal | Balance | 5 | right | 0.00 | sum\n"));
+    ReportEngine e(tf.path());
+    QVERIFY2(e.run(ReportRequest(QStringLiteral("rpt_scratch"), ReportRequest::Store::Scratch)), qPrintable(e.errorText()));
+    QCOMPARE(e.headerLines().value(0), QStringLiteral("Scratch & Sons"));
+    QCOMPARE(detailCodes(e), (QStringList{"S-1", "S-2"}));
+    QCOMPARE(e.bands().last().cells.value(1), QStringLiteral("10.00"));
+    // The same layout on the main store has no such table: told, not crashed.
+    QVERIFY(!e.run(ReportRequest(QStringLiteral("rpt_scratch"), ReportRequest::Store::Main)));
+    QVERIFY(e.errorText().contains(QStringLiteral("dummy_report")));
+}
+
+void tst_engine::chartScale_data()
+{
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("step");
+    QTest::newRow("nothing") << 0.0 << 1.0 << 0.25;
+    QTest::newRow("31600") << 31600.0 << 40000.0 << 10000.0;
+    QTest::newRow("exact step") << 100.0 << 100.0 << 20.0;
+    QTest::newRow("small") << 0.7 << 0.8 << 0.2;
+}
+
+void tst_engine::chartScale()
+{
+    QFETCH(double, max);
+    QFETCH(double, top);
+    QFETCH(double, step);
+    double t = 0, st = 0;
+    BarChart::niceScale(max, &t, &st);
+    QCOMPARE(t, top);
+    QCOMPARE(st, step);
 }
 
 QTEST_MAIN(tst_engine)
