@@ -182,6 +182,7 @@ void frm_login::cmdlogin_Click()
         break;
     }
     Session::setRole(r.role);
+    Session::setUserId(r.userId);
     auto *main = new mdi_pet;
     main->setAttribute(Qt::WA_DeleteOnClose);
     QApplication::setOverrideCursor(Qt::WaitCursor);

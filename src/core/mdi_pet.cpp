@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDir>
+#include <QStatusBar>
 
 mdi_pet::mdi_pet(QWidget *parent)
     : QMainWindow(parent)
@@ -185,6 +187,9 @@ void mdi_pet::fillWindowMenu()
 void mdi_pet::load()
 {
     m_mrp.Conopen();
+    const QString role = Session::role().isEmpty() ? QStringLiteral("no role") : Session::role();
+    statusBar()->showMessage(QStringLiteral("Signed in as %1 (%2)   ·   Data folder: %3")
+                                 .arg(Session::userId(), role, QDir::toNativeSeparators(Session::dataDir())));
     for (const QString &name : MenuAccess::disabledMenuItems(Session::role()))
         if (QAction *a = m_actions.value(name))
             a->setEnabled(false);
@@ -232,6 +237,8 @@ QWidget *mdi_pet::openScreen(const QString &name)
     if (info->maximized && info->create) {
         sub->showMaximized();
     } else {
+        if (!info->create)
+            sub->resize(560, 240);
         if (!info->maximized)
             sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
         sub->show();
