@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include <iterator>
+#include <utility>
 
 // A small fabrication shop that builds belt conveyors, hydraulic presses and
 // screw feeders for its customers' projects. Every figure follows the rules the
@@ -426,6 +427,72 @@ const CatalogueRow kCatalogue[] = {
     {"Special Machine", "Testing", "Load trial with customer"},
 };
 
+struct Effort
+{
+    const char *module, *stage, *operation, *person;
+    double optimistic, mostLikely, pessimistic;
+};
+
+// Person-hour estimate of the hydraulic press project; sub-assemblies are
+// kept in capitals as the estimate screen stores them.
+const Effort kEfforts[] = {
+    {"PRESS FRAME", "Design", "Frame design and stress check", "Engineering Staff", 16, 24, 40},
+    {"PRESS FRAME", "Manufacturing", "Frame fabrication", "Shopfloor Staff", 60, 80, 110},
+    {"PRESS FRAME", "Testing", "Load trial with customer", "Technical Assistant", 6, 8, 12},
+    {"HYDRAULIC POWER PACK", "Design", "Hydraulic circuit design", "Engineering Staff", 12, 18, 30},
+    {"HYDRAULIC POWER PACK", "Manufacturing", "Power pack assembly", "Shopfloor Staff", 24, 32, 46},
+    {"HYDRAULIC POWER PACK", "Testing", "Pressure test of hydraulic circuit", "QA Staff", 4, 6, 10},
+};
+
+struct Station
+{
+    const char *facility, *name;
+    double hours;
+    int days;
+    const char *off, *off2;
+};
+
+const Station kStations[] = {
+    {"Fabrication Shop", "Plasma Table PT-1", 16, 6, "Sunday", ""},
+    {"Fabrication Shop", "Welding Bay WB-1", 16, 6, "Sunday", ""},
+    {"Fabrication Shop", "Welding Bay WB-2", 8, 5, "Saturday", "Sunday"},
+    {"Machine Shop", "CNC Lathe L-1", 16, 6, "Sunday", ""},
+    {"Machine Shop", "Radial Drill RD-1", 8, 6, "Sunday", ""},
+    {"Paint Shop", "Paint Booth PB-1", 8, 6, "Sunday", ""},
+    {"Assembly Bay", "Assembly Station AS-1", 8, 6, "Sunday", ""},
+};
+
+struct OpTime
+{
+    const char *opcode, *facility, *station;
+    double stdTime, setupTime, waitTime;
+    int preference;
+};
+
+const OpTime kOpTimes[] = {
+    {"OP-CUT", "Fabrication Shop", "Plasma Table PT-1", 45, 15, 10, 1},
+    {"OP-WLD", "Fabrication Shop", "Welding Bay WB-1", 240, 20, 30, 1},
+    {"OP-WLD", "Fabrication Shop", "Welding Bay WB-2", 260, 20, 30, 2},
+    {"OP-TRN", "Machine Shop", "CNC Lathe L-1", 90, 30, 15, 1},
+    {"OP-DRL", "Machine Shop", "Radial Drill RD-1", 40, 10, 10, 1},
+    {"OP-PNT", "Paint Shop", "Paint Booth PB-1", 180, 30, 240, 1},
+    {"OP-ASM", "Assembly Bay", "Assembly Station AS-1", 480, 0, 60, 1},
+};
+
+struct Step
+{
+    const char *item, *opcode;
+    int sequence, qty;
+};
+
+const Step kWorkflow[] = {
+    {"Conveyor Frame", "OP-CUT", 10, 1},        {"Conveyor Frame", "OP-WLD", 20, 1},
+    {"Conveyor Frame", "OP-DRL", 30, 1},        {"Conveyor Frame", "OP-PNT", 40, 1},
+    {"Pulley Shaft", "OP-TRN", 10, 1},          {"Drive Pulley Assembly", "OP-WLD", 10, 1},
+    {"Drive Pulley Assembly", "OP-TRN", 20, 1}, {"Drive Pulley Assembly", "OP-ASM", 30, 1},
+    {"Belt Conveyor BC-600", "OP-ASM", 10, 1},  {"Belt Conveyor BC-600", "OP-PNT", 20, 1},
+};
+
 QString descriptionOf(const char *code)
 {
     for (const Material &m : kMaterials)
@@ -587,6 +654,50 @@ void fill(const QSqlDatabase &db)
     put(db, "fmrp_prod_pgm", Row()("fmrp_product", "DCL-BC-01")("fmrp_prod_dt", day(2, 1))("fmrp_closed", "NO"));
     put(db, "fmrp_prod_pgm", Row()("fmrp_product", "GSM-HP-01")("fmrp_prod_dt", day(3, 1))("fmrp_closed", "NO"));
     put(db, "fmrp_prod_pgm", Row()("fmrp_product", "DCL-SP-02")("fmrp_prod_dt", day(4, 15))("fmrp_closed", "NO"));
+
+    // Effort estimate: each entry's expected hours are the three-point
+    // average, and the project's summary holds their sums per person type.
+    QHash<QString, double> hoursOf;
+    for (const Effort &e : kEfforts) {
+        const double expected = Values::round2((e.optimistic + 4 * e.mostLikely + e.pessimistic) / 6);
+        hoursOf[QString::fromUtf8(e.person)] += expected;
+        put(db, "tvqep_task_values", Row()("fvq_ep_project_id", "GSM-HP-01")("fvq_ep_task_module", e.module)
+                                          ("fvq_ep_phase_name", e.stage)("fvq_ep_task_name", e.operation)
+                                          ("fvq_ep_pers_cat", e.person)("fvq_ep_optimistic", e.optimistic)
+                                          ("fvq_ep_mostlikely", e.mostLikely)("fvq_ep_pessimistic", e.pessimistic)
+                                          ("fvq_ep_average", expected));
+    }
+    put(db, "est_summary",
+        Row()("fvq_ep_project_id", "GSM-HP-01")
+             ("fvq_ep_engr", Values::round2(hoursOf.value(QStringLiteral("Engineering Staff"))))
+             ("fvq_ep_qa", Values::round2(hoursOf.value(QStringLiteral("QA Staff"))))
+             ("fvq_ep_labor", Values::round2(hoursOf.value(QStringLiteral("Shopfloor Staff"))))
+             ("fvq_ep_asst", Values::round2(hoursOf.value(QStringLiteral("Technical Assistant")))));
+
+    // Shop-floor routing of the conveyor's made-in-house parts.
+    const std::pair<const char *, const char *> operations[] = {
+        {"OP-CUT", "Plasma cutting of plates"}, {"OP-WLD", "MIG welding of fabricated parts"},
+        {"OP-TRN", "CNC turning"},              {"OP-DRL", "Radial drilling"},
+        {"OP-PNT", "Surface preparation and painting"}, {"OP-ASM", "Mechanical assembly"},
+    };
+    for (const auto &op : operations)
+        put(db, "tarv_ops", Row()("tarv_opcode", op.first)("tarv_operation", op.second));
+    const std::pair<const char *, const char *> facilities[] = {
+        {"Fabrication Shop", "Bhosari Plant Bay 1"}, {"Machine Shop", "Bhosari Plant Bay 2"},
+        {"Assembly Bay", "Bhosari Plant Bay 3"},     {"Paint Shop", "Bhosari Plant Yard"},
+    };
+    for (const auto &f : facilities)
+        put(db, "tarv_facilities", Row()("tarv_facility", f.first)("tarv_location", f.second));
+    for (const Station &w : kStations)
+        put(db, "tarv_wstns", Row()("tarv_facility", w.facility)("tarv_wstn", w.name)("tarv_hrs", w.hours)
+                                   ("tarv_days", w.days)("tarv_woff", w.off)("tarv_woff2", w.off2));
+    for (const OpTime &t : kOpTimes)
+        put(db, "tarv_ops2stns", Row()("tarv_opcode", t.opcode)("tarv_facility", t.facility)("tarv_wstn", t.station)
+                                      ("tarv_stdtime", t.stdTime)("tarv_setup_time", t.setupTime)
+                                      ("tarv_wait_time", t.waitTime)("tarv_pref", t.preference));
+    for (const Step &st : kWorkflow)
+        put(db, "tarv_workflow", Row()("tarv_sub_assly", st.item)("tarv_opcode", st.opcode)("tarv_seqs", st.sequence)
+                                      ("tarv_qty", st.qty));
 
     tx.commit();
 }

@@ -121,6 +121,35 @@ private slots:
                "(SELECT count(*) FROM master_pos WHERE ferm_podt NOT LIKE '2026-%') + "
                "(SELECT count(*) FROM mir_grrnos WHERE ferm_issued_dt NOT LIKE '2026-%') + "
                "(SELECT count(*) FROM fmrp_cust_ord WHERE co_ord_dt NOT LIKE '2026-%')";
+        QTest::newRow("expected hours are the three-point average")
+            << "SELECT count(*) FROM tvqep_task_values WHERE abs(fvq_ep_average - (fvq_ep_optimistic + "
+               "4 * fvq_ep_mostlikely + fvq_ep_pessimistic) / 6) > 0.005";
+        QTest::newRow("summary hours are the sums per person type")
+            << "SELECT count(*) FROM est_summary s WHERE "
+               "abs(s.fvq_ep_engr - (SELECT coalesce(sum(fvq_ep_average), 0) FROM tvqep_task_values v WHERE "
+               "v.fvq_ep_project_id = s.fvq_ep_project_id AND v.fvq_ep_pers_cat = 'Engineering Staff')) > 0.005 OR "
+               "abs(s.fvq_ep_qa - (SELECT coalesce(sum(fvq_ep_average), 0) FROM tvqep_task_values v WHERE "
+               "v.fvq_ep_project_id = s.fvq_ep_project_id AND v.fvq_ep_pers_cat = 'QA Staff')) > 0.005 OR "
+               "abs(s.fvq_ep_labor - (SELECT coalesce(sum(fvq_ep_average), 0) FROM tvqep_task_values v WHERE "
+               "v.fvq_ep_project_id = s.fvq_ep_project_id AND v.fvq_ep_pers_cat = 'Shopfloor Staff')) > 0.005 OR "
+               "abs(s.fvq_ep_asst - (SELECT coalesce(sum(fvq_ep_average), 0) FROM tvqep_task_values v WHERE "
+               "v.fvq_ep_project_id = s.fvq_ep_project_id AND v.fvq_ep_pers_cat = 'Technical Assistant')) > 0.005";
+        QTest::newRow("estimated stages come from the project type's catalogue")
+            << "SELECT count(*) FROM tvqep_task_values v JOIN fmrp_cust_ord o ON o.co_ord_id = v.fvq_ep_project_id "
+               "WHERE NOT EXISTS (SELECT 1 FROM tvqep_task_master t WHERE t.fvq_ep_prjtype = o.co_prj_type AND "
+               "t.fvq_ep_phase = v.fvq_ep_phase_name AND t.fvq_ep_task = v.fvq_ep_task_name)";
+        QTest::newRow("operation times on known workstations and operations")
+            << "SELECT count(*) FROM tarv_ops2stns m WHERE NOT EXISTS (SELECT 1 FROM tarv_wstns w WHERE "
+               "w.tarv_facility = m.tarv_facility AND w.tarv_wstn = m.tarv_wstn) OR NOT EXISTS "
+               "(SELECT 1 FROM tarv_ops o WHERE o.tarv_opcode = m.tarv_opcode)";
+        QTest::newRow("workstations of known facilities, working 5 or 6 days")
+            << "SELECT count(*) FROM tarv_wstns w WHERE w.tarv_days NOT IN (5, 6) OR NOT EXISTS "
+               "(SELECT 1 FROM tarv_facilities f WHERE f.tarv_facility = w.tarv_facility)";
+        QTest::newRow("workflow of products and made-in-house items")
+            << "SELECT count(*) FROM tarv_workflow w WHERE NOT EXISTS (SELECT 1 FROM tarv_ops o WHERE "
+               "o.tarv_opcode = w.tarv_opcode) OR (NOT EXISTS (SELECT 1 FROM products p WHERE p.fmrp_product = "
+               "w.tarv_sub_assly) AND NOT EXISTS (SELECT 1 FROM fmrp_bom_assly a WHERE a.fmrp_assly = "
+               "w.tarv_sub_assly))";
         // The first administrator is created in the program, never shipped.
         QTest::newRow("no users") << "SELECT count(*) FROM emp_table";
     }
