@@ -10,6 +10,7 @@
 #include "core/values.h"
 #include "stores/purchaseorders.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -79,6 +80,11 @@ void frm_po::buildControls()
     cmb_vendor = named(new QComboBox(Frame1), "cmb_vendor");
     cmb_vendor->setMinimumContentsLength(24);
     Option1 = named(new QRadioButton(QStringLiteral("Is the PO Closed?"), Frame1), "Option1");
+    // Qt lets a lone radio button be clicked off; in an exclusive group of its
+    // own it can be set but never cleared by the user.
+    m_closedGroup = new QButtonGroup(this);
+    m_closedGroup->setExclusive(true);
+    m_closedGroup->addButton(Option1);
     cmd_save_po = named(new QPushButton(QStringLiteral("Save PO"), Frame1), "cmd_save_po");
     head->addWidget(new QLabel(QStringLiteral("PO Number"), Frame1), 0, 0);
     head->addWidget(cmb_pono, 0, 1);
@@ -213,10 +219,9 @@ void frm_po::cmb_pono_Click()
         const int v = cmb_vendor->findText(h->vendor, Qt::MatchFixedString);
         if (v >= 0)
             cmb_vendor->setCurrentIndex(v);
-        // A lone radio button cannot be cleared while it is exclusive.
-        Option1->setAutoExclusive(false);
+        m_closedGroup->setExclusive(false);
         Option1->setChecked(h->closed);
-        Option1->setAutoExclusive(true);
+        m_closedGroup->setExclusive(true);
     }
     fillLines();
 }

@@ -6,6 +6,7 @@
 #include "core/screenbase.h"
 
 class ListView;
+class QButtonGroup;
 class PurchaseOrders;
 class QComboBox;
 class QDateEdit;
@@ -68,6 +69,7 @@ private:
     void refuse(const QString &message, const QString &focus);
 
     std::unique_ptr<PurchaseOrders> m_orders;
+    QButtonGroup *m_closedGroup = nullptr;
     QString m_selectedMat;     // material of the line last double-clicked
     QString m_missingMaterial; // that material when it is gone from the master
 };
