@@ -142,8 +142,8 @@ void frm_mat_receipts::buildControls()
     cmd_del_item = named(ItemButtons::remove(Frame2), "cmd_del_item");
 
     auto label = [&](const char *text) { return new QLabel(QString::fromLatin1(text), Frame2); };
-    // Row 0: what arrived; row 1: when and which batch; rows 2 and 3: the
-    // quantities, money and where it is kept.
+    // Four even label/box columns. Row 0: what arrived; row 1: when, which
+    // batch and where it is kept; rows 2 to 4: quantities and money.
     item->addWidget(Label16, 0, 0);
     item->addWidget(txt_grrno, 0, 1);
     item->addWidget(label("Material Code"), 0, 2);
@@ -151,7 +151,7 @@ void frm_mat_receipts::buildControls()
     item->addWidget(label("Units"), 0, 4);
     item->addWidget(txt_units, 0, 5);
     item->addWidget(label("Material Description"), 0, 6);
-    item->addWidget(txt_mat_desc, 0, 7, 1, 3);
+    item->addWidget(txt_mat_desc, 0, 7, 1, 2);
 
     item->addWidget(label("Date of Receipt"), 1, 0);
     item->addWidget(dt_receipt_dt, 1, 1);
@@ -160,7 +160,7 @@ void frm_mat_receipts::buildControls()
     item->addWidget(label("Batch Expiry  Date"), 1, 4);
     item->addWidget(dt_batchdt, 1, 5);
     item->addWidget(label("Storage Location"), 1, 6);
-    item->addWidget(cmb_location, 1, 7);
+    item->addWidget(cmb_location, 1, 7, 1, 2);
 
     item->addWidget(label(" Qty Received"), 2, 0);
     item->addWidget(txt_item_qty, 2, 1);
@@ -169,7 +169,7 @@ void frm_mat_receipts::buildControls()
     item->addWidget(label("Item Rate"), 2, 4);
     item->addWidget(txt_item_rate, 2, 5);
     item->addWidget(Label9, 2, 6);
-    item->addWidget(txt_ex_tax, 2, 7);
+    item->addWidget(txt_ex_tax, 2, 7, 1, 2);
 
     item->addWidget(Label10, 3, 0);
     item->addWidget(txt_sales_tax, 3, 1);
@@ -177,17 +177,18 @@ void frm_mat_receipts::buildControls()
     item->addWidget(txt_customs_tax, 3, 3);
     item->addWidget(Label12, 3, 4);
     item->addWidget(txt_octroi_tax, 3, 5);
-    item->addWidget(label("Any Other Tax Name"), 3, 6);
-    item->addWidget(cmb_oth_tax_desc, 3, 7);
-    item->addWidget(label("Other Tax Amount"), 3, 8);
-    item->addWidget(txt_oth_tax_amt, 3, 9);
+    item->addWidget(label("Other Tax Amount"), 3, 6);
+    item->addWidget(txt_oth_tax_amt, 3, 7, 1, 2);
 
+    item->addWidget(label("Any Other Tax Name"), 4, 0);
+    item->addWidget(cmb_oth_tax_desc, 4, 1, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmd_save_item);
     buttons->addWidget(cmd_del_item);
-    item->addLayout(buttons, 4, 0, 1, 10);
-    item->setColumnStretch(7, 1);
+    item->addLayout(buttons, 4, 7, 1, 2);
+    for (int c : {1, 3, 5, 7})
+        item->setColumnStretch(c, 1);
     outer->addWidget(Frame2);
 
     LV_po_items = named(new ListView(this), "LV_po_items");
@@ -197,6 +198,7 @@ void frm_mat_receipts::buildControls()
                              QStringLiteral("Other Tax Desc"), QStringLiteral("Other Tax Amt"),
                              QStringLiteral("Accepted Qty"), QStringLiteral("Batch No"), QStringLiteral("Expiry Date")});
     LV_po_items->setRowToolTip(QStringLiteral("Double Click to Edit"));
+    LV_po_items->setColumnWidths({45, 90, 90, 75, 75, 80, 75, 95, 65, 105, 100, 95, 80, 85});
     outer->addWidget(LV_po_items, 1);
 
     connect(cmb_pono, &QComboBox::activated, this, guarded([this] { cmb_pono_Click(); }));

@@ -124,14 +124,14 @@ void frm_po::buildControls()
     cmd_save_item = named(ItemButtons::save(Frame2), "cmd_save_item");
     cmd_del_item = named(ItemButtons::remove(Frame2), "cmd_del_item");
 
-    // Row 0: the material; row 1: quantity, rate and the taxes; row 2: the
-    // further tax and the item buttons.
+    // Row 0: the material; row 1: quantity, rate and the first taxes; row 2:
+    // the remaining taxes and the item buttons. Four even label/box columns.
     item->addWidget(new QLabel(QStringLiteral("Material Code"), Frame2), 0, 0);
     item->addWidget(cmb_mat_code, 0, 1);
     item->addWidget(new QLabel(QStringLiteral("Units"), Frame2), 0, 2);
     item->addWidget(txt_units, 0, 3);
     item->addWidget(new QLabel(QStringLiteral("Material Description"), Frame2), 0, 4);
-    item->addWidget(txt_mat_desc, 0, 5, 1, 5);
+    item->addWidget(txt_mat_desc, 0, 5, 1, 4);
 
     item->addWidget(new QLabel(QStringLiteral("Item Quantity"), Frame2), 1, 0);
     item->addWidget(txt_item_qty, 1, 1);
@@ -153,9 +153,9 @@ void frm_po::buildControls()
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmd_save_item);
     buttons->addWidget(cmd_del_item);
-    buttons->addStretch();
-    item->addLayout(buttons, 2, 8, 1, 2);
-    item->setColumnStretch(5, 1);
+    item->addLayout(buttons, 2, 8);
+    for (int c : {1, 3, 5, 7})
+        item->setColumnStretch(c, 1);
     outer->addWidget(Frame2);
 
     LV_po_items = named(new ListView(this), "LV_po_items");
@@ -164,6 +164,7 @@ void frm_po::buildControls()
                              QStringLiteral("Customs Duty"), QStringLiteral("Octroi"),
                              QStringLiteral("Other Tax Desc"), QStringLiteral("Other Tax Amt")});
     LV_po_items->setRowToolTip(QStringLiteral("Double Click to Edit"));
+    LV_po_items->setColumnWidths({50, 110, 90, 90, 100, 90, 100, 90, 140, 110});
     outer->addWidget(LV_po_items, 1);
 
     connect(cmb_pono, &QComboBox::activated, this, guarded([this] { cmb_pono_Click(); }));
