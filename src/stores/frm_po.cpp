@@ -239,6 +239,7 @@ void frm_po::fillLines()
 void frm_po::cmb_mat_code_Click()
 {
     m_missingMaterial.clear();
+    cmb_mat_code->setPlaceholderText(QString());
     if (const auto m = m_orders->material(cmb_mat_code->currentText())) {
         txt_mat_desc->setText(m->description);
         txt_units->setText(m->units);
@@ -300,8 +301,10 @@ void frm_po::LV_po_items_DblClick(const QStringList &texts)
     m_selectedMat = code;
     const bool listed = Combo::select(cmb_mat_code, code, Qt::CaseInsensitive);
     if (!listed) {
+        // No entry to select: the code is shown greyed in the empty drop-down.
         cmb_mat_code->setCurrentIndex(-1);
-        txt_mat_desc->clear();
+        cmb_mat_code->setPlaceholderText(code);
+        txt_mat_desc->setText(QStringLiteral("(no longer in the material master)"));
         txt_units->clear();
     }
     txt_item_qty->setText(texts.at(2));
@@ -327,8 +330,9 @@ void frm_po::cmd_del_item_Click()
     cmd_del_item->setEnabled(false);
     if (!Messages::askOkCancel(QStringLiteral("You are Deleting : ") + m_selectedMat))
         return;
+    // A line of a vanished material may go; the drop-down still has no
+    // material chosen, so saving waits for one.
     m_orders->deleteLine(cmb_pono->currentText(), m_selectedMat);
-    m_missingMaterial.clear();
     clearAmounts();
     fillLines();
 }

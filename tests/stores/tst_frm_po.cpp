@@ -280,7 +280,7 @@ private slots:
         // The line's values are shown and the user is told why no material is.
         QCOMPARE(ctl<QLineEdit>(w.get(), "txt_item_qty")->text(), QStringLiteral("100"));
         QCOMPARE(ctl<QComboBox>(w.get(), "cmb_mat_code")->currentText(), QString());
-        QVERIFY(ctl<QLineEdit>(w.get(), "txt_mat_desc")->text().isEmpty());
+        QVERIFY(ctl<QLineEdit>(w.get(), "txt_mat_desc")->text().contains(QStringLiteral("no longer")));
         QCOMPARE(msgs->texts().size(), 1);
         QVERIFY2(msgs->last().contains(QStringLiteral("M2 no longer exists")), qPrintable(msgs->last()));
 
@@ -291,9 +291,22 @@ private slots:
         QVERIFY(hasFocus(w.get(), "cmb_mat_code"));
         QCOMPARE(col(QStringLiteral("SELECT count(*) FROM po_items")).toInt(), 1);
 
+        // The line itself may be deleted; saving still waits for a material.
+        msgs->clear();
+        msgs->answer(true);
+        click(w.get(), "cmd_del_item");
+        QCOMPARE(msgs->texts(), QStringList{QStringLiteral("You are Deleting : M2")});
+        QCOMPARE(col(QStringLiteral("SELECT count(*) FROM po_items")).toInt(), 0);
+        ctl<QLineEdit>(w.get(), "txt_item_qty")->setText("100");
+        ctl<QLineEdit>(w.get(), "txt_item_rate")->setText("0.5");
+        click(w.get(), "cmd_save_item");
+        QVERIFY2(msgs->last().contains(QStringLiteral("no longer exists")), qPrintable(msgs->last()));
+        QCOMPARE(col(QStringLiteral("SELECT count(*) FROM po_items")).toInt(), 0);
+
         // Choosing a listed material lets the line be saved under it.
         msgs->clear();
         QVERIFY(Combo::select(ctl<QComboBox>(w.get(), "cmb_mat_code"), "M3"));
+        QCOMPARE(ctl<QLineEdit>(w.get(), "txt_mat_desc")->text(), QStringLiteral("Steel sheet"));
         click(w.get(), "cmd_save_item");
         QVERIFY(msgs->texts().isEmpty());
         QCOMPARE(col(QStringLiteral("SELECT ferm_item_qty FROM po_items WHERE ferm_mat_code='M3'")).toDouble(), 100.0);
