@@ -357,7 +357,7 @@ void frm_mat_receipts::LV_po_items_DblClick(const QStringList &texts)
 void frm_mat_receipts::cmd_del_item_Click()
 {
     cmd_del_item->setEnabled(false);
-    if (!Messages::askOkCancel(QStringLiteral("You are Deleting : ") + m_selectedGrr))
+    if (!Messages::askOkCancel(m_receipts->deleteQuestion(m_selectedGrr, m_selectedMat)))
         return;
     m_receipts->deleteReceipt(m_selectedGrr, m_selectedMat);
     for (QLineEdit *box : {txt_item_qty, txt_accepted_qty, txt_item_rate, txt_ex_tax, txt_sales_tax, txt_customs_tax,

@@ -217,6 +217,16 @@ QString MaterialReceipts::closedOrderQuestion(const QString &poNo)
     return QStringLiteral("PO %1 is closed. Do you still wish to receive material against it?").arg(poNo.trimmed());
 }
 
+QString MaterialReceipts::deleteQuestion(const QString &grrNo, const QString &matCode) const
+{
+    const QString plain = QStringLiteral("You are Deleting : ") + grrNo;
+    const auto r = receipt(grrNo, matCode);
+    if (!r || r->qtyAccepted <= r->balance)
+        return plain;
+    return plain + QStringLiteral("\n%1 of material %2 has already been issued from this receipt.")
+                       .arg(Values::plainNumber(r->qtyAccepted - r->balance), r->matCode);
+}
+
 QString MaterialReceipts::changedMessage()
 {
     return QStringLiteral("This GRR No was changed by another user while you were answering. Please save again.");

@@ -111,6 +111,9 @@ public:
     static QString overwriteQuestion(const GrrMatch &m);
     static QString closedOrderQuestion(const QString &poNo);
     static QString changedMessage();
+    // "You are Deleting : " and the GRR number; when stock of the row has
+    // already been issued, how much, since those issues keep pointing at it.
+    QString deleteQuestion(const QString &grrNo, const QString &matCode) const;
 
     static constexpr int maxPoNoLength = 50;
     static constexpr int maxLocationLength = 20;

@@ -188,6 +188,15 @@ private slots:
         QVERIFY2(q.contains(QStringLiteral("2.5 of material M1 has already been issued")), qPrintable(q));
     }
 
+    void deleteQuestionSaysWhatWasIssued()
+    {
+        saveAnswered(entry());
+        QCOMPARE(recs->deleteQuestion(QStringLiteral("G1"), QStringLiteral("M1")), QStringLiteral("You are Deleting : G1"));
+        folder->exec(QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=5"));
+        QCOMPARE(recs->deleteQuestion(QStringLiteral("G1"), QStringLiteral("M1")),
+                 QStringLiteral("You are Deleting : G1\n3 of material M1 has already been issued from this receipt."));
+    }
+
     void stockMovedSinceTheQuestionWritesNothing()
     {
         saveAnswered(entry());
