@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QDir>
+#include <QLabel>
 #include <QStatusBar>
 
 mdi_pet::mdi_pet(QWidget *parent)
@@ -203,8 +204,12 @@ void mdi_pet::load()
 {
     m_mrp.Conopen();
     const QString role = Session::role().isEmpty() ? QStringLiteral("no role") : Session::role();
-    statusBar()->showMessage(QStringLiteral("Signed in as %1 (%2)   ·   Data folder: %3")
-                                 .arg(Session::userId(), role, QDir::toNativeSeparators(Session::dataDir())));
+    // A permanent label: menu status tips would wipe a plain status message.
+    auto *who = new QLabel(QStringLiteral("Signed in as %1 (%2)   ·   Data folder: %3")
+                               .arg(Session::userId(), role, QDir::toNativeSeparators(Session::dataDir())),
+                           this);
+    who->setObjectName(QStringLiteral("lbl_signed_in"));
+    statusBar()->addWidget(who);
     for (const QString &name : MenuAccess::disabledMenuItems(Session::role()))
         if (QAction *a = m_actions.value(name))
             a->setEnabled(false);
