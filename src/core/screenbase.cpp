@@ -25,7 +25,12 @@ ScreenBase::ScreenBase(const QString &name, const QString &caption, QWidget *par
     setWindowTitle(caption);
 }
 
-ScreenBase::~ScreenBase() = default;
+ScreenBase::~ScreenBase()
+{
+    // A child window's frame may delete us without a close event of our own.
+    if (m_loaded)
+        saveLayout();
+}
 
 void ScreenBase::setLayoutMemory(bool on)
 {
@@ -65,6 +70,7 @@ bool ScreenBase::load(bool withReportStore)
             return false;
     }
     restoreLayout();
+    m_loaded = true;
     return true;
 }
 
@@ -131,16 +137,20 @@ void ScreenBase::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        if (escapeCloses()) {
-            // In a child window the frame around us is what closes.
-            if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
-                parentWidget()->close();
-            else
-                close();
-        }
+        if (escapeCloses())
+            closeScreen();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ScreenBase::closeScreen()
+{
+    // In a child window the frame around us is what closes.
+    if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
+        parentWidget()->close();
+    else
+        close();
 }
 
 void ScreenBase::showEvent(QShowEvent *event)
