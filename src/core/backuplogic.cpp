@@ -3,6 +3,7 @@
 #include "core/db.h"
 #include "core/session.h"
 #include "core/storeevents.h"
+#include "schema/schema.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -182,8 +183,15 @@ void replaceRows(const QSqlDatabase &db)
 
 QStringList BackupLogic::requiredTables()
 {
-    return {QStringLiteral("emp_table"), QStringLiteral("fmrp_lables"), QStringLiteral("master_matl"),
-            QStringLiteral("matl_receipts"), QStringLiteral("Tvqep_CompanyDetails")};
+    // The tables every version of the store has had; a backup from an older
+    // version may lack tables added since, and is still a store of ours.
+    QStringList required{QStringLiteral("emp_table"), QStringLiteral("fmrp_lables"),
+                         QStringLiteral("Tvqep_CompanyDetails")};
+    const QStringList kept{QStringLiteral("master_matl"), QStringLiteral("matl_receipts")};
+    for (const auto &t : Schema::mainStoreTables())
+        if (kept.contains(t.name, Qt::CaseInsensitive))
+            required << t.name;
+    return required;
 }
 
 void BackupLogic::setBusyTimeout(int milliseconds)
