@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kMaxRestoreChars = 55;
@@ -43,6 +44,7 @@ frm_backup::frm_backup(QWidget *parent)
         auto *g = new QGridLayout(Frame3);
         g->addWidget(new QLabel(QStringLiteral("This Option Will BackUp Your DataBase"), Frame3), 0, 0, 1, 3);
         auto *l = new QLabel(QStringLiteral("Distination DataBase"), Frame3);
+        l->setObjectName(QStringLiteral("lbl_destname"));
         l->setBuddy(txt_destname);
         g->addWidget(l, 1, 0);
         g->addWidget(txt_destname, 1, 1);
@@ -64,6 +66,7 @@ frm_backup::frm_backup(QWidget *parent)
         auto *g = new QGridLayout(Frame2);
         g->addWidget(new QLabel(QStringLiteral("This Option Will Restore Your DataBase"), Frame2), 0, 0, 1, 3);
         auto *l = new QLabel(QStringLiteral("Source DataBase"), Frame2);
+        l->setObjectName(QStringLiteral("lbl_restore"));
         l->setBuddy(txt_restore);
         g->addWidget(l, 1, 0);
         g->addWidget(txt_restore, 1, 1);
@@ -72,7 +75,14 @@ frm_backup::frm_backup(QWidget *parent)
         g->setColumnStretch(1, 1);
     }
     outer->addWidget(Frame2);
-    outer->addStretch();
+    outer->addSpacing(8);
+
+    // Both path boxes start at the same place.
+    auto *l1 = Frame3->findChild<QLabel *>(QStringLiteral("lbl_destname"));
+    auto *l2 = Frame2->findChild<QLabel *>(QStringLiteral("lbl_restore"));
+    const int labelWidth = std::max(l1->sizeHint().width(), l2->sizeHint().width());
+    l1->setFixedWidth(labelWidth);
+    l2->setFixedWidth(labelWidth);
 
     prog_save = new QProgressBar(this);
     prog_save->setObjectName(QStringLiteral("prog_save"));
@@ -109,7 +119,7 @@ frm_backup::frm_backup(QWidget *parent)
     connect(cmd_restore, &QPushButton::clicked, this, &frm_backup::cmd_restore_Click);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 
-    setFixedSize(520, 385);
+    setFixedSize(520, sizeHint().height());
 }
 
 void frm_backup::browse(bool restore)

@@ -90,8 +90,8 @@ frm_users::frm_users(QWidget *parent)
 
     connect(LV_emps, &ListView::rowActivated, this,
             [this](int, const QStringList &texts) { LV_emps_DblClick(texts); });
-    connect(cmd_save_unit, &QToolButton::clicked, this, [this] { guard([this] { cmd_save_unit_Click(); }); });
-    connect(cmd_del_unit, &QToolButton::clicked, this, [this] { guard([this] { cmd_del_unit_Click(); }); });
+    connect(cmd_save_unit, &QToolButton::clicked, this, guarded([this] { cmd_save_unit_Click(); }));
+    connect(cmd_del_unit, &QToolButton::clicked, this, guarded([this] { cmd_del_unit_Click(); }));
     // Any edit of the box means a new password was typed.
     connect(txt_passwd, &QLineEdit::textEdited, this, [this] { m_chosenEmpid = -1; });
 

@@ -81,6 +81,20 @@ private slots:
         QCOMPARE(f.passwd->echoMode(), QLineEdit::Password);
     }
 
+    void tabOrderFollowsTheFieldsTopToBottom()
+    {
+        Fixture f;
+        f.empid->setFocus();
+        QStringList order{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        // The delete button is disabled until a user is chosen, so Tab skips it.
+        QCOMPARE(order, QStringList({"txt_empid", "txt_emp_name", "txt_userid", "txt_passwd", "cmb_role",
+                                     "cmd_save_unit", "LV_emps", "txt_empid"}));
+    }
+
     void saveChecksInOrder_data()
     {
         QTest::addColumn<QString>("id");
