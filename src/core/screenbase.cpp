@@ -109,7 +109,10 @@ void ScreenBase::saveLayout()
         return;
     auto s = settings();
     s->beginGroup(QStringLiteral("screens/") + objectName());
-    if (!isMaximized())
+    // A maximised window's size says nothing about the size the user chose.
+    const bool inMaximizedFrame = parentWidget() && parentWidget()->inherits("QMdiSubWindow")
+                                  && parentWidget()->isMaximized();
+    if (!isMaximized() && !inMaximizedFrame)
         s->setValue(QStringLiteral("size"), size());
     const auto lists = findChildren<ListView *>();
     for (ListView *list : lists) {

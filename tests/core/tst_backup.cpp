@@ -393,6 +393,23 @@ private slots:
         drives->setCurrentIndex(drives->findData(QStringLiteral("/")));
         QCOMPARE(dialog.folder(), QStringLiteral("/"));
     }
+
+    void driveThatIsNotReadyKeepsTheFolder()
+    {
+        ScriptedMessages messages;
+        QTemporaryDir start;
+        frm_changedir dialog(frm_changedir::Mode::Restore, start.path());
+        auto *drives = dialog.findChild<QComboBox *>(QStringLiteral("Drive1"));
+        const int before = drives->currentIndex();
+        // A volume that went away after the list was filled.
+        drives->addItem(QStringLiteral("USB stick"), start.filePath(QStringLiteral("gone")));
+        drives->setCurrentIndex(drives->count() - 1);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.last().contains(QStringLiteral("No such file or directory")), qPrintable(messages.last()));
+        QCOMPARE(messages.shown.last().icon, MsgIcon::None);
+        QCOMPARE(dialog.folder(), start.path());
+        QCOMPARE(drives->currentIndex(), before);
+    }
 };
 
 QTEST_MAIN(TestBackup)
