@@ -21,7 +21,8 @@ class RowModel : public QAbstractTableModel
 public:
     explicit RowModel(QObject *parent = nullptr);
 
-    // headers[0] is the running-number caption when `numbered`.
+    // headers[0] is the running-number caption when `numbered`. Empties the
+    // list (call it once, before the first setRows).
     void setHeaders(const QStringList &headers, bool numbered = true);
     QStringList headers() const { return m_headers; }
     bool isNumbered() const { return m_numbered; }
