@@ -6,6 +6,7 @@
 #include "core/notavailable.h"
 #include "core/screenregistry.h"
 #include "core/session.h"
+#include "core/storeevents.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -25,9 +26,15 @@ mdi_pet::mdi_pet(QWidget *parent)
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("mdi_area"));
     m_area->setBackground(QColor(0x5a, 0x6e, 0x82));
+    // Each screen keeps its own size: activating the About box must not
+    // maximise it because the screen before it was.
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_area);
     registerAllScreens();
     buildMenu();
+    // After a restore every open screen shows data that is gone: close them,
+    // so the next opening reads the restored store.
+    connect(StoreEvents::instance(), &StoreEvents::storeReplaced, this, &mdi_pet::closeAllScreens);
     resize(1200, 800);
 }
 
@@ -248,20 +255,24 @@ QWidget *mdi_pet::openScreen(const QString &name)
         screen->setWindowTitle(info->caption);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     if (!info->childWindow) {
-        screen->setParent(this, Qt::Window);
+        screen->setParent(this, screen->windowFlags() | Qt::Window);
         screen->show();
         return screen;
     }
-    QMdiSubWindow *sub = m_area->addSubWindow(screen);
+    // Normal-size windows (About, company details) get a title and a close
+    // box only.
+    const Qt::WindowFlags flags = info->maximized
+        ? Qt::WindowFlags()
+        : Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    QMdiSubWindow *sub = m_area->addSubWindow(screen, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (info->maximized && info->create) {
         sub->showMaximized();
     } else {
         if (!info->create)
             sub->resize(560, 240);
-        if (!info->maximized)
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-        sub->show();
+        // Not maximised even when the screen in front is.
+        sub->showNormal();
     }
     m_area->setActiveSubWindow(sub);
     return screen;
