@@ -271,8 +271,11 @@ QWidget *mdi_pet::openScreen(const QString &name)
     } else {
         if (!info->create)
             sub->resize(560, 240);
-        // Not maximised even when the screen in front is.
+        // Not maximised even when the screen in front is; placed where the
+        // eye expects a dialog, not in the next cascade slot.
         sub->showNormal();
+        const QSize room = m_area->viewport()->size() - sub->size();
+        sub->move(qMax(0, room.width() / 2), qMax(0, room.height() / 3));
     }
     m_area->setActiveSubWindow(sub);
     return screen;
