@@ -12,4 +12,30 @@ QList<Table> estimationTables();      // catalogue, effort, material estimates
 QList<Table> shopfloorTables();       // operations ... workflow
 QList<Table> inventoryReportTables(); // scratch: dummy_report
 QList<Table> mrpReportTables();       // scratch: rep_mrp, rep_mrp_qty, rep_mrp_bn
+
+// Stores, one function per owner.
+QList<Table> materialMasterTables();  // master_matl
+QList<Table> unitsCategoriesTables(); // units_matl, matl_category
+QList<Table> purchaseOrderTables();   // master_pos, po_items
+QList<Table> stockRecordTables();     // matl_receipts
+QList<Table> issueTables();           // matl_issues, mir_grrnos
+QList<Table> returnTables();          // ferm_returns
+QList<Table> vendorTables();          // pbook
+
+// Planning.
+QList<Table> productTables();           // products
+QList<Table> productBomTables();        // fmrp_bom
+QList<Table> subassemblyBomTables();    // fmrp_bom_assly
+QList<Table> projectTables();           // fmrp_cust_ord, co_items
+QList<Table> productionProgramTables(); // fmrp_prod_pgm
+
+// Estimation.
+QList<Table> estimationCatalogueTables(); // tvqep_task_master
+QList<Table> effortEstimationTables();    // tvqep_task_values, est_summary
+QList<Table> materialEstimationTables();  // est_products, matl_estimation
+
+// Shop floor.
+QList<Table> operationsFacilitiesTables(); // tarv_ops, tarv_facilities
+QList<Table> workstationTables();          // tarv_wstns, tarv_ops2stns
+QList<Table> workflowTables();             // tarv_workflow
 }

@@ -1,0 +1,46 @@
+#include "schema/tables.h"
+
+namespace Schema {
+
+// Scratch tables of the consolidation run (report store): requirements,
+// stock and order figures per material, and bottlenecks over all projects.
+QList<Table> mrpReportTables()
+{
+    return {
+        {QStringLiteral("rep_mrp"),
+         {{QStringLiteral("fvq_ep_proj_id"), Type::Text},
+          {QStringLiteral("fmrp_product"), Type::Text},
+          {QStringLiteral("fmrp_assly"), Type::Text},
+          {QStringLiteral("fmrp_sub_assly"), Type::Text},
+          {QStringLiteral("fmrp_sub_sub_assly"), Type::Text},
+          {QStringLiteral("fmrp_mat_code"), Type::Text},
+          {QStringLiteral("fmrp_item_desc"), Type::Text},
+          {QStringLiteral("fmrp_nature"), Type::Text},
+          {QStringLiteral("fmrp_unit_qty"), Type::Decimal},
+          {QStringLiteral("fmrp_tot_qty"), Type::Decimal}},
+         {{QStringLiteral("ix_rep_mrp_proj_prod_mat"), {QStringLiteral("fvq_ep_proj_id"), QStringLiteral("fmrp_product"), QStringLiteral("fmrp_mat_code")}},
+          {QStringLiteral("ix_rep_mrp_mat"), {QStringLiteral("fmrp_mat_code")}}}},
+        {QStringLiteral("rep_mrp_qty"),
+         {{QStringLiteral("fmrp_mat_code"), Type::Text},
+          {QStringLiteral("fmrp_mat_desc"), Type::Text},
+          {QStringLiteral("fmrp_stores_qty"), Type::Decimal},
+          {QStringLiteral("fmrp_po_qty"), Type::Decimal},
+          {QStringLiteral("fmrp_issue_qty"), Type::Decimal},
+          {QStringLiteral("fmrp_pono"), Type::Text}},
+         {{QStringLiteral("ix_rep_mrp_qty_mat"), {QStringLiteral("fmrp_mat_code")}},
+          {QStringLiteral("ix_rep_mrp_qty_desc"), {QStringLiteral("fmrp_mat_desc")}}}},
+        {QStringLiteral("rep_mrp_bn"),
+         {{QStringLiteral("fmrp_mat_code"), Type::Text},
+          {QStringLiteral("fmrp_mat_desc"), Type::Text},
+          {QStringLiteral("fmrp_nature"), Type::Text},
+          {QStringLiteral("fmrp_tot_qty"), Type::Decimal},
+          {QStringLiteral("fmrp_stores_qty"), Type::Decimal},
+          {QStringLiteral("fmrp_po_qty"), Type::Decimal},
+          {QStringLiteral("fmrp_issue_qty"), Type::Decimal},
+          {QStringLiteral("fmrp_pono"), Type::Text}},
+         {{QStringLiteral("ix_rep_mrp_bn_mat"), {QStringLiteral("fmrp_mat_code")}},
+          {QStringLiteral("ix_rep_mrp_bn_desc"), {QStringLiteral("fmrp_mat_desc")}}}},
+    };
+}
+
+} // namespace Schema
