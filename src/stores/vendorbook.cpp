@@ -62,8 +62,12 @@ bool VendorBook::save(const QString &typedName, const QHash<QString, QString> &d
     const QString name = storedName(typedName);
     const QString doing = QStringLiteral("Saving vendor %1").arg(name);
     Db::Fields values;
-    for (const QString &c : detailColumns())
-        values.append({c, details.value(c, QString())});
+    // An empty box is stored as an empty text, never as Null: loading a
+    // vendor leaves a box alone only for a column never written at all.
+    for (const QString &c : detailColumns()) {
+        const QString text = details.value(c);
+        values.append({c, text.isNull() ? QStringLiteral("") : text});
+    }
     values.append({QStringLiteral("fvq_pb_dtupd"), updated});
     // The stored name is trimmed, so the typed name is looked up trimmed too:
     // " acme " must change ACME, not add a second ACME.
