@@ -1,5 +1,6 @@
 #include "support/testfolder.h"
 
+#include "core/screenbase.h"
 #include "core/session.h"
 #include "core/storesetup.h"
 
@@ -15,6 +16,8 @@ TestFolder::TestFolder(bool demo)
     Session::setDataDir(m_dir.path());
     Session::setRole(QString());
     Session::setEndProgramHandler([this](int code) { m_ended = code; });
+    // Window sizes and column widths saved by earlier runs must not steer a test.
+    ScreenBase::setLayoutMemory(false);
 }
 
 TestFolder::~TestFolder()
