@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +61,10 @@ frm_matls::frm_matls(QWidget *parent) : ScreenBase(QStringLiteral("frm_matls"), 
     cmb_mat_code->setEditable(true);
     cmb_mat_code->setInsertPolicy(QComboBox::NoInsert);
     cmb_mat_code->setMaxVisibleItems(20);
+    // No completion while typing: a new code typed as the start of an
+    // existing one ("BOLT" before "BOLT-M8") stays as typed, and only a code
+    // picked from the list loads that material.
+    cmb_mat_code->setCompleter(nullptr);
     txt_mat_desc = new QPlainTextEdit(Frame1);
     txt_mat_desc->setObjectName(QStringLiteral("txt_mat_desc"));
     txt_mat_desc->setTabChangesFocus(true);
@@ -210,12 +215,26 @@ bool frm_matls::mayChange() const
 
 bool frm_matls::eventFilter(QObject *watched, QEvent *event)
 {
-    // Leaving the code box tells whether the typed code may still be given an
-    // opening stock; opening its own drop-down is not leaving it.
-    if (watched == cmb_mat_code && event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+    if (watched != cmb_mat_code)
+        return ScreenBase::eventFilter(watched, event);
+    // Qt's combo box treats leaving it, or Enter, with the text of a listed
+    // code as picking that code. Here only a real pick loads a material:
+    // typed text is taken as typed, whether or not it names one.
+    const bool leaving = event->type() == QEvent::FocusOut
+                         && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason;
+    const bool enter = event->type() == QEvent::KeyPress
+                       && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
+                           || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter);
+    if (!leaving && !enter)
+        return ScreenBase::eventFilter(watched, event);
+    m_typing = true;
+    static_cast<QObject *>(cmb_mat_code)->event(event);
+    m_typing = false;
+    // Leaving the code box tells whether the typed code may still be given
+    // an opening stock.
+    if (leaving)
         guard([this] { checkOpeningStock(); });
-    return ScreenBase::eventFilter(watched, event);
+    return true;
 }
 
 void frm_matls::fillCodes()
@@ -249,6 +268,8 @@ void frm_matls::checkOpeningStock()
 
 void frm_matls::chooseCode()
 {
+    if (m_typing)
+        return;
     if (const auto m = master().find(cmb_mat_code->currentText())) {
         txt_mat_desc->setPlainText(m->description);
         txt_ord_qty->setText(Values::plainNumber(m->orderQty));

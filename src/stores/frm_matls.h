@@ -52,4 +52,6 @@ private:
     void editRow(const QStringList &texts);
     void save();
     void remove();
+
+    bool m_typing = false; // the code box is taking typed text, not a pick
 };
