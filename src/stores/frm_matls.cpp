@@ -18,7 +18,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
+#include <QStringListModel>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,6 +67,15 @@ frm_matls::frm_matls(QWidget *parent) : ScreenBase(QStringLiteral("frm_matls"), 
     // existing one ("BOLT" before "BOLT-M8") stays as typed, and only a code
     // picked from the list loads that material.
     cmb_mat_code->setCompleter(nullptr);
+    // A plain string list holds thousands of codes far more cheaply than the
+    // combo's default item model.
+    m_codes = new QStringListModel(cmb_mat_code);
+    cmb_mat_code->setModel(m_codes);
+    // Sized for a 20-character code instead of measuring every code listed.
+    cmb_mat_code->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmb_mat_code->setMinimumContentsLength(MaterialMaster::maxCodeLength);
+    if (auto *popup = qobject_cast<QListView *>(cmb_mat_code->view()))
+        popup->setUniformItemSizes(true);
     txt_mat_desc = new QPlainTextEdit(Frame1);
     txt_mat_desc->setObjectName(QStringLiteral("txt_mat_desc"));
     txt_mat_desc->setTabChangesFocus(true);
@@ -239,8 +250,7 @@ bool frm_matls::eventFilter(QObject *watched, QEvent *event)
 
 void frm_matls::fillCodes()
 {
-    cmb_mat_code->clear();
-    cmb_mat_code->addItems(master().codes());
+    m_codes->setStringList(master().codes());
     // Filling selects the first code; the box starts empty.
     cmb_mat_code->setCurrentIndex(-1);
     cmb_mat_code->setEditText(QString());
@@ -248,14 +258,7 @@ void frm_matls::fillCodes()
 
 void frm_matls::fillList()
 {
-    const QVector<Material> all = master().all();
-    QVector<QStringList> rows;
-    rows.reserve(all.size());
-    for (const Material &m : all)
-        rows.append({m.code, m.description, m.units, Values::plainNumber(m.reorderLevel),
-                     Values::plainNumber(m.orderQty), Values::plainNumber(m.safetyStock), m.category, m.ved,
-                     m.source});
-    LV_matls->setRows(rows);
+    LV_matls->setRows(master().listRows());
 }
 
 void frm_matls::checkOpeningStock()

@@ -7,6 +7,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QStringListModel;
 class QToolButton;
 class ListView;
 
@@ -53,5 +54,6 @@ private:
     void save();
     void remove();
 
+    QStringListModel *m_codes;
     bool m_typing = false; // the code box is taking typed text, not a pick
 };

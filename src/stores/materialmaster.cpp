@@ -1,9 +1,11 @@
 #include "stores/materialmaster.h"
 
 #include "core/db.h"
+#include "core/values.h"
 #include "stores/stockrecords.h"
 
 #include <QSqlQuery>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +26,15 @@ Material fromQuery(const QSqlQuery &q)
     m.ved = q.value(7).toString();
     m.source = q.value(8).toString();
     return m;
+}
+
+// Plain number text; whole quantities, by far the most common, without the
+// general formatting.
+QString numberText(double v)
+{
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    return Values::plainNumber(v);
 }
 
 } // namespace
@@ -60,13 +71,20 @@ QStringList MaterialMaster::codes() const
                       QStringLiteral("Reading the material codes"));
 }
 
-QVector<Material> MaterialMaster::all() const
+QVector<QStringList> MaterialMaster::listRows() const
 {
     QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT %1 FROM master_matl").arg(kColumns), {},
                            QStringLiteral("Reading the materials"));
-    QVector<Material> out;
-    while (q.next())
-        out.append(fromQuery(q));
+    QVector<QStringList> out;
+    while (q.next()) {
+        QStringList row;
+        row.reserve(9);
+        for (int i = 0; i < 9; ++i) {
+            const QVariant v = q.value(i);
+            row << ((i >= 3 && i <= 5) ? numberText(v.toDouble()) : v.toString());
+        }
+        out.append(std::move(row));
+    }
     return out;
 }
 

@@ -49,7 +49,11 @@ public:
     static std::optional<Problem> check(const QString &code, const QString &units, const QString &description);
 
     QStringList codes() const; // code order
-    QVector<Material> all() const; // store order
+    // The rows of the material list, store order: code, description, units,
+    // re-order level, order quantity, safety stock (plain numbers), category,
+    // spares class, source class. Read straight into texts: the list of a
+    // large catalogue must open quickly.
+    QVector<QStringList> listRows() const;
     std::optional<Material> find(const QString &code) const;
     // True when the material has any receipt row, its opening balance included;
     // then its opening stock can no longer be entered.
