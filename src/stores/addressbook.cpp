@@ -103,7 +103,8 @@ Addressbook::Addressbook(QWidget *parent) : ScreenBase(QStringLiteral("Addressbo
     int row = 0;
     auto addRow = [&](QGridLayout *grid, QLabel *l, QWidget *w, int &r) {
         l->setBuddy(w);
-        grid->addWidget(l, r, 0, Qt::AlignLeft | Qt::AlignTop);
+        // Multi-line boxes get their label at the top, others beside the text.
+        grid->addWidget(l, r, 0, Qt::AlignLeft | (qobject_cast<QPlainTextEdit *>(w) ? Qt::AlignTop : Qt::AlignVCenter));
         grid->addWidget(w, r, 1);
         ++r;
     };
@@ -160,7 +161,7 @@ Addressbook::Addressbook(QWidget *parent) : ScreenBase(QStringLiteral("Addressbo
 
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(Label5);
-    outer->addWidget(entryHolder, 0, Qt::AlignLeft);
+    outer->addWidget(entryHolder);
     outer->addSpacing(6);
     outer->addLayout(search);
     outer->addWidget(LV_Appoint, 1);

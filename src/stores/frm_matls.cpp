@@ -122,7 +122,7 @@ frm_matls::frm_matls(QWidget *parent) : ScreenBase(QStringLiteral("frm_matls"), 
                           QStringLiteral("Safety Stock"), QStringLiteral("Category"), QStringLiteral("VED Class"),
                           QStringLiteral("Source")});
     LV_matls->setRowToolTip(QStringLiteral("Double Click to Edit"));
-    LV_matls->setColumnWidths({60, 140, 300, 70, 100, 100, 90, 120, 150, 110});
+    LV_matls->setColumnWidths({50, 120, 280, 60, 100, 100, 90, 110, 140, 100});
 
     // Two columns of labelled fields, then the opening stock, then the list.
     auto *fields = new QGridLayout;

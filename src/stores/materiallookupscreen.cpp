@@ -32,7 +32,7 @@ MaterialLookupScreen::MaterialLookupScreen(const Design &design, QWidget *parent
     LV_units->setObjectName(QStringLiteral("LV_units"));
     LV_units->setHeaders({QStringLiteral("S No"), design.listHeader});
     LV_units->setRowToolTip(QStringLiteral("Double Click to Edit"));
-    LV_units->setColumnWidths({70, 260});
+    LV_units->setColumnWidths({60});
 
     auto *entry = new QHBoxLayout;
     entry->addWidget(txt_unit, 1);
@@ -46,6 +46,7 @@ MaterialLookupScreen::MaterialLookupScreen(const Design &design, QWidget *parent
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(Frame1);
     // A short list of short texts: keep the frame narrow on a wide window.
+    Frame1->setMinimumWidth(420);
     Frame1->setMaximumWidth(520);
     outer->setAlignment(Frame1, Qt::AlignLeft);
 
