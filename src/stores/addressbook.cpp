@@ -15,11 +15,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
@@ -166,12 +168,29 @@ Addressbook::Addressbook(QWidget *parent) : ScreenBase(QStringLiteral("Addressbo
     outer->addLayout(search);
     outer->addWidget(LV_Appoint, 1);
 
+    // Typed details are never thrown away by a stray Esc.
+    setEscapeCloses(false);
+    // Down the address column, then the phone numbers, the date and the buttons.
+    setAutoTabOrder(false);
+    QWidget *order[] = {Cmb_Patie_Name, Ad1,     Ad2,          City,      state,     pincode, emailid,
+                        url,            addlinfo, country,     homeph,    workph,    mobile1, DTP_sel_date,
+                        Cmd_Psave,      cmdRefrsh, Command1,   txt_search, LV_Appoint};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     m_progress = new QTimer(this);
     connect(m_progress, &QTimer::timeout, this, &Addressbook::tick);
     connect(Cmb_Patie_Name, &QComboBox::editTextChanged, this, &Addressbook::nameChanged);
     connect(Cmd_Psave, &QPushButton::clicked, this, guarded([this] { save(); }));
     connect(cmdRefrsh, &QPushButton::clicked, this, [this] { clearEntry(); });
-    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        // Inside the main window the screen sits in a child-window frame:
+        // close that, not just the screen within it.
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            frame->close();
+        else
+            close();
+    });
     connect(LV_Appoint, &ListView::rowActivated, this,
             [this](int, const QStringList &texts) { guard([&] { loadVendor(texts); }); });
     connect(txt_search, &QLineEdit::textChanged, this,

@@ -24,6 +24,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
@@ -194,6 +195,15 @@ frm_matls::frm_matls(QWidget *parent) : ScreenBase(QStringLiteral("frm_matls"), 
     frame->addWidget(LV_matls, 1);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(Frame1);
+
+    // The fields in the order a material is described, then the buttons
+    // beside them and the list below.
+    setAutoTabOrder(false);
+    QWidget *order[] = {cmb_mat_code, txt_mat_desc, cmb_units, txt_reord_qty, txt_ord_qty, txt_safe_qty,
+                        cmb_category, cmb_spare,    cmb_iil,   txt_opbal,     txt_opval,   txt_loc,
+                        cmd_save_matl, cmd_delete,  txt_search, LV_matls};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     cmd_delete->setEnabled(false);
     cmb_mat_code->installEventFilter(this);

@@ -10,6 +10,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -202,6 +205,22 @@ private slots:
         QCOMPARE(s.list->rowCount(), 1);
         click(s.exit);
         QVERIFY(!s.w->isVisible());
+    }
+
+    void exitClosesTheChildWindow()
+    {
+        TestFolder f;
+        QMdiArea area;
+        auto *screen = new Addressbook;
+        QPointer<QMdiSubWindow> frame = area.addSubWindow(screen);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        area.resize(1200, 800);
+        area.show();
+        frame->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        click(control<QPushButton>(screen, "Command1"));
+        QTRY_VERIFY(frame.isNull());
+        QVERIFY(area.subWindowList().isEmpty());
     }
 
     void enterSaves()
