@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -183,14 +182,7 @@ Addressbook::Addressbook(QWidget *parent) : ScreenBase(QStringLiteral("Addressbo
     connect(Cmb_Patie_Name, &QComboBox::editTextChanged, this, &Addressbook::nameChanged);
     connect(Cmd_Psave, &QPushButton::clicked, this, guarded([this] { save(); }));
     connect(cmdRefrsh, &QPushButton::clicked, this, [this] { clearEntry(); });
-    connect(Command1, &QPushButton::clicked, this, [this] {
-        // Inside the main window the screen sits in a child-window frame:
-        // close that, not just the screen within it.
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            frame->close();
-        else
-            close();
-    });
+    connect(Command1, &QPushButton::clicked, this, &ScreenBase::closeScreen);
     connect(LV_Appoint, &ListView::rowActivated, this,
             [this](int, const QStringList &texts) { guard([&] { loadVendor(texts); }); });
     connect(txt_search, &QLineEdit::textChanged, this,
