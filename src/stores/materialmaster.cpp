@@ -108,30 +108,15 @@ bool MaterialMaster::save(const Material &m, const std::optional<OpeningBalance>
 {
     const QString doing = QStringLiteral("Saving material %1").arg(m.code);
     Transaction tx(m_db, doing);
-    const QVariant rowid = Db::scalar(m_db, QStringLiteral("SELECT rowid FROM master_matl WHERE ferm_mat_code=? LIMIT 1"),
-                                      {m.code}, doing);
     const Db::Fields values = {
         {QStringLiteral("ferm_matl_desc"), m.description}, {QStringLiteral("ferm_units"), m.units},
         {QStringLiteral("ferm_reord_lvl"), m.reorderLevel}, {QStringLiteral("ferm_ord_qty"), m.orderQty},
         {QStringLiteral("ferm_safe_stk"), m.safetyStock},   {QStringLiteral("ferm_category"), m.category},
         {QStringLiteral("ferm_ved"), m.ved},                {QStringLiteral("ferm_iil"), m.source},
     };
-    const bool added = rowid.isNull();
-    if (added) {
-        Db::Fields all = {{QStringLiteral("ferm_mat_code"), m.code}};
-        all += values;
-        Db::insert(m_db, QStringLiteral("master_matl"), all, doing);
-    } else {
-        QStringList sets;
-        Db::Binds binds;
-        for (const auto &v : values) {
-            sets << v.first + QStringLiteral("=?");
-            binds << v.second;
-        }
-        binds << rowid;
-        Db::exec(m_db, QStringLiteral("UPDATE master_matl SET %1 WHERE rowid=?").arg(sets.join(QLatin1Char(','))),
-                 binds, doing);
-    }
+    // An existing row keeps its stored code.
+    const bool added = Db::upsert(m_db, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), m.code}},
+                                  values, doing);
     // Checked again inside the transaction: a receipt booked from another
     // window since the screen looked would otherwise get a second
     // "Opening Balance" row beside it, and GRR number plus code would no

@@ -81,15 +81,7 @@ bool VendorBook::save(const QString &typedName, const QHash<QString, QString> &d
         Db::insert(m_db, QStringLiteral("pbook"), all, doing);
     } else {
         values.prepend({QStringLiteral("fvq_pb_name"), name});
-        QStringList sets;
-        Db::Binds binds;
-        for (const auto &v : values) {
-            sets << v.first + QStringLiteral("=?");
-            binds << v.second;
-        }
-        binds << rowid;
-        Db::exec(m_db, QStringLiteral("UPDATE pbook SET %1 WHERE rowid=?").arg(sets.join(QLatin1Char(','))), binds,
-                 doing);
+        Db::updateRow(m_db, QStringLiteral("pbook"), rowid, values, doing);
     }
     tx.commit();
     return added;
