@@ -1,6 +1,7 @@
 #include "stores/frm_mat_receipts.h"
 
 #include "core/combo.h"
+#include "core/fields.h"
 #include "core/itembuttons.h"
 #include "core/keyfilters.h"
 #include "core/listview.h"
@@ -23,47 +24,14 @@
 
 namespace {
 
-template <typename W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using Fields::named;
 
 QLineEdit *amountBox(QWidget *parent, const char *name, int maxLength, const QString &tip)
 {
-    auto *box = named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    box->setAlignment(Qt::AlignRight);
-    KeyFilters::decimal(box);
-    KeyFilters::selectOnFocus(box);
+    auto *box = Fields::decimalBox(parent, name, maxLength);
     if (!tip.isEmpty())
         box->setToolTip(tip);
     return box;
-}
-
-QDateEdit *datePicker(QWidget *parent, const char *name)
-{
-    auto *d = named(new QDateEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-QComboBox *editableCombo(QWidget *parent, const char *name)
-{
-    auto *c = named(new QComboBox(parent), name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr); // what is typed is what is stored
-    c->setMinimumContentsLength(14);
-    return c;
-}
-
-QString num(double v)
-{
-    return Values::plainNumber(v);
 }
 
 } // namespace
@@ -88,9 +56,9 @@ void frm_mat_receipts::buildControls()
 
     Frame1 = named(new QGroupBox(QStringLiteral("PO Details"), this), "Frame1");
     auto *head = new QGridLayout(Frame1);
-    cmb_pono = editableCombo(Frame1, "cmb_pono");
+    cmb_pono = Fields::editableCombo(Frame1, "cmb_pono");
     cmb_pono->setMinimumContentsLength(20);
-    dt_podt = datePicker(Frame1, "dt_podt");
+    dt_podt = Fields::datePicker(Frame1, "dt_podt");
     txt_vendor = named(new QLineEdit(Frame1), "txt_vendor");
     txt_vendor->setEnabled(false);
     head->addWidget(new QLabel(QStringLiteral("PO Number"), Frame1), 0, 0);
@@ -112,16 +80,16 @@ void frm_mat_receipts::buildControls()
     txt_grrno->setMaxLength(MaterialReceipts::maxGrrLength);
     txt_grrno->setToolTip(grrTip);
     KeyFilters::selectOnFocus(txt_grrno);
-    cmb_mat_code = editableCombo(Frame2, "cmb_mat_code");
+    cmb_mat_code = Fields::editableCombo(Frame2, "cmb_mat_code");
     txt_units = named(new QLineEdit(Frame2), "txt_units");
     txt_units->setEnabled(false);
-    dt_receipt_dt = datePicker(Frame2, "dt_receipt_dt");
+    dt_receipt_dt = Fields::datePicker(Frame2, "dt_receipt_dt");
     txt_mat_desc = named(new QLineEdit(Frame2), "txt_mat_desc");
     txt_mat_desc->setEnabled(false);
     txt_mat_desc->setMaxLength(255);
     txt_batch = named(new QLineEdit(Frame2), "txt_batch");
     txt_batch->setMaxLength(50);
-    dt_batchdt = datePicker(Frame2, "dt_batchdt");
+    dt_batchdt = Fields::datePicker(Frame2, "dt_batchdt");
     txt_item_qty = amountBox(Frame2, "txt_item_qty", 8, QString());
     txt_accepted_qty = amountBox(Frame2, "txt_accepted_qty", 8, QStringLiteral("Quantity accepted into stock"));
     txt_item_rate = amountBox(Frame2, "txt_item_rate", 8, QString());
@@ -129,10 +97,10 @@ void frm_mat_receipts::buildControls()
     txt_sales_tax = amountBox(Frame2, "txt_sales_tax", 0, enterAmount);
     txt_customs_tax = amountBox(Frame2, "txt_customs_tax", 8, enterAmount);
     txt_octroi_tax = amountBox(Frame2, "txt_octroi_tax", 8, enterAmount);
-    cmb_oth_tax_desc = editableCombo(Frame2, "cmb_oth_tax_desc");
+    cmb_oth_tax_desc = Fields::editableCombo(Frame2, "cmb_oth_tax_desc");
     TypingLimit::install(cmb_oth_tax_desc, MaterialReceipts::maxOtherTaxLength);
     txt_oth_tax_amt = amountBox(Frame2, "txt_oth_tax_amt", 8, enterAmount);
-    cmb_location = editableCombo(Frame2, "cmb_location");
+    cmb_location = Fields::editableCombo(Frame2, "cmb_location");
     TypingLimit::install(cmb_location, MaterialReceipts::maxLocationLength);
     Label9 = named(new QLabel(QStringLiteral("Excise Duty"), Frame2), "Label9");
     Label10 = named(new QLabel(QStringLiteral("CST/VAT Tax"), Frame2), "Label10");
@@ -258,8 +226,8 @@ void frm_mat_receipts::cmb_mat_code_Click()
     showMaterial(code);
     // The ordered quantity is what is usually received.
     if (const auto l = m_orders->line(cmb_pono->currentText(), code)) {
-        txt_item_qty->setText(num(l->qty));
-        txt_item_rate->setText(num(l->rate));
+        txt_item_qty->setText(Values::plainNumber(l->qty));
+        txt_item_rate->setText(Values::plainNumber(l->rate));
         cmb_oth_tax_desc->setEditText(l->othTaxDesc);
     }
 }
@@ -268,8 +236,8 @@ void frm_mat_receipts::fillReceipts()
 {
     QVector<QStringList> rows;
     for (const Receipt &r : m_receipts->receipts(cmb_pono->currentText()))
-        rows.append({r.grrNo, r.matCode, num(r.qtyRecd), num(r.rate), num(r.exTax), num(r.salesTax), num(r.customs),
-                     num(r.octroi), r.othTaxDesc, num(r.othTax), num(r.qtyAccepted),
+        rows.append({r.grrNo, r.matCode, Values::plainNumber(r.qtyRecd), Values::plainNumber(r.rate), Values::plainNumber(r.exTax), Values::plainNumber(r.salesTax), Values::plainNumber(r.customs),
+                     Values::plainNumber(r.octroi), r.othTaxDesc, Values::plainNumber(r.othTax), Values::plainNumber(r.qtyAccepted),
                      r.batch.isEmpty() ? QStringLiteral(" ") : r.batch,
                      r.batchDate.isValid() ? r.batchDate.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral(" ")});
     LV_po_items->setRows(rows);

@@ -1,6 +1,7 @@
 #include "stores/frm_matls.h"
 
 #include "core/combo.h"
+#include "core/fields.h"
 #include "core/itembuttons.h"
 #include "core/keyfilters.h"
 #include "core/listview.h"
@@ -28,23 +29,6 @@
 
 namespace {
 
-QLineEdit *numberBox(QWidget *parent, const char *name)
-{
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMaxLength(8);
-    KeyFilters::decimal(b);
-    KeyFilters::selectOnFocus(b);
-    return b;
-}
-
-QComboBox *listBox(QWidget *parent, const char *name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
 // The first entry whose text equals `text` exactly; none keeps the current one.
 void selectEqual(QComboBox *combo, const QString &text)
 {
@@ -60,7 +44,7 @@ frm_matls::frm_matls(QWidget *parent) : ScreenBase(QStringLiteral("frm_matls"), 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
 
-    cmb_mat_code = listBox(Frame1, "cmb_mat_code");
+    cmb_mat_code = Fields::listCombo(Frame1, "cmb_mat_code");
     cmb_mat_code->setEditable(true);
     cmb_mat_code->setInsertPolicy(QComboBox::NoInsert);
     cmb_mat_code->setMaxVisibleItems(20);
@@ -91,20 +75,18 @@ frm_matls::frm_matls(QWidget *parent) : ScreenBase(QStringLiteral("frm_matls"), 
             txt_mat_desc->moveCursor(QTextCursor::End);
         }
     });
-    cmb_units = listBox(Frame1, "cmb_units");
-    txt_reord_qty = numberBox(Frame1, "txt_reord_qty");
-    txt_ord_qty = numberBox(Frame1, "txt_ord_qty");
-    txt_safe_qty = numberBox(Frame1, "txt_safe_qty");
-    cmb_category = listBox(Frame1, "cmb_category");
-    cmb_spare = listBox(Frame1, "cmb_spare");
+    cmb_units = Fields::listCombo(Frame1, "cmb_units");
+    txt_reord_qty = Fields::decimalBox(Frame1, "txt_reord_qty", 8);
+    txt_ord_qty = Fields::decimalBox(Frame1, "txt_ord_qty", 8);
+    txt_safe_qty = Fields::decimalBox(Frame1, "txt_safe_qty", 8);
+    cmb_category = Fields::listCombo(Frame1, "cmb_category");
+    cmb_spare = Fields::listCombo(Frame1, "cmb_spare");
     cmb_spare->addItems(MaterialMaster::spareClasses());
-    cmb_iil = listBox(Frame1, "cmb_iil");
+    cmb_iil = Fields::listCombo(Frame1, "cmb_iil");
     Combo::fillSorted(cmb_iil, MaterialMaster::sourceClasses());
-    txt_opbal = numberBox(Frame1, "txt_opbal");
-    txt_opbal->setMaxLength(6);
+    txt_opbal = Fields::decimalBox(Frame1, "txt_opbal", 6);
     txt_opbal->setToolTip(QStringLiteral("Opening stock can be entered only while the material has no receipt"));
-    txt_opval = numberBox(Frame1, "txt_opval");
-    txt_opval->setMaxLength(6);
+    txt_opval = Fields::decimalBox(Frame1, "txt_opval", 6);
     txt_loc = new QLineEdit(Frame1);
     txt_loc->setObjectName(QStringLiteral("txt_loc"));
     txt_loc->setMaxLength(20);

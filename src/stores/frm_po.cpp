@@ -1,6 +1,7 @@
 #include "stores/frm_po.h"
 
 #include "core/combo.h"
+#include "core/fields.h"
 #include "core/itembuttons.h"
 #include "core/keyfilters.h"
 #include "core/listview.h"
@@ -25,28 +26,14 @@
 
 namespace {
 
-template <typename W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using Fields::named;
 
 QLineEdit *amountBox(QWidget *parent, const char *name, bool withTip)
 {
-    auto *box = named(new QLineEdit(parent), name);
-    box->setMaxLength(8);
-    box->setAlignment(Qt::AlignRight);
-    KeyFilters::decimal(box);
-    KeyFilters::selectOnFocus(box);
+    auto *box = Fields::decimalBox(parent, name, 8);
     if (withTip)
         box->setToolTip(QStringLiteral("Enter Amount"));
     return box;
-}
-
-QString num(double v)
-{
-    return Values::plainNumber(v);
 }
 
 } // namespace
@@ -69,14 +56,8 @@ void frm_po::buildControls()
 
     Frame1 = named(new QGroupBox(QStringLiteral("PO Details"), this), "Frame1");
     auto *head = new QGridLayout(Frame1);
-    cmb_pono = named(new QComboBox(Frame1), "cmb_pono");
-    cmb_pono->setEditable(true);
-    cmb_pono->setInsertPolicy(QComboBox::NoInsert);
-    cmb_pono->setCompleter(nullptr); // a typed number is kept exactly as typed
-    cmb_pono->setMinimumContentsLength(20);
-    dt_podt = named(new QDateEdit(Frame1), "dt_podt");
-    dt_podt->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dt_podt->setCalendarPopup(true);
+    cmb_pono = Fields::editableCombo(Frame1, "cmb_pono", 20);
+    dt_podt = Fields::datePicker(Frame1, "dt_podt");
     cmb_vendor = named(new QComboBox(Frame1), "cmb_vendor");
     cmb_vendor->setMinimumContentsLength(24);
     Option1 = named(new QRadioButton(QStringLiteral("Is the PO Closed?"), Frame1), "Option1");
@@ -231,8 +212,8 @@ void frm_po::fillLines()
 {
     QVector<QStringList> rows;
     for (const PoLine &l : m_orders->lines(cmb_pono->currentText()))
-        rows.append({l.matCode, num(l.qty), num(l.rate), num(l.exTax), num(l.salesTax), num(l.customs),
-                     num(l.octroi), l.othTaxDesc, num(l.othTax)});
+        rows.append({l.matCode, Values::plainNumber(l.qty), Values::plainNumber(l.rate), Values::plainNumber(l.exTax), Values::plainNumber(l.salesTax), Values::plainNumber(l.customs),
+                     Values::plainNumber(l.octroi), l.othTaxDesc, Values::plainNumber(l.othTax)});
     LV_po_items->setRows(rows);
 }
 
