@@ -167,6 +167,7 @@ void frm_mat_receipts::buildControls()
                              QStringLiteral("Accepted Qty"), QStringLiteral("Batch No"), QStringLiteral("Expiry Date")});
     LV_po_items->setRowToolTip(QStringLiteral("Double Click to Edit"));
     LV_po_items->setColumnWidths({45, 90, 90, 75, 75, 80, 75, 95, 65, 105, 100, 95, 80, 85});
+    LV_po_items->setNumericColumns({3, 4, 5, 6, 7, 8, 10, 11});
     outer->addWidget(LV_po_items, 1);
 
     connect(cmb_pono, &QComboBox::activated, this, guarded([this] { cmb_pono_Click(); }));

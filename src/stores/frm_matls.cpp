@@ -106,6 +106,7 @@ frm_matls::frm_matls(QWidget *parent) : ScreenBase(QStringLiteral("frm_matls"), 
                           QStringLiteral("Source")});
     LV_matls->setRowToolTip(QStringLiteral("Double Click to Edit"));
     LV_matls->setColumnWidths({50, 120, 280, 60, 100, 100, 90, 110, 140, 100});
+    LV_matls->setNumericColumns({4, 5, 6});
 
     // Two columns of labelled fields, then the opening stock, then the list.
     auto *fields = new QGridLayout;

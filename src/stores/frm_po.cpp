@@ -146,6 +146,7 @@ void frm_po::buildControls()
                              QStringLiteral("Other Tax Desc"), QStringLiteral("Other Tax Amt")});
     LV_po_items->setRowToolTip(QStringLiteral("Double Click to Edit"));
     LV_po_items->setColumnWidths({50, 110, 90, 90, 100, 90, 100, 90, 140, 110});
+    LV_po_items->setNumericColumns({2, 3, 4, 5, 6, 7, 9});
     outer->addWidget(LV_po_items, 1);
 
     connect(cmb_pono, &QComboBox::activated, this, guarded([this] { cmb_pono_Click(); }));
