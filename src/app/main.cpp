@@ -1,4 +1,5 @@
 // quellora: the desktop program.
+#include "core/application.h"
 #include "core/frm_login.h"
 #include "core/session.h"
 
@@ -8,7 +9,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quellora"));
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")

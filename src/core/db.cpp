@@ -138,19 +138,27 @@ bool upsert(const QSqlDatabase &db, const QString &table, const Fields &keys, co
         all += values;
         insert(db, table, all, doing);
         added = true;
-    } else if (!values.isEmpty()) {
-        QStringList sets;
-        Binds binds;
-        for (const auto &v : values) {
-            sets << v.first + QStringLiteral("=?");
-            binds << v.second;
-        }
-        binds << rowid;
-        exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(table, sets.join(QStringLiteral(","))),
-             binds, doing);
+    } else {
+        updateRow(db, table, rowid, values, doing);
     }
     tx.commit();
     return added;
+}
+
+void updateRow(const QSqlDatabase &db, const QString &table, const QVariant &rowid, const Fields &values,
+               const QString &what)
+{
+    if (values.isEmpty())
+        return;
+    QStringList sets;
+    Binds binds;
+    for (const auto &v : values) {
+        sets << v.first + QStringLiteral("=?");
+        binds << v.second;
+    }
+    binds << rowid;
+    exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(table, sets.join(QLatin1Char(','))), binds,
+         what.isEmpty() ? QStringLiteral("Saving to %1").arg(table) : what);
 }
 
 void insert(const QSqlDatabase &db, const QString &table, const Fields &values, const QString &what)

@@ -4,7 +4,9 @@
 #include "core/firstadmindialog.h"
 #include "core/loginlogic.h"
 #include "core/mdi_pet.h"
+#include "core/keyfilters.h"
 #include "core/messages.h"
+#include "core/nomenclature.h"
 #include "core/session.h"
 
 #include <QApplication>
@@ -38,6 +40,8 @@ frm_login::frm_login(QWidget *parent)
     txtpass->setObjectName(QStringLiteral("txtpass"));
     txtpass->setEchoMode(QLineEdit::Password);
     txtpass->setMaxLength(12);
+    KeyFilters::selectOnFocus(txtuserid);
+    KeyFilters::selectOnFocus(txtpass);
     Label2->setBuddy(txtuserid);
     Label3->setBuddy(txtpass);
     cmdlogin = new QPushButton(QStringLiteral("&Login"), this);
@@ -97,17 +101,11 @@ void frm_login::load()
 
 void frm_login::applyNomenclature()
 {
-    // TEMP until the toolkit lands
     Db::guard([&] {
-        const auto rows = Db::rows(m_mrp.cn, QStringLiteral("SELECT old_label, new_label FROM fmrp_lables ORDER BY rowid"));
-        for (const auto &r : rows) {
-            const QString key = r.value(0).toString();
-            const QString text = r.value(1).toString();
-            if (key == QLatin1String("User Id")) Label2->setText(text);
-            else if (key == QLatin1String("Password")) Label3->setText(text);
-            else if (key == QLatin1String("Login")) cmdlogin->setText(text);
-            else if (key == QLatin1String("Cancel")) cmdcancel->setText(text);
-        }
+        Nomenclature::apply(m_mrp.cn, {{QStringLiteral("User Id"), Label2},
+                                       {QStringLiteral("Password"), Label3},
+                                       {QStringLiteral("Login"), cmdlogin},
+                                       {QStringLiteral("Cancel"), cmdcancel}});
     });
 }
 
@@ -184,6 +182,7 @@ void frm_login::cmdlogin_Click()
         break;
     }
     Session::setRole(r.role);
+    Session::setUserId(r.userId);
     auto *main = new mdi_pet;
     main->setAttribute(Qt::WA_DeleteOnClose);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -54,6 +54,9 @@ public:
     // Tool tip over the rows and the empty list ("Double Click to Edit").
     void setRowToolTip(const QString &tip);
 
+    // Columns of figures, shown right-aligned (column 0 is the running number).
+    void setNumericColumns(const QList<int> &columns) { m_model->setNumericColumns(columns); }
+
     // Widths by column; a missing or non-positive entry keeps the default.
     void setColumnWidths(const QList<int> &widths);
 

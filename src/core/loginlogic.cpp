@@ -7,23 +7,23 @@ LoginLogic::Result LoginLogic::check(const QString &typedUserId, const QString &
 {
     const QString userId = typedUserId.trimmed();
     if (userId.isEmpty())
-        return {Status::NoUserId, {}};
+        return {Status::NoUserId, {}, {}};
     if (typedPassword.trimmed().isEmpty())
-        return {Status::NoPassword, {}};
+        return {Status::NoPassword, {}, {}};
     // With several rows of one user id the first the store returns signs in.
     const auto rows = Db::rows(m_db,
                                QStringLiteral("SELECT ferm_userid, ferm_passwd, ferm_role FROM emp_table "
                                               "WHERE ferm_userid=? ORDER BY rowid LIMIT 1"),
                                {userId}, QStringLiteral("Looking up the user"));
     if (rows.isEmpty())
-        return {Status::NoSuchUser, {}};
+        return {Status::NoSuchUser, {}, {}};
     const QSqlRecord &r = rows.first();
     if (r.value(0).toString().toUpper() != userId.toUpper())
-        return {Status::UserIdMismatch, {}};
+        return {Status::UserIdMismatch, {}, {}};
     // The typed password is compared as typed: letter case and blanks count.
     if (!PasswordHash::verify(r.value(1).toString(), typedPassword))
-        return {Status::WrongPassword, {}};
-    return {Status::Ok, r.value(2).toString().trimmed()};
+        return {Status::WrongPassword, {}, {}};
+    return {Status::Ok, r.value(2).toString().trimmed(), r.value(0).toString()};
 }
 
 QString LoginLogic::storedUserId(const QString &typedUserId) const

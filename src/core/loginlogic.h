@@ -17,7 +17,8 @@ public:
     struct Result
     {
         Status status = Status::Ok;
-        QString role; // trimmed ferm_role when Ok
+        QString role;   // trimmed ferm_role when Ok
+        QString userId; // as stored, when Ok
     };
 
     explicit LoginLogic(const QSqlDatabase &db) : m_db(db) {}

@@ -6,6 +6,7 @@
 #include "core/notavailable.h"
 #include "core/screenregistry.h"
 #include "core/session.h"
+#include "core/storeevents.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,6 +14,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDir>
+#include <QLabel>
+#include <QStatusBar>
 
 mdi_pet::mdi_pet(QWidget *parent)
     : QMainWindow(parent)
@@ -22,9 +26,15 @@ mdi_pet::mdi_pet(QWidget *parent)
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("mdi_area"));
     m_area->setBackground(QColor(0x5a, 0x6e, 0x82));
+    // Each screen keeps its own size: activating the About box must not
+    // maximise it because the screen before it was.
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_area);
     registerAllScreens();
     buildMenu();
+    // After a restore every open screen shows data that is gone: close them,
+    // so the next opening reads the restored store.
+    connect(StoreEvents::instance(), &StoreEvents::storeReplaced, this, &mdi_pet::closeAllScreens);
     resize(1200, 800);
 }
 
@@ -49,106 +59,121 @@ QAction *mdi_pet::addItem(QMenu *menu, const char *name, const QString &caption,
     return a;
 }
 
-void mdi_pet::addSeparator(QMenu *menu, bool hidden)
+namespace {
+
+// The menu tree. A row with a deeper row after it is a submenu; a row without
+// a name is a separator.
+struct MenuRow
 {
-    menu->addSeparator()->setVisible(!hidden);
-}
+    int depth;
+    const char *name;
+    const char *caption;
+    bool hidden = false;
+};
+
+const MenuRow kMenu[] = {
+    {0, "mnufile", "&File"},
+    {1, "mnu_est", "Estimation"},
+    {2, "mnu_eff_est", "Effort Estimation"},
+    {2, nullptr, nullptr},
+    {2, "mnu_costing", "Cost Estimation"},
+    {1, nullptr, nullptr},
+    {1, "msnu_mats", "Masters"},
+    {2, "mnu_cust_master", "Customer Master", true},
+    {2, nullptr, nullptr, true},
+    {2, "Phonebook", "&Vendor Master"},
+    {2, nullptr, nullptr},
+    {2, "manu_matl_master", "Maintain Material Master"},
+    {1, nullptr, nullptr},
+    {1, "mnu_rpts", "Reports"},
+    {2, "mnu_reports", "Inventory Reports"},
+    {2, nullptr, nullptr},
+    {2, "mnu_mrp", "MRP Reports"},
+    {1, nullptr, nullptr},
+    {1, "mnuexit", "E&xit"},
+    {0, "mnu_matls", "&Materials Management"},
+    {1, "manu_pos", "Purchase Orders"},
+    {1, nullptr, nullptr},
+    {1, "manu_receipts", "Material Receipts"},
+    {1, nullptr, nullptr},
+    {1, "manu_issues", "Material issues"},
+    {1, nullptr, nullptr},
+    {1, "mnu_enquiry", "Stock Enquiry"},
+    {1, nullptr, nullptr},
+    {1, "mnu_mat_rets", "Material Returns"},
+    {0, "mnu_plng", "Planning"},
+    {1, "mnu_reqs", "Pre-Requisites"},
+    {2, "mnu_products", "Maintain Products"},
+    {2, nullptr, nullptr},
+    {2, "mnu_wrokflow", "Maintain Workflow", true},
+    {2, nullptr, nullptr, true},
+    {2, "mnuboms", "Maintain BOMs"},
+    {3, "mnu_bom", "Product BoM"},
+    {3, nullptr, nullptr},
+    {3, "mnu_sub_bom", "Sub Assembly BoM"},
+    {1, nullptr, nullptr, true},
+    {1, "mnu_pdn_pgm", "Schedule Production Program", true},
+    {1, nullptr, nullptr, true},
+    {0, "tools", "&Tools"},
+    {1, "mnu_mat_units", "Maintain Material Units"},
+    {1, nullptr, nullptr},
+    {1, "mnu_mat_cats", "Maintain Material Categories"},
+    {1, nullptr, nullptr, true},
+    {1, "mnu_prj_types", "Maintain Project Types", true},
+    {1, nullptr, nullptr, true},
+    {1, "mnu_phase", "Maintain Project Phases", true},
+    {1, nullptr, nullptr, true},
+    {1, "mnu_tasks", "Maintain Tasks", true},
+    {1, "backup", "&Backup && Restore", true},
+    {0, "mnu_admn", "&Administration"},
+    {1, "setup", "&Setup"},
+    {1, nullptr, nullptr},
+    {1, "mnuprjs", "Projects"},
+    {1, nullptr, nullptr},
+    {1, "mnu_users", "User Management"},
+    {1, nullptr, nullptr},
+    {1, "mnulbls", "Maintain Labels"},
+    {0, "mnuwindow", "&Window"},
+    {0, "mnuhlp", "Help"},
+    {1, "mnuUsrGd", "User Guide"},
+    {1, "mnuAbtUs", "About Us"},
+};
+
+} // namespace
 
 void mdi_pet::buildMenu()
 {
-    QMenuBar *bar = menuBar();
-    auto submenu = [this](QMenu *parent, const char *name, const QString &caption) {
-        QMenu *m = parent->addMenu(caption);
-        m->setObjectName(QString::fromLatin1(name));
-        m->menuAction()->setObjectName(QString::fromLatin1(name));
-        m_actions.insert(m->objectName(), m->menuAction());
-        return m;
-    };
-    auto top = [this, bar](const char *name, const QString &caption) {
-        QMenu *m = bar->addMenu(caption);
-        m->setObjectName(QString::fromLatin1(name));
-        m->menuAction()->setObjectName(QString::fromLatin1(name));
-        m_actions.insert(m->objectName(), m->menuAction());
-        return m;
-    };
+    const int rows = int(std::size(kMenu));
+    QMenu *open[4] = {};
+    for (int i = 0; i < rows; ++i) {
+        const MenuRow &r = kMenu[i];
+        QMenu *parent = r.depth > 0 ? open[r.depth - 1] : nullptr;
+        if (!r.name) {
+            parent->addSeparator()->setVisible(!r.hidden);
+            continue;
+        }
+        const QString name = QString::fromLatin1(r.name);
+        const QString caption = QString::fromLatin1(r.caption);
+        const bool isMenu = r.depth == 0 || (i + 1 < rows && kMenu[i + 1].depth > r.depth);
+        if (isMenu) {
+            QMenu *m = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+            m->setObjectName(name);
+            m->menuAction()->setObjectName(name);
+            m_actions.insert(name, m->menuAction());
+            open[r.depth] = m;
+        } else {
+            addItem(parent, r.name, caption, r.hidden);
+        }
+    }
 
-    QMenu *file = top("mnufile", QStringLiteral("&File"));
-    QMenu *est = submenu(file, "mnu_est", QStringLiteral("Estimation"));
-    addItem(est, "mnu_eff_est", QStringLiteral("Effort Estimation"));
-    addSeparator(est);
-    addItem(est, "mnu_costing", QStringLiteral("Cost Estimation"));
-    addSeparator(file);
-    QMenu *masters = submenu(file, "msnu_mats", QStringLiteral("Masters"));
-    addItem(masters, "mnu_cust_master", QStringLiteral("Customer Master"), true);
-    addSeparator(masters, true);
-    addItem(masters, "Phonebook", QStringLiteral("&Vendor Master"));
-    addSeparator(masters);
-    addItem(masters, "manu_matl_master", QStringLiteral("Maintain Material Master"));
-    addSeparator(file);
-    QMenu *rpts = submenu(file, "mnu_rpts", QStringLiteral("Reports"));
-    addItem(rpts, "mnu_reports", QStringLiteral("Inventory Reports"));
-    addSeparator(rpts);
-    addItem(rpts, "mnu_mrp", QStringLiteral("MRP Reports"));
-    addSeparator(file);
-    QAction *exit = addItem(file, "mnuexit", QStringLiteral("E&xit"));
-    connect(exit, &QAction::triggered, this, &mdi_pet::mnuexit_Click);
-
-    QMenu *matls = top("mnu_matls", QStringLiteral("&Materials Management"));
-    addItem(matls, "manu_pos", QStringLiteral("Purchase Orders"));
-    addSeparator(matls);
-    addItem(matls, "manu_receipts", QStringLiteral("Material Receipts"));
-    addSeparator(matls);
-    addItem(matls, "manu_issues", QStringLiteral("Material issues"));
-    addSeparator(matls);
-    addItem(matls, "mnu_enquiry", QStringLiteral("Stock Enquiry"));
-    addSeparator(matls);
-    addItem(matls, "mnu_mat_rets", QStringLiteral("Material Returns"));
-
-    QMenu *plng = top("mnu_plng", QStringLiteral("Planning"));
-    QMenu *reqs = submenu(plng, "mnu_reqs", QStringLiteral("Pre-Requisites"));
-    addItem(reqs, "mnu_products", QStringLiteral("Maintain Products"));
-    addSeparator(reqs);
-    addItem(reqs, "mnu_wrokflow", QStringLiteral("Maintain Workflow"), true);
-    addSeparator(reqs, true);
-    QMenu *boms = submenu(reqs, "mnuboms", QStringLiteral("Maintain BOMs"));
-    addItem(boms, "mnu_bom", QStringLiteral("Product BoM"));
-    addSeparator(boms);
-    addItem(boms, "mnu_sub_bom", QStringLiteral("Sub Assembly BoM"));
-    addSeparator(plng, true);
-    addItem(plng, "mnu_pdn_pgm", QStringLiteral("Schedule Production Program"), true);
-    addSeparator(plng, true);
-
-    QMenu *tools = top("tools", QStringLiteral("&Tools"));
-    addItem(tools, "mnu_mat_units", QStringLiteral("Maintain Material Units"));
-    addSeparator(tools);
-    addItem(tools, "mnu_mat_cats", QStringLiteral("Maintain Material Categories"));
-    addSeparator(tools, true);
-    addItem(tools, "mnu_prj_types", QStringLiteral("Maintain Project Types"), true);
-    addSeparator(tools, true);
-    addItem(tools, "mnu_phase", QStringLiteral("Maintain Project Phases"), true);
-    addSeparator(tools, true);
-    addItem(tools, "mnu_tasks", QStringLiteral("Maintain Tasks"), true);
-    addItem(tools, "backup", QStringLiteral("&Backup && Restore"), true);
-
-    QMenu *admn = top("mnu_admn", QStringLiteral("&Administration"));
-    addItem(admn, "setup", QStringLiteral("&Setup"));
-    addSeparator(admn);
-    addItem(admn, "mnuprjs", QStringLiteral("Projects"));
-    addSeparator(admn);
-    addItem(admn, "mnu_users", QStringLiteral("User Management"));
-    addSeparator(admn);
-    addItem(admn, "mnulbls", QStringLiteral("Maintain Labels"));
-
-    m_windowMenu = top("mnuwindow", QStringLiteral("&Window"));
+    connect(m_actions.value(QStringLiteral("mnuexit")), &QAction::triggered, this, &mdi_pet::mnuexit_Click);
+    m_windowMenu = findChild<QMenu *>(QStringLiteral("mnuwindow"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &mdi_pet::fillWindowMenu);
     fillWindowMenu();
-
-    QMenu *hlp = top("mnuhlp", QStringLiteral("Help"));
-    QAction *guide = addItem(hlp, "mnuUsrGd", QStringLiteral("User Guide"));
+    QAction *guide = m_actions.value(QStringLiteral("mnuUsrGd"));
     guide->setShortcut(QKeySequence(Qt::Key_F1));
     guide->setShortcutContext(Qt::ApplicationShortcut);
     connect(guide, &QAction::triggered, this, &mdi_pet::mnuUsrGd_Click);
-    addItem(hlp, "mnuAbtUs", QStringLiteral("About Us"));
 }
 
 void mdi_pet::fillWindowMenu()
@@ -185,6 +210,13 @@ void mdi_pet::fillWindowMenu()
 void mdi_pet::load()
 {
     m_mrp.Conopen();
+    const QString role = Session::role().isEmpty() ? QStringLiteral("no role") : Session::role();
+    // A permanent label: menu status tips would wipe a plain status message.
+    auto *who = new QLabel(QStringLiteral("Signed in as %1 (%2)   ·   Data folder: %3")
+                               .arg(Session::userId(), role, QDir::toNativeSeparators(Session::dataDir())),
+                           this);
+    who->setObjectName(QStringLiteral("lbl_signed_in"));
+    statusBar()->addWidget(who);
     for (const QString &name : MenuAccess::disabledMenuItems(Session::role()))
         if (QAction *a = m_actions.value(name))
             a->setEnabled(false);
@@ -223,18 +255,27 @@ QWidget *mdi_pet::openScreen(const QString &name)
         screen->setWindowTitle(info->caption);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     if (!info->childWindow) {
-        screen->setParent(this, Qt::Window);
+        screen->setParent(this, screen->windowFlags() | Qt::Window);
         screen->show();
         return screen;
     }
-    QMdiSubWindow *sub = m_area->addSubWindow(screen);
+    // Normal-size windows (About, company details) get a title and a close
+    // box only.
+    const Qt::WindowFlags flags = info->maximized
+        ? Qt::WindowFlags()
+        : Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    QMdiSubWindow *sub = m_area->addSubWindow(screen, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (info->maximized && info->create) {
         sub->showMaximized();
     } else {
-        if (!info->maximized)
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-        sub->show();
+        if (!info->create)
+            sub->resize(560, 240);
+        // Not maximised even when the screen in front is; placed where the
+        // eye expects a dialog, not in the next cascade slot.
+        sub->showNormal();
+        const QSize room = m_area->viewport()->size() - sub->size();
+        sub->move(qMax(0, room.width() / 2), qMax(0, room.height() / 3));
     }
     m_area->setActiveSubWindow(sub);
     return screen;

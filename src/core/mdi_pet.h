@@ -44,7 +44,6 @@ private:
     void buildMenu();
     void fillWindowMenu();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, bool hidden = false);
-    void addSeparator(QMenu *menu, bool hidden = false);
 
     MRPClass m_mrp;
     QMdiArea *m_area = nullptr;

@@ -119,15 +119,7 @@ void Recordset::update()
     } else {
         if (atEnd())
             throw DbError(QStringLiteral("Saving to %1").arg(m_table), QStringLiteral("no current row"));
-        QStringList sets;
-        Db::Binds binds;
-        for (const auto &p : m_pending) {
-            sets << p.first + QStringLiteral("=?");
-            binds << p.second;
-        }
-        binds << m_rowids.at(m_pos);
-        Db::exec(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(m_table, sets.join(QLatin1Char(','))),
-                 binds, QStringLiteral("Saving to %1").arg(m_table));
+        Db::updateRow(m_db, m_table, m_rowids.at(m_pos), m_pending);
         for (const auto &p : m_pending) {
             const int i = m_rows[m_pos].indexOf(p.first);
             if (i >= 0)

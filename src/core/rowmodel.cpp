@@ -152,6 +152,10 @@ QVariant RowModel::data(const QModelIndex &index, int role) const
         return text(index.row(), index.column());
     case Qt::ToolTipRole:
         return m_toolTip.isEmpty() ? QVariant() : QVariant(m_toolTip);
+    case Qt::TextAlignmentRole:
+        if (m_numeric.contains(index.column()))
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
     default:
         return {};
     }

@@ -21,7 +21,8 @@ class RowModel : public QAbstractTableModel
 public:
     explicit RowModel(QObject *parent = nullptr);
 
-    // headers[0] is the running-number caption when `numbered`.
+    // headers[0] is the running-number caption when `numbered`. Empties the
+    // list (call it once, before the first setRows).
     void setHeaders(const QStringList &headers, bool numbered = true);
     QStringList headers() const { return m_headers; }
     bool isNumbered() const { return m_numbered; }
@@ -58,6 +59,8 @@ public:
     QString filterText() const { return m_filter; }
 
     void setToolTip(const QString &tip) { m_toolTip = tip; }
+    // Columns shown right-aligned, as figures are read.
+    void setNumericColumns(const QList<int> &columns) { m_numeric = columns; }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -76,5 +79,6 @@ private:
     QString m_filter;
     QList<int> m_filterColumns;
     QString m_toolTip;
+    QList<int> m_numeric;
     int m_sortColumn = -1;
 };

@@ -25,7 +25,12 @@ ScreenBase::ScreenBase(const QString &name, const QString &caption, QWidget *par
     setWindowTitle(caption);
 }
 
-ScreenBase::~ScreenBase() = default;
+ScreenBase::~ScreenBase()
+{
+    // A child window's frame may delete us without a close event of our own.
+    if (m_loaded)
+        saveLayout();
+}
 
 void ScreenBase::setLayoutMemory(bool on)
 {
@@ -65,6 +70,7 @@ bool ScreenBase::load(bool withReportStore)
             return false;
     }
     restoreLayout();
+    m_loaded = true;
     return true;
 }
 
@@ -103,7 +109,10 @@ void ScreenBase::saveLayout()
         return;
     auto s = settings();
     s->beginGroup(QStringLiteral("screens/") + objectName());
-    if (!isMaximized())
+    // A maximised window's size says nothing about the size the user chose.
+    const bool inMaximizedFrame = parentWidget() && parentWidget()->inherits("QMdiSubWindow")
+                                  && parentWidget()->isMaximized();
+    if (!isMaximized() && !inMaximizedFrame)
         s->setValue(QStringLiteral("size"), size());
     const auto lists = findChildren<ListView *>();
     for (ListView *list : lists) {
@@ -131,16 +140,20 @@ void ScreenBase::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        if (escapeCloses()) {
-            // In a child window the frame around us is what closes.
-            if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
-                parentWidget()->close();
-            else
-                close();
-        }
+        if (escapeCloses())
+            closeScreen();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ScreenBase::closeScreen()
+{
+    // In a child window the frame around us is what closes.
+    if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
+        parentWidget()->close();
+    else
+        close();
 }
 
 void ScreenBase::showEvent(QShowEvent *event)

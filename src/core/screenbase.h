@@ -57,7 +57,10 @@ public:
     static std::function<void()> guarded(std::function<void()> fn);
 
     void setEscapeCloses(bool closes) { m_escape = closes ? Escape::Close : Escape::Ignore; }
-    bool escapeCloses() const;
+    virtual bool escapeCloses() const;
+
+    // Closes the screen: its child-window frame when it sits in one.
+    void closeScreen();
 
     void setAutoTabOrder(bool on) { m_autoTabOrder = on; }
     // Orders the focusable children top to bottom, left to right.
@@ -83,5 +86,5 @@ private:
     Escape m_escape = Escape::Auto;
     bool m_autoTabOrder = true;
     bool m_shownOnce = false;
-    bool m_layoutSaved = false;
+    bool m_loaded = false;
 };

@@ -10,6 +10,7 @@
 namespace {
 QString g_dataDir;
 QString g_role;
+QString g_userId;
 std::function<void(int)> g_endHandler;
 }
 
@@ -41,6 +42,16 @@ QString Session::role()
 void Session::setRole(const QString &role)
 {
     g_role = role.trimmed();
+}
+
+QString Session::userId()
+{
+    return g_userId;
+}
+
+void Session::setUserId(const QString &userId)
+{
+    g_userId = userId;
 }
 
 bool Session::roleIsOneOf(std::initializer_list<const char *> roles)

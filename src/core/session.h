@@ -14,6 +14,9 @@ public:
     // The trimmed ferm_role of the signed-in user.
     static QString role();
     static void setRole(const QString &role);
+    // The user id the user signed in with, as stored.
+    static QString userId();
+    static void setUserId(const QString &userId);
 
     // True when the role is one of the names in `roles` (exact, letter case
     // counts); a role outside the four names is never restricted.

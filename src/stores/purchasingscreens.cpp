@@ -1,6 +1,10 @@
 #include "core/screenregistry.h"
+#include "stores/frm_mat_receipts.h"
+#include "stores/frm_po.h"
 
 // Purchase orders and material receipts.
 void registerPurchasingScreens()
 {
+    ScreenRegistry::provide(QStringLiteral("frm_po"), [] { return new frm_po; });
+    ScreenRegistry::provide(QStringLiteral("frm_mat_receipts"), [] { return new frm_mat_receipts; });
 }

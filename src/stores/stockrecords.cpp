@@ -2,6 +2,8 @@
 
 #include "core/db.h"
 
+#include <QSqlQuery>
+
 namespace StockRecords {
 
 double receiptPrice(double amountPaid, double qtyAccepted, double qtyReceived)
@@ -38,6 +40,26 @@ double quantityReceivedAgainst(const QSqlDatabase &db, const QString &poNo, cons
                       QStringLiteral("SELECT COALESCE(SUM(ferm_qty_recd),0) FROM matl_receipts WHERE ferm_pono=? AND ferm_mat_code=?"),
                       {poNo, matCode}, QStringLiteral("Reading the quantity received against an order"))
         .toDouble();
+}
+
+bool drawFrom(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty)
+{
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ferm_balance_qty-? "
+                                          "WHERE rowid=(SELECT rowid FROM matl_receipts WHERE ferm_grrno=? "
+                                          "AND ferm_mat_code=? LIMIT 1) AND ferm_balance_qty>=?"),
+                           {qty, grrNo, matCode, qty}, QStringLiteral("Drawing stock from receipt %1").arg(grrNo));
+    return q.numRowsAffected() == 1;
+}
+
+bool putBack(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty)
+{
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ferm_balance_qty+? "
+                                          "WHERE rowid=(SELECT rowid FROM matl_receipts WHERE ferm_grrno=? "
+                                          "AND ferm_mat_code=? LIMIT 1)"),
+                           {qty, grrNo, matCode}, QStringLiteral("Returning stock to receipt %1").arg(grrNo));
+    return q.numRowsAffected() == 1;
 }
 
 } // namespace StockRecords

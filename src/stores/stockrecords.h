@@ -26,4 +26,14 @@ double quantityInStock(const QSqlDatabase &db, const QString &matCode);
 // line (poNo, matCode).
 double quantityReceivedAgainst(const QSqlDatabase &db, const QString &poNo, const QString &matCode);
 
+// Takes `qty` out of the receipt row's balance, as an issue does. Refused
+// (false, nothing changed) when the row is missing or holds less than `qty`:
+// the balance is tested by the update itself, so two windows drawing from the
+// same row at once can never take it below zero.
+bool drawFrom(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty);
+
+// Puts `qty` back on the receipt row's balance, as a return does. False when
+// there is no such row.
+bool putBack(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty);
+
 } // namespace StockRecords

@@ -3,6 +3,7 @@
 #include "core/mdi_pet.h"
 #include "core/screenregistry.h"
 #include "core/session.h"
+#include "core/storeevents.h"
 #include "support/scriptedmessages.h"
 #include "support/testfolder.h"
 
@@ -132,6 +133,35 @@ private slots:
         QCOMPARE(again, first);
         QCOMPARE(w.mdiArea()->subWindowList().size(), 2);
         QCOMPARE(w.mdiArea()->activeSubWindow()->widget(), first);
+    }
+
+    void restoreClosesOpenScreens()
+    {
+        TestFolder folder;
+        mdi_pet w;
+        w.load();
+        w.show();
+        w.openScreen(QStringLiteral("frm_po"));
+        w.openScreen(QStringLiteral("frm_enquiry"));
+        emit StoreEvents::instance()->storeReplaced();
+        QCoreApplication::processEvents();
+        QVERIFY(openTitles(w).isEmpty());
+        QCOMPARE(folder.endedWith(), -1);
+    }
+
+    void aboutOpensAtNormalSizeOverMaximisedScreen()
+    {
+        TestFolder folder;
+        mdi_pet w;
+        w.load();
+        w.show();
+        w.openScreen(QStringLiteral("frm_po"));
+        QVERIFY(w.mdiArea()->activeSubWindow()->isMaximized());
+        w.menuAction(QStringLiteral("mnuAbtUs"))->trigger();
+        QMdiSubWindow *about = w.mdiArea()->activeSubWindow();
+        QCOMPARE(about->widget()->objectName(), QStringLiteral("Frm_About"));
+        QVERIFY(!about->isMaximized());
+        QVERIFY(!(about->windowFlags() & Qt::WindowMinimizeButtonHint));
     }
 
     void closingMainWindowEnds()

@@ -179,6 +179,9 @@ private slots:
                  QStringList{QStringLiteral("ABC")});
         QCOMPARE(Db::column(db, QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY ferm_mat_code")),
                  (QStringList{QStringLiteral("a-1"), QStringLiteral("ABC"), QStringLiteral("b-2"), QStringLiteral("C-3")}));
+        QCOMPARE(Db::column(db, QStringLiteral("SELECT ferm_mat_code FROM master_matl WHERE ferm_mat_code LIKE ?"),
+                            {QStringLiteral("ab%")}),
+                 QStringList{QStringLiteral("ABC")});
         // Upsert keys compare the same way: a save under "abc" changes the row of "ABC".
         QVERIFY(!Db::upsert(db, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QStringLiteral("abc")}},
                             {{QStringLiteral("ferm_matl_desc"), QStringLiteral("Angle bracket")}}));

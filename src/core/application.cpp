@@ -1,0 +1,21 @@
+#include "core/application.h"
+
+#include "core/dberror.h"
+#include "core/messages.h"
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const DbError &e) {
+        Messages::inform(e.message(), QStringLiteral("Store error"), MsgIcon::Critical);
+    } catch (const std::exception &e) {
+        Messages::inform(QString::fromLocal8Bit(e.what()), QStringLiteral("Error"), MsgIcon::Critical);
+    }
+    return false;
+}

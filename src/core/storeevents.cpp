@@ -1,0 +1,7 @@
+#include "core/storeevents.h"
+
+StoreEvents *StoreEvents::instance()
+{
+    static StoreEvents events;
+    return &events;
+}

@@ -1,0 +1,336 @@
+#include "stores/frm_mat_receipts.h"
+
+#include "core/combo.h"
+#include "core/fields.h"
+#include "core/itembuttons.h"
+#include "core/keyfilters.h"
+#include "core/listview.h"
+#include "core/messages.h"
+#include "core/nomenclature.h"
+#include "core/values.h"
+#include "stores/materialreceipts.h"
+#include "stores/purchaseorders.h"
+#include "stores/typinglimit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using Fields::named;
+
+QLineEdit *amountBox(QWidget *parent, const char *name, int maxLength, const QString &tip)
+{
+    auto *box = Fields::decimalBox(parent, name, maxLength);
+    if (!tip.isEmpty())
+        box->setToolTip(tip);
+    return box;
+}
+
+} // namespace
+
+frm_mat_receipts::frm_mat_receipts(QWidget *parent)
+    : ScreenBase(QStringLiteral("frm_mat_receipts"), QStringLiteral("Material Receipts"), parent)
+{
+    buildControls();
+    if (!load())
+        return;
+    m_orders = std::make_unique<PurchaseOrders>(mrp.cn);
+    m_receipts = std::make_unique<MaterialReceipts>(mrp.cn);
+    guard([this] { formLoad(); });
+}
+
+frm_mat_receipts::~frm_mat_receipts() = default;
+
+void frm_mat_receipts::buildControls()
+{
+    auto *outer = new QVBoxLayout(this);
+    const QString enterAmount = QStringLiteral("Enter Amount");
+
+    Frame1 = named(new QGroupBox(QStringLiteral("PO Details"), this), "Frame1");
+    auto *head = new QGridLayout(Frame1);
+    cmb_pono = Fields::editableCombo(Frame1, "cmb_pono");
+    cmb_pono->setMinimumContentsLength(20);
+    dt_podt = Fields::datePicker(Frame1, "dt_podt");
+    txt_vendor = named(new QLineEdit(Frame1), "txt_vendor");
+    txt_vendor->setEnabled(false);
+    head->addWidget(new QLabel(QStringLiteral("PO Number"), Frame1), 0, 0);
+    head->addWidget(cmb_pono, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("PO Date"), Frame1), 0, 2);
+    head->addWidget(dt_podt, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("Vendor"), Frame1), 0, 4);
+    head->addWidget(txt_vendor, 0, 5);
+    head->setColumnStretch(1, 1);
+    head->setColumnStretch(5, 2);
+    outer->addWidget(Frame1);
+
+    Frame2 = named(new QGroupBox(QStringLiteral("Item Details"), this), "Frame2");
+    auto *item = new QGridLayout(Frame2);
+    const QString grrTip = QStringLiteral("Goods Receipt Register Number");
+    Label16 = named(new QLabel(QStringLiteral("GRR No"), Frame2), "Label16");
+    Label16->setToolTip(grrTip);
+    txt_grrno = named(new QLineEdit(Frame2), "txt_grrno");
+    txt_grrno->setMaxLength(MaterialReceipts::maxGrrLength);
+    txt_grrno->setToolTip(grrTip);
+    KeyFilters::selectOnFocus(txt_grrno);
+    cmb_mat_code = Fields::editableCombo(Frame2, "cmb_mat_code");
+    txt_units = named(new QLineEdit(Frame2), "txt_units");
+    txt_units->setEnabled(false);
+    dt_receipt_dt = Fields::datePicker(Frame2, "dt_receipt_dt");
+    txt_mat_desc = named(new QLineEdit(Frame2), "txt_mat_desc");
+    txt_mat_desc->setEnabled(false);
+    txt_mat_desc->setMaxLength(255);
+    txt_batch = named(new QLineEdit(Frame2), "txt_batch");
+    txt_batch->setMaxLength(50);
+    dt_batchdt = Fields::datePicker(Frame2, "dt_batchdt");
+    txt_item_qty = amountBox(Frame2, "txt_item_qty", 8, QString());
+    txt_accepted_qty = amountBox(Frame2, "txt_accepted_qty", 8, QStringLiteral("Quantity accepted into stock"));
+    txt_item_rate = amountBox(Frame2, "txt_item_rate", 8, QString());
+    txt_ex_tax = amountBox(Frame2, "txt_ex_tax", 8, enterAmount);
+    txt_sales_tax = amountBox(Frame2, "txt_sales_tax", 0, enterAmount);
+    txt_customs_tax = amountBox(Frame2, "txt_customs_tax", 8, enterAmount);
+    txt_octroi_tax = amountBox(Frame2, "txt_octroi_tax", 8, enterAmount);
+    cmb_oth_tax_desc = Fields::editableCombo(Frame2, "cmb_oth_tax_desc");
+    TypingLimit::install(cmb_oth_tax_desc, MaterialReceipts::maxOtherTaxLength);
+    txt_oth_tax_amt = amountBox(Frame2, "txt_oth_tax_amt", 8, enterAmount);
+    cmb_location = Fields::editableCombo(Frame2, "cmb_location");
+    TypingLimit::install(cmb_location, MaterialReceipts::maxLocationLength);
+    Label9 = named(new QLabel(QStringLiteral("Excise Duty"), Frame2), "Label9");
+    Label10 = named(new QLabel(QStringLiteral("CST/VAT Tax"), Frame2), "Label10");
+    Label11 = named(new QLabel(QStringLiteral("Customs Duty"), Frame2), "Label11");
+    Label12 = named(new QLabel(QStringLiteral("Octroi"), Frame2), "Label12");
+    cmd_save_item = named(ItemButtons::save(Frame2), "cmd_save_item");
+    cmd_del_item = named(ItemButtons::remove(Frame2), "cmd_del_item");
+
+    auto label = [&](const char *text) { return new QLabel(QString::fromLatin1(text), Frame2); };
+    // Four even label/box columns. Row 0: what arrived; row 1: when, which
+    // batch and where it is kept; rows 2 to 4: quantities and money.
+    item->addWidget(Label16, 0, 0);
+    item->addWidget(txt_grrno, 0, 1);
+    item->addWidget(label("Material Code"), 0, 2);
+    item->addWidget(cmb_mat_code, 0, 3);
+    item->addWidget(label("Units"), 0, 4);
+    item->addWidget(txt_units, 0, 5);
+    item->addWidget(label("Material Description"), 0, 6);
+    item->addWidget(txt_mat_desc, 0, 7, 1, 2);
+
+    item->addWidget(label("Date of Receipt"), 1, 0);
+    item->addWidget(dt_receipt_dt, 1, 1);
+    item->addWidget(label("Batch No."), 1, 2);
+    item->addWidget(txt_batch, 1, 3);
+    item->addWidget(label("Batch Expiry  Date"), 1, 4);
+    item->addWidget(dt_batchdt, 1, 5);
+    item->addWidget(label("Storage Location"), 1, 6);
+    item->addWidget(cmb_location, 1, 7, 1, 2);
+
+    item->addWidget(label(" Qty Received"), 2, 0);
+    item->addWidget(txt_item_qty, 2, 1);
+    item->addWidget(label("Accepted Qty"), 2, 2);
+    item->addWidget(txt_accepted_qty, 2, 3);
+    item->addWidget(label("Item Rate"), 2, 4);
+    item->addWidget(txt_item_rate, 2, 5);
+    item->addWidget(Label9, 2, 6);
+    item->addWidget(txt_ex_tax, 2, 7, 1, 2);
+
+    item->addWidget(Label10, 3, 0);
+    item->addWidget(txt_sales_tax, 3, 1);
+    item->addWidget(Label11, 3, 2);
+    item->addWidget(txt_customs_tax, 3, 3);
+    item->addWidget(Label12, 3, 4);
+    item->addWidget(txt_octroi_tax, 3, 5);
+    item->addWidget(label("Other Tax Amount"), 3, 6);
+    item->addWidget(txt_oth_tax_amt, 3, 7, 1, 2);
+
+    item->addWidget(label("Any Other Tax Name"), 4, 0);
+    item->addWidget(cmb_oth_tax_desc, 4, 1, 1, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmd_save_item);
+    buttons->addWidget(cmd_del_item);
+    item->addLayout(buttons, 4, 7, 1, 2);
+    for (int c : {1, 3, 5, 7})
+        item->setColumnStretch(c, 1);
+    outer->addWidget(Frame2);
+
+    LV_po_items = named(new ListView(this), "LV_po_items");
+    LV_po_items->setHeaders({QStringLiteral("S No"), QStringLiteral("GRR No"), QStringLiteral("Matl Code"),
+                             QStringLiteral("Recd Qty"), QStringLiteral("Item Rate"), QStringLiteral("Excise Duty"),
+                             QStringLiteral("Sales Tax"), QStringLiteral("Customs Duty"), QStringLiteral("Octroi"),
+                             QStringLiteral("Other Tax Desc"), QStringLiteral("Other Tax Amt"),
+                             QStringLiteral("Accepted Qty"), QStringLiteral("Batch No"), QStringLiteral("Expiry Date")});
+    LV_po_items->setRowToolTip(QStringLiteral("Double Click to Edit"));
+    LV_po_items->setColumnWidths({45, 90, 90, 75, 75, 80, 75, 95, 65, 105, 100, 95, 80, 85});
+    LV_po_items->setNumericColumns({3, 4, 5, 6, 7, 8, 10, 11});
+    outer->addWidget(LV_po_items, 1);
+
+    connect(cmb_pono, &QComboBox::activated, this, guarded([this] { cmb_pono_Click(); }));
+    connect(cmb_mat_code, &QComboBox::activated, this, guarded([this] { cmb_mat_code_Click(); }));
+    connect(cmd_save_item, &QToolButton::clicked, this, guarded([this] { cmd_save_item_Click(); }));
+    connect(cmd_del_item, &QToolButton::clicked, this, guarded([this] { cmd_del_item_Click(); }));
+    connect(LV_po_items, &ListView::rowActivated, this,
+            [this](int, const QStringList &texts) { guard([&] { LV_po_items_DblClick(texts); }); });
+}
+
+void frm_mat_receipts::formLoad()
+{
+    Nomenclature::apply(mrp.cn, {{QStringLiteral("Customs Duty"), Label11},
+                                 {QStringLiteral("Excise Duty"), Label9},
+                                 {QStringLiteral("Sales/VAT Tax"), Label10},
+                                 {QStringLiteral("Octroi"), Label12},
+                                 {QStringLiteral("GRR No"), Label16}});
+    dt_receipt_dt->setDate(QDate::currentDate());
+    dt_batchdt->setDate(QDate::currentDate());
+
+    cmb_oth_tax_desc->clear();
+    cmb_oth_tax_desc->addItems(m_orders->otherTaxNames());
+    Combo::selectIndex(cmb_oth_tax_desc, 0);
+
+    cmb_pono->clear();
+    cmb_pono->addItems(m_orders->poNumbers());
+    Combo::selectIndex(cmb_pono, 0);
+
+    m_rememberedGrr.clear();
+    cmd_del_item->setEnabled(false);
+}
+
+void frm_mat_receipts::cmb_pono_Click()
+{
+    const QString poNo = cmb_pono->currentText();
+    if (const auto h = m_orders->header(poNo)) {
+        dt_podt->setDate(h->poDate);
+        txt_vendor->setText(h->vendor);
+    }
+    cmb_mat_code->clear();
+    cmb_mat_code->addItems(m_orders->lineMaterials(poNo));
+    Combo::selectIndex(cmb_mat_code, 0);
+    fillReceipts();
+}
+
+void frm_mat_receipts::showMaterial(const QString &code)
+{
+    if (const auto m = m_orders->material(code)) {
+        txt_mat_desc->setText(m->description);
+        txt_units->setText(m->units);
+    }
+}
+
+void frm_mat_receipts::cmb_mat_code_Click()
+{
+    const QString code = cmb_mat_code->currentText();
+    showMaterial(code);
+    // The ordered quantity is what is usually received.
+    if (const auto l = m_orders->line(cmb_pono->currentText(), code)) {
+        txt_item_qty->setText(Values::plainNumber(l->qty));
+        txt_item_rate->setText(Values::plainNumber(l->rate));
+        cmb_oth_tax_desc->setEditText(l->othTaxDesc);
+    }
+}
+
+void frm_mat_receipts::fillReceipts()
+{
+    QVector<QStringList> rows;
+    for (const Receipt &r : m_receipts->receipts(cmb_pono->currentText()))
+        rows.append({r.grrNo, r.matCode, Values::plainNumber(r.qtyRecd), Values::plainNumber(r.rate), Values::plainNumber(r.exTax), Values::plainNumber(r.salesTax), Values::plainNumber(r.customs),
+                     Values::plainNumber(r.octroi), r.othTaxDesc, Values::plainNumber(r.othTax), Values::plainNumber(r.qtyAccepted),
+                     r.batch.isEmpty() ? QStringLiteral(" ") : r.batch,
+                     r.batchDate.isValid() ? r.batchDate.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral(" ")});
+    LV_po_items->setRows(rows);
+}
+
+ReceiptEntry frm_mat_receipts::entry() const
+{
+    ReceiptEntry e;
+    e.poNo = cmb_pono->currentText();
+    e.poDate = dt_podt->date();
+    e.grrNo = txt_grrno->text();
+    e.rememberedGrr = m_rememberedGrr;
+    e.matCode = cmb_mat_code->currentText();
+    e.receiptDate = dt_receipt_dt->date();
+    e.batch = txt_batch->text();
+    e.batchDate = dt_batchdt->date();
+    e.qtyRecd = txt_item_qty->text();
+    e.qtyAccepted = txt_accepted_qty->text();
+    e.rate = txt_item_rate->text();
+    e.exTax = txt_ex_tax->text();
+    e.salesTax = txt_sales_tax->text();
+    e.customs = txt_customs_tax->text();
+    e.octroi = txt_octroi_tax->text();
+    e.othTaxDesc = cmb_oth_tax_desc->currentText();
+    e.othTax = txt_oth_tax_amt->text();
+    e.location = cmb_location->currentText();
+    return e;
+}
+
+void frm_mat_receipts::refuse(const QString &message, const QString &focus)
+{
+    Messages::inform(message);
+    if (auto *w = findChild<QWidget *>(focus))
+        w->setFocus();
+}
+
+void frm_mat_receipts::cmd_save_item_Click()
+{
+    const ReceiptEntry e = entry();
+    if (const auto r = MaterialReceipts::check(e))
+        return refuse(r->message, r->focus);
+
+    const GrrMatch match = m_receipts->resolve(e);
+    if (match.kind == GrrMatch::Kind::SameMaterial)
+        return refuse(MaterialReceipts::sameGrrMessage(), QStringLiteral("txt_grrno"));
+    if (m_receipts->orderClosed(e.poNo) && !Messages::askYesNo(MaterialReceipts::closedOrderQuestion(e.poNo)))
+        return;
+    if (match.kind == GrrMatch::Kind::OtherMaterial && !Messages::askYesNo(MaterialReceipts::overwriteQuestion(match)))
+        return;
+    if (m_receipts->save(e, match) == MaterialReceipts::Outcome::Changed)
+        return refuse(MaterialReceipts::changedMessage(), QStringLiteral("txt_grrno"));
+
+    for (QLineEdit *box : {txt_item_qty, txt_item_rate, txt_ex_tax, txt_sales_tax, txt_customs_tax, txt_octroi_tax,
+                           txt_oth_tax_amt, txt_accepted_qty, txt_batch})
+        box->clear();
+    cmd_del_item->setEnabled(false);
+    m_rememberedGrr.clear();
+    fillReceipts();
+}
+
+void frm_mat_receipts::LV_po_items_DblClick(const QStringList &texts)
+{
+    if (LV_po_items->rowCount() == 0 || texts.size() < 14)
+        return;
+    m_selectedMat = texts.at(2);
+    cmb_mat_code->setEditText(m_selectedMat);
+    // The description and unit follow the code shown; the row's own figures
+    // below are kept rather than the order line's.
+    showMaterial(m_selectedMat);
+    m_selectedGrr = texts.at(1);
+    m_rememberedGrr = m_selectedGrr;
+    txt_grrno->setText(m_rememberedGrr);
+    txt_item_qty->setText(texts.at(3));
+    txt_item_rate->setText(texts.at(4));
+    txt_ex_tax->setText(texts.at(5));
+    txt_sales_tax->setText(texts.at(6));
+    txt_customs_tax->setText(texts.at(7));
+    txt_octroi_tax->setText(texts.at(8));
+    cmb_oth_tax_desc->setEditText(texts.at(9));
+    txt_oth_tax_amt->setText(texts.at(10));
+    txt_accepted_qty->setText(texts.at(11));
+    cmd_del_item->setEnabled(true);
+}
+
+void frm_mat_receipts::cmd_del_item_Click()
+{
+    cmd_del_item->setEnabled(false);
+    if (!Messages::askOkCancel(m_receipts->deleteQuestion(m_selectedGrr, m_selectedMat)))
+        return;
+    m_receipts->deleteReceipt(m_selectedGrr, m_selectedMat);
+    for (QLineEdit *box : {txt_item_qty, txt_accepted_qty, txt_item_rate, txt_ex_tax, txt_sales_tax, txt_customs_tax,
+                           txt_octroi_tax, txt_oth_tax_amt})
+        box->clear();
+    fillReceipts();
+}

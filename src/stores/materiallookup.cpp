@@ -1,0 +1,59 @@
+#include "stores/materiallookup.h"
+
+#include "core/db.h"
+
+MaterialLookup::MaterialLookup(const QSqlDatabase &db, const QString &table, const QString &column, int maxLength)
+    : m_db(db), m_table(table), m_column(column), m_maxLength(maxLength)
+{
+}
+
+MaterialLookup MaterialLookup::units(const QSqlDatabase &db)
+{
+    return MaterialLookup(db, QStringLiteral("units_matl"), QStringLiteral("feru_units"), 15);
+}
+
+MaterialLookup MaterialLookup::categories(const QSqlDatabase &db)
+{
+    return MaterialLookup(db, QStringLiteral("matl_category"), QStringLiteral("ferm_cats"), 20);
+}
+
+QStringList MaterialLookup::all() const
+{
+    return Db::column(m_db, QStringLiteral("SELECT %1 FROM %2").arg(m_column, m_table), {},
+                      QStringLiteral("Reading %1").arg(m_table));
+}
+
+QStringList MaterialLookup::sorted() const
+{
+    return Db::column(m_db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(m_column, m_table), {},
+                      QStringLiteral("Reading %1").arg(m_table));
+}
+
+bool MaterialLookup::save(const QString &description) const
+{
+    const QString doing = QStringLiteral("Saving to %1").arg(m_table);
+    Transaction tx(m_db, doing);
+    const QVariant rowid = Db::scalar(
+        m_db, QStringLiteral("SELECT rowid FROM %1 WHERE %2=? LIMIT 1").arg(m_table, m_column), {description}, doing);
+    const bool added = rowid.isNull();
+    if (added)
+        Db::insert(m_db, m_table, {{m_column, description}}, doing);
+    else
+        Db::exec(m_db, QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?").arg(m_table, m_column),
+                 {description, rowid}, doing);
+    tx.commit();
+    return added;
+}
+
+bool MaterialLookup::remove(const QString &description) const
+{
+    const QString doing = QStringLiteral("Deleting from %1").arg(m_table);
+    Transaction tx(m_db, doing);
+    const QVariant rowid = Db::scalar(
+        m_db, QStringLiteral("SELECT rowid FROM %1 WHERE %2=? LIMIT 1").arg(m_table, m_column), {description}, doing);
+    if (rowid.isNull())
+        return false;
+    Db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_table), {rowid}, doing);
+    tx.commit();
+    return true;
+}

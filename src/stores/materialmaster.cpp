@@ -1,0 +1,150 @@
+#include "stores/materialmaster.h"
+
+#include "core/db.h"
+#include "core/values.h"
+#include "stores/stockrecords.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl, ferm_ord_qty, ferm_safe_stk, "
+    "ferm_category, ferm_ved, ferm_iil");
+
+Material fromQuery(const QSqlQuery &q)
+{
+    Material m;
+    m.code = q.value(0).toString();
+    m.description = q.value(1).toString();
+    m.units = q.value(2).toString();
+    m.reorderLevel = q.value(3).toDouble();
+    m.orderQty = q.value(4).toDouble();
+    m.safetyStock = q.value(5).toDouble();
+    m.category = q.value(6).toString();
+    m.ved = q.value(7).toString();
+    m.source = q.value(8).toString();
+    return m;
+}
+
+// Plain number text; whole quantities, by far the most common, without the
+// general formatting.
+QString numberText(double v)
+{
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    return Values::plainNumber(v);
+}
+
+} // namespace
+
+QStringList MaterialMaster::spareClasses()
+{
+    return {QStringLiteral("Not a Spare Part"), QStringLiteral("Desirable Spare Part"),
+            QStringLiteral("Essential Spare Part"), QStringLiteral("Vital spare Part")};
+}
+
+QStringList MaterialMaster::sourceClasses()
+{
+    return {QStringLiteral("Client Supplied"), QStringLiteral("Imported"), QStringLiteral("Indigenous"),
+            QStringLiteral("Local")};
+}
+
+std::optional<MaterialMaster::Problem> MaterialMaster::check(const QString &code, const QString &units,
+                                                             const QString &description)
+{
+    if (code.trimmed().isEmpty())
+        return Problem{Field::Code, QStringLiteral("Material Code is balnk")};
+    if (code.size() > maxCodeLength)
+        return Problem{Field::Code, QStringLiteral("Material Code can not be more than 20 characters")};
+    if (units.trimmed().isEmpty())
+        return Problem{Field::Units, QStringLiteral("Material Units is balnk")};
+    if (description.trimmed().isEmpty())
+        return Problem{Field::Description, QStringLiteral("Material Description is balnk")};
+    return std::nullopt;
+}
+
+QStringList MaterialMaster::codes() const
+{
+    return Db::column(m_db, QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY ferm_mat_code"), {},
+                      QStringLiteral("Reading the material codes"));
+}
+
+QVector<QStringList> MaterialMaster::listRows() const
+{
+    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT %1 FROM master_matl").arg(kColumns), {},
+                           QStringLiteral("Reading the materials"));
+    QVector<QStringList> out;
+    while (q.next()) {
+        QStringList row;
+        row.reserve(9);
+        for (int i = 0; i < 9; ++i) {
+            const QVariant v = q.value(i);
+            row << ((i >= 3 && i <= 5) ? numberText(v.toDouble()) : v.toString());
+        }
+        out.append(std::move(row));
+    }
+    return out;
+}
+
+std::optional<Material> MaterialMaster::find(const QString &code) const
+{
+    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT %1 FROM master_matl WHERE ferm_mat_code=? LIMIT 1").arg(kColumns),
+                           {code}, QStringLiteral("Reading a material"));
+    if (!q.next())
+        return std::nullopt;
+    return fromQuery(q);
+}
+
+bool MaterialMaster::hasReceipts(const QString &code) const
+{
+    return !Db::scalar(m_db, QStringLiteral("SELECT 1 FROM matl_receipts WHERE ferm_mat_code=? LIMIT 1"), {code},
+                       QStringLiteral("Looking for receipts of a material"))
+                .isNull();
+}
+
+bool MaterialMaster::save(const Material &m, const std::optional<OpeningBalance> &opening) const
+{
+    const QString doing = QStringLiteral("Saving material %1").arg(m.code);
+    Transaction tx(m_db, doing);
+    const Db::Fields values = {
+        {QStringLiteral("ferm_matl_desc"), m.description}, {QStringLiteral("ferm_units"), m.units},
+        {QStringLiteral("ferm_reord_lvl"), m.reorderLevel}, {QStringLiteral("ferm_ord_qty"), m.orderQty},
+        {QStringLiteral("ferm_safe_stk"), m.safetyStock},   {QStringLiteral("ferm_category"), m.category},
+        {QStringLiteral("ferm_ved"), m.ved},                {QStringLiteral("ferm_iil"), m.source},
+    };
+    // An existing row keeps its stored code.
+    const bool added = Db::upsert(m_db, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), m.code}},
+                                  values, doing);
+    // Checked again inside the transaction: a receipt booked from another
+    // window since the screen looked would otherwise get a second
+    // "Opening Balance" row beside it, and GRR number plus code would no
+    // longer name one receipt row.
+    if (opening && !hasReceipts(m.code)) {
+        Db::insert(m_db, QStringLiteral("matl_receipts"),
+                   {{QStringLiteral("ferm_grrno"), StockRecords::openingBalanceGrr()},
+                    {QStringLiteral("ferm_mat_code"), m.code},
+                    {QStringLiteral("ferm_balance_qty"), opening->quantity},
+                    {QStringLiteral("ferm_qty_accepted"), opening->quantity},
+                    {QStringLiteral("ferm_qty_recd"), opening->quantity},
+                    {QStringLiteral("ferm_amt_paid"), opening->value},
+                    {QStringLiteral("ferm_location"), opening->location}},
+                   QStringLiteral("Saving the opening balance of %1").arg(m.code));
+    }
+    tx.commit();
+    return added;
+}
+
+bool MaterialMaster::remove(const QString &code) const
+{
+    const QString doing = QStringLiteral("Deleting material %1").arg(code);
+    Transaction tx(m_db, doing);
+    const QVariant rowid = Db::scalar(m_db, QStringLiteral("SELECT rowid FROM master_matl WHERE ferm_mat_code=? LIMIT 1"),
+                                      {code}, doing);
+    if (rowid.isNull())
+        return false;
+    Db::exec(m_db, QStringLiteral("DELETE FROM master_matl WHERE rowid=?"), {rowid}, doing);
+    tx.commit();
+    return true;
+}

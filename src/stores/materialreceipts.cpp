@@ -1,0 +1,233 @@
+#include "stores/materialreceipts.h"
+
+#include "core/db.h"
+#include "core/values.h"
+#include "stores/stockrecords.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "ferm_grrno, ferm_pono, ferm_mat_code, ferm_recd_dt, ferm_qty_recd, ferm_qty_accepted, ferm_balance_qty, "
+    "ferm_item_rate, ferm_ex_Paid, ferm_sales_tax_paid, ferm_customs_paid, ferm_octroi_paid, ferm_oth_tax_desc, "
+    "ferm_oth_tax_paid, ferm_amt_paid, ferm_location, ferm_batch, ferm_batchdt");
+const QString kResolve = QStringLiteral(
+    "SELECT rowid, ferm_grrno, ferm_mat_code, ferm_qty_accepted, ferm_balance_qty FROM matl_receipts "
+    "WHERE ferm_grrno=? OR ferm_grrno=? ORDER BY rowid LIMIT 1");
+const QString kClosed = QStringLiteral("SELECT ferm_closed FROM master_pos WHERE ferm_pono=? ORDER BY rowid LIMIT 1");
+const QString kReceiptRow = QStringLiteral(
+    "SELECT rowid FROM matl_receipts WHERE ferm_grrno=? AND ferm_mat_code=? ORDER BY rowid LIMIT 1");
+
+double num(const QString &text)
+{
+    return Values::numericValue(text);
+}
+
+Receipt toReceipt(const QSqlRecord &r)
+{
+    Receipt x;
+    x.grrNo = r.value(0).toString();
+    x.poNo = r.value(1).toString();
+    x.matCode = r.value(2).toString();
+    x.recdDate = r.value(3).toDate();
+    x.qtyRecd = r.value(4).toDouble();
+    x.qtyAccepted = r.value(5).toDouble();
+    x.balance = r.value(6).toDouble();
+    x.rate = r.value(7).toDouble();
+    x.exTax = r.value(8).toDouble();
+    x.salesTax = r.value(9).toDouble();
+    x.customs = r.value(10).toDouble();
+    x.octroi = r.value(11).toDouble();
+    x.othTaxDesc = r.value(12).toString();
+    x.othTax = r.value(13).toDouble();
+    x.amountPaid = r.value(14).toDouble();
+    x.location = r.value(15).toString();
+    x.batch = r.value(16).toString();
+    x.batchDate = r.value(17).toDate();
+    return x;
+}
+
+} // namespace
+
+double ReceiptEntry::amountPaid() const
+{
+    return num(qtyAccepted) * num(rate) + num(exTax) + num(salesTax) + num(customs) + num(octroi) + num(othTax);
+}
+
+QVector<Receipt> MaterialReceipts::receipts(const QString &poNo) const
+{
+    QVector<Receipt> out;
+    const auto rows = Db::rows(m_db, QStringLiteral("SELECT %1 FROM matl_receipts WHERE ferm_pono=? ORDER BY rowid").arg(kColumns),
+                               {poNo}, QStringLiteral("Reading the receipts of an order"));
+    out.reserve(rows.size());
+    for (const auto &r : rows)
+        out.append(toReceipt(r));
+    return out;
+}
+
+std::optional<Receipt> MaterialReceipts::receipt(const QString &grrNo, const QString &matCode) const
+{
+    const auto rows = Db::rows(
+        m_db,
+        QStringLiteral("SELECT %1 FROM matl_receipts WHERE ferm_grrno=? AND ferm_mat_code=? ORDER BY rowid LIMIT 1").arg(kColumns),
+        {grrNo, matCode}, QStringLiteral("Reading a receipt"));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return toReceipt(rows.first());
+}
+
+std::optional<Refusal> MaterialReceipts::check(const ReceiptEntry &e)
+{
+    if (e.receiptDate < e.poDate)
+        return Refusal{QStringLiteral("Matereial Receipt date can not be less than PO Date"), QStringLiteral("dt_receipt_dt")};
+    if (e.poNo.size() > maxPoNoLength)
+        return Refusal{QStringLiteral("PO No can not be more than 50 chars in length"), QStringLiteral("cmb_pono")};
+    if (num(e.qtyRecd) < num(e.qtyAccepted))
+        return Refusal{QStringLiteral("Accepted quantity can not be more than received quantity"),
+                       QStringLiteral("txt_accepted_qty")};
+    if (e.grrNo.trimmed().isEmpty())
+        return Refusal{QStringLiteral("GRR NO can not be blank"), QStringLiteral("txt_grrno")};
+    // Opening stock rows of every material share this GRR number; a receipt
+    // under it would overwrite or pass for a material's opening balance.
+    if (e.grrNo.trimmed().compare(StockRecords::openingBalanceGrr(), Qt::CaseInsensitive) == 0)
+        return Refusal{QStringLiteral("The GRR No \"Opening Balance\" is kept for opening stock. Please enter a different grr no"),
+                       QStringLiteral("txt_grrno")};
+    if (e.location.trimmed().size() > maxLocationLength)
+        return Refusal{QStringLiteral("Storage Location  can not be more than 20 characters long"),
+                       QStringLiteral("cmb_location")};
+    if (e.othTaxDesc.trimmed().size() > maxOtherTaxLength)
+        return Refusal{QStringLiteral("Other Tax Description  can not be more than 50 characters long"),
+                       QStringLiteral("cmb_oth_tax_desc")};
+    if (e.qtyRecd.trimmed().isEmpty())
+        return Refusal{QStringLiteral("Received quantity can not be blank"), QStringLiteral("txt_item_qty")};
+    if (num(e.qtyRecd) <= 0)
+        return Refusal{QStringLiteral("Received quantity should be more than Zero"), QStringLiteral("txt_item_qty")};
+    if (e.rate.trimmed().isEmpty())
+        return Refusal{QStringLiteral("Item Rate can not be blank"), QStringLiteral("txt_item_rate")};
+    if (e.poNo.trimmed().isEmpty())
+        return Refusal{QStringLiteral(" PO No is blank"), QStringLiteral("cmb_pono")};
+    return std::nullopt;
+}
+
+GrrMatch MaterialReceipts::resolve(const ReceiptEntry &e) const
+{
+    const QString remembered = e.rememberedGrr.isEmpty() ? e.grrNo : e.rememberedGrr;
+    const auto rows = Db::rows(m_db, kResolve, {remembered, e.grrNo}, QStringLiteral("Looking up the GRR number"));
+    GrrMatch m;
+    if (rows.isEmpty())
+        return m;
+    const QSqlRecord &r = rows.first();
+    m.rowid = r.value(0).toLongLong();
+    m.grrNo = r.value(1).toString();
+    m.matCode = r.value(2).toString();
+    m.accepted = r.value(3).toDouble();
+    m.balance = r.value(4).toDouble();
+    m.kind = m.matCode.compare(e.matCode, Qt::CaseInsensitive) == 0 ? GrrMatch::Kind::SameMaterial
+                                                                    : GrrMatch::Kind::OtherMaterial;
+    return m;
+}
+
+bool MaterialReceipts::orderClosed(const QString &poNo) const
+{
+    const QVariant v = Db::scalar(m_db, kClosed, {poNo}, QStringLiteral("Reading whether the order is closed"));
+    return !v.isNull() && v.toDouble() == 1.0;
+}
+
+MaterialReceipts::Outcome MaterialReceipts::save(const ReceiptEntry &e, const GrrMatch &agreed)
+{
+    const QString doing = QStringLiteral("Saving receipt %1").arg(e.grrNo);
+    Transaction tx(m_db, doing);
+    // Looked at again under the write lock: the question was answered about
+    // the row as it was then, and its stock may have moved since.
+    const GrrMatch now = resolve(e);
+    if (!now.sameRowAs(agreed) || now.kind == GrrMatch::Kind::SameMaterial)
+        return Outcome::Changed;
+
+    const double accepted = num(e.qtyAccepted);
+    Db::Fields f{{QStringLiteral("ferm_pono"), e.poNo},
+                 {QStringLiteral("ferm_mat_code"), e.matCode},
+                 {QStringLiteral("ferm_qty_recd"), num(e.qtyRecd)},
+                 {QStringLiteral("ferm_recd_dt"), e.receiptDate},
+                 {QStringLiteral("ferm_item_rate"), num(e.rate)},
+                 {QStringLiteral("ferm_ex_Paid"), num(e.exTax)},
+                 {QStringLiteral("ferm_sales_tax_paid"), num(e.salesTax)},
+                 {QStringLiteral("ferm_customs_paid"), num(e.customs)},
+                 {QStringLiteral("ferm_octroi_paid"), num(e.octroi)},
+                 {QStringLiteral("ferm_oth_tax_desc"), e.othTaxDesc},
+                 {QStringLiteral("ferm_oth_tax_paid"), num(e.othTax)},
+                 {QStringLiteral("ferm_qty_accepted"), accepted},
+                 {QStringLiteral("ferm_amt_paid"), e.amountPaid()},
+                 {QStringLiteral("ferm_balance_qty"), accepted}};
+    // A blank location or batch leaves what the row already holds.
+    if (!e.location.trimmed().isEmpty())
+        f.append({QStringLiteral("ferm_location"), e.location});
+    if (!e.batch.trimmed().isEmpty()) {
+        f.append({QStringLiteral("ferm_batch"), e.batch.trimmed()});
+        f.append({QStringLiteral("ferm_batchdt"), e.batchDate});
+    }
+
+    if (now.kind == GrrMatch::Kind::None) {
+        f.prepend({QStringLiteral("ferm_grrno"), e.grrNo});
+        Db::insert(m_db, QStringLiteral("matl_receipts"), f, doing);
+    } else {
+        QStringList sets;
+        Db::Binds binds;
+        for (const auto &v : f) {
+            sets << v.first + QStringLiteral("=?");
+            binds << v.second;
+        }
+        binds << now.rowid;
+        Db::exec(m_db, QStringLiteral("UPDATE matl_receipts SET %1 WHERE rowid=?").arg(sets.join(QLatin1Char(','))),
+                 binds, doing);
+    }
+    tx.commit();
+    return Outcome::Saved;
+}
+
+bool MaterialReceipts::deleteReceipt(const QString &grrNo, const QString &matCode)
+{
+    const QString doing = QStringLiteral("Deleting receipt %1").arg(grrNo);
+    Transaction tx(m_db, doing);
+    const QVariant rowid = Db::scalar(m_db, kReceiptRow, {grrNo, matCode}, doing);
+    if (rowid.isNull())
+        return false;
+    Db::exec(m_db, QStringLiteral("DELETE FROM matl_receipts WHERE rowid=?"), {rowid}, doing);
+    tx.commit();
+    return true;
+}
+
+QString MaterialReceipts::sameGrrMessage()
+{
+    return QStringLiteral("This GRR No Already exists. Please enter a different grr no");
+}
+
+QString MaterialReceipts::overwriteQuestion(const GrrMatch &m)
+{
+    const QString plain = QStringLiteral("GRR No already exists. Wish to overwrite?");
+    if (m.issued() <= 0)
+        return plain;
+    return QStringLiteral("GRR No already exists. %1 of material %2 has already been issued from it; "
+                          "overwriting sets its balance to the new accepted quantity. Wish to overwrite?")
+        .arg(Values::plainNumber(m.issued()), m.matCode);
+}
+
+QString MaterialReceipts::closedOrderQuestion(const QString &poNo)
+{
+    return QStringLiteral("PO %1 is closed. Do you still wish to receive material against it?").arg(poNo.trimmed());
+}
+
+QString MaterialReceipts::deleteQuestion(const QString &grrNo, const QString &matCode) const
+{
+    const QString plain = QStringLiteral("You are Deleting : ") + grrNo;
+    const auto r = receipt(grrNo, matCode);
+    if (!r || r->qtyAccepted <= r->balance)
+        return plain;
+    return plain + QStringLiteral("\n%1 of material %2 has already been issued from this receipt.")
+                       .arg(Values::plainNumber(r->qtyAccepted - r->balance), r->matCode);
+}
+
+QString MaterialReceipts::changedMessage()
+{
+    return QStringLiteral("This GRR No was changed by another user while you were answering. Please save again.");
+}

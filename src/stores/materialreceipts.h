@@ -1,0 +1,125 @@
+#pragma once
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+#include "stores/refusal.h"
+
+// A receipt as entered on the receipts screen: the texts of the boxes as typed
+// (numbers are taken from them by their numeric value).
+struct ReceiptEntry
+{
+    QString poNo;
+    QDate poDate;
+    QString grrNo;
+    QString rememberedGrr; // GRR number of the list row last double-clicked
+    QString matCode;
+    QDate receiptDate;
+    QString batch;
+    QDate batchDate;
+    QString qtyRecd;
+    QString qtyAccepted;
+    QString rate;
+    QString exTax;
+    QString salesTax;
+    QString customs;
+    QString octroi;
+    QString othTaxDesc;
+    QString othTax;
+    QString location;
+
+    // Accepted quantity times rate plus the five tax amounts.
+    double amountPaid() const;
+};
+
+// A stored receipt row (matl_receipts).
+struct Receipt
+{
+    QString grrNo;
+    QString poNo;
+    QString matCode;
+    QDate recdDate;
+    double qtyRecd = 0;
+    double qtyAccepted = 0;
+    double balance = 0;
+    double rate = 0;
+    double exTax = 0;
+    double salesTax = 0;
+    double customs = 0;
+    double octroi = 0;
+    QString othTaxDesc;
+    double othTax = 0;
+    double amountPaid = 0;
+    QString location;
+    QString batch;
+    QDate batchDate;
+};
+
+// The existing receipt row a save would meet: none, one of the same material
+// (refused) or one of another material (overwritten after a question).
+struct GrrMatch
+{
+    enum class Kind { None, SameMaterial, OtherMaterial };
+    Kind kind = Kind::None;
+    qint64 rowid = -1;
+    QString grrNo;
+    QString matCode;
+    double accepted = 0;
+    double balance = 0;
+
+    // What has left the shelf from this row since it was received (issues net
+    // of returns): its accepted quantity less what is still in stock.
+    double issued() const { return accepted > balance ? accepted - balance : 0.0; }
+    bool sameRowAs(const GrrMatch &o) const
+    {
+        return kind == o.kind && rowid == o.rowid && matCode == o.matCode && issued() == o.issued();
+    }
+};
+
+// Goods receipts against purchase order lines. Each receipt row is also a unit
+// of stock: its balance is set to the accepted quantity whenever it is saved.
+class MaterialReceipts
+{
+public:
+    explicit MaterialReceipts(const QSqlDatabase &db) : m_db(db) {}
+
+    // The receipts booked against the order, in store order.
+    QVector<Receipt> receipts(const QString &poNo) const;
+    std::optional<Receipt> receipt(const QString &grrNo, const QString &matCode) const;
+
+    // The checks of the save button, in the order they are made.
+    static std::optional<Refusal> check(const ReceiptEntry &e);
+
+    // The row the entry's GRR number (or the remembered one) already names.
+    GrrMatch resolve(const ReceiptEntry &e) const;
+    // True when the order exists and is marked closed.
+    bool orderClosed(const QString &poNo) const;
+
+    enum class Outcome { Saved, Changed };
+    // Writes the receipt in one transaction. `agreed` is what resolve() gave
+    // when the user was asked; when the store no longer matches it (another
+    // user saved or issued meanwhile) nothing is written and Changed returned.
+    Outcome save(const ReceiptEntry &e, const GrrMatch &agreed);
+
+    // Removes the receipt row (GRR number and material); false when none.
+    bool deleteReceipt(const QString &grrNo, const QString &matCode);
+
+    // Texts of the questions and messages the save may lead to.
+    static QString sameGrrMessage();
+    static QString overwriteQuestion(const GrrMatch &m);
+    static QString closedOrderQuestion(const QString &poNo);
+    static QString changedMessage();
+    // "You are Deleting : " and the GRR number; when stock of the row has
+    // already been issued, how much, since those issues keep pointing at it.
+    QString deleteQuestion(const QString &grrNo, const QString &matCode) const;
+
+    static constexpr int maxPoNoLength = 50;
+    static constexpr int maxLocationLength = 20;
+    static constexpr int maxOtherTaxLength = 50;
+    static constexpr int maxGrrLength = 25;
+
+private:
+    QSqlDatabase m_db;
+};

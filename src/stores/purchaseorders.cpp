@@ -1,0 +1,197 @@
+#include "stores/purchaseorders.h"
+
+#include "core/db.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+const QString kPoNumbers = QStringLiteral("SELECT ferm_pono FROM master_pos ORDER BY rowid");
+const QString kMaterialCodes = QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY ferm_mat_code");
+const QString kOtherTaxNames = QStringLiteral("SELECT DISTINCT ferm_oth_tax_desc FROM po_items "
+                                              "WHERE ferm_oth_tax_desc IS NOT NULL AND ferm_oth_tax_desc<>'' ORDER BY ferm_oth_tax_desc");
+const QString kVendorNames = QStringLiteral("SELECT fvq_pb_name FROM pbook ORDER BY rowid");
+const QString kLineMaterials = QStringLiteral("SELECT ferm_mat_code FROM po_items WHERE ferm_po_no=? ORDER BY ferm_mat_code");
+const QString kHeader = QStringLiteral("SELECT ferm_pono, ferm_podt, ferm_vendor, ferm_closed, ferm_closed_dt "
+                                       "FROM master_pos WHERE ferm_pono=? ORDER BY rowid LIMIT 1");
+const QString kLineColumns = QStringLiteral("ferm_po_no, ferm_mat_code, ferm_item_qty, ferm_item_rate, ferm_ex_tax, "
+                                            "ferm_sales_tax, ferm_customs, ferm_octroi, ferm_oth_tax_desc, ferm_oth_tax");
+const QString kMaterial = QStringLiteral("SELECT ferm_matl_desc, ferm_units FROM master_matl WHERE ferm_mat_code=? "
+                                         "ORDER BY rowid LIMIT 1");
+const QString kHeaderRow = QStringLiteral("SELECT rowid, ferm_closed_dt FROM master_pos WHERE ferm_pono=? ORDER BY rowid LIMIT 1");
+const QString kLineRow = QStringLiteral("SELECT rowid FROM po_items WHERE ferm_po_no=? AND ferm_mat_code=? ORDER BY rowid LIMIT 1");
+
+PoLine toLine(const QSqlRecord &r)
+{
+    PoLine l;
+    l.poNo = r.value(0).toString();
+    l.matCode = r.value(1).toString();
+    l.qty = r.value(2).toDouble();
+    l.rate = r.value(3).toDouble();
+    l.exTax = r.value(4).toDouble();
+    l.salesTax = r.value(5).toDouble();
+    l.customs = r.value(6).toDouble();
+    l.octroi = r.value(7).toDouble();
+    l.othTaxDesc = r.value(8).toString();
+    l.othTax = r.value(9).toDouble();
+    return l;
+}
+
+} // namespace
+
+QStringList PurchaseOrders::poNumbers() const
+{
+    return Db::column(m_db, kPoNumbers, {}, QStringLiteral("Reading the purchase order numbers"));
+}
+
+QStringList PurchaseOrders::materialCodes() const
+{
+    return Db::column(m_db, kMaterialCodes, {}, QStringLiteral("Reading the material codes"));
+}
+
+QStringList PurchaseOrders::otherTaxNames() const
+{
+    return Db::column(m_db, kOtherTaxNames, {}, QStringLiteral("Reading the other tax names"));
+}
+
+QStringList PurchaseOrders::vendorNames() const
+{
+    return Db::column(m_db, kVendorNames, {}, QStringLiteral("Reading the vendor names"));
+}
+
+QStringList PurchaseOrders::lineMaterials(const QString &poNo) const
+{
+    return Db::column(m_db, kLineMaterials, {poNo}, QStringLiteral("Reading the materials of an order"));
+}
+
+std::optional<PoHeader> PurchaseOrders::header(const QString &poNo) const
+{
+    const auto rows = Db::rows(m_db, kHeader, {poNo}, QStringLiteral("Reading a purchase order"));
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QSqlRecord &r = rows.first();
+    PoHeader h;
+    h.poNo = r.value(0).toString();
+    h.poDate = r.value(1).toDate();
+    h.vendor = r.value(2).toString();
+    h.closed = !r.value(3).isNull() && r.value(3).toDouble() == 1.0;
+    h.closedDate = r.value(4).toDate();
+    return h;
+}
+
+QVector<PoLine> PurchaseOrders::lines(const QString &poNo) const
+{
+    QVector<PoLine> out;
+    const auto rows = Db::rows(m_db, QStringLiteral("SELECT %1 FROM po_items WHERE ferm_po_no=? ORDER BY rowid").arg(kLineColumns),
+                               {poNo}, QStringLiteral("Reading the lines of an order"));
+    out.reserve(rows.size());
+    for (const auto &r : rows)
+        out.append(toLine(r));
+    return out;
+}
+
+std::optional<PoLine> PurchaseOrders::line(const QString &poNo, const QString &matCode) const
+{
+    const auto rows = Db::rows(
+        m_db,
+        QStringLiteral("SELECT %1 FROM po_items WHERE ferm_po_no=? AND ferm_mat_code=? ORDER BY rowid LIMIT 1").arg(kLineColumns),
+        {poNo, matCode}, QStringLiteral("Reading an order line"));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return toLine(rows.first());
+}
+
+std::optional<MaterialInfo> PurchaseOrders::material(const QString &matCode) const
+{
+    const auto rows = Db::rows(m_db, kMaterial, {matCode}, QStringLiteral("Reading a material"));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return MaterialInfo{rows.first().value(0).toString(), rows.first().value(1).toString()};
+}
+
+std::optional<Refusal> PurchaseOrders::checkHeader(const QString &poNo)
+{
+    const QString focus = QStringLiteral("cmb_pono");
+    const QString trimmed = poNo.trimmed();
+    if (trimmed.isEmpty())
+        return Refusal{QStringLiteral("PO number is blnak"), focus};
+    if (trimmed.size() > maxPoNoLength)
+        return Refusal{QStringLiteral("PO No is too long"), focus};
+    return std::nullopt;
+}
+
+std::optional<Refusal> PurchaseOrders::checkLine(const QString &poNo, const QString &othTaxDesc, double qty,
+                                                 double rate)
+{
+    const QString trimmed = poNo.trimmed();
+    if (trimmed.isEmpty())
+        return Refusal{QStringLiteral("PO No is blank"), QStringLiteral("cmb_pono")};
+    if (trimmed.size() > maxPoNoLength)
+        return Refusal{QStringLiteral("PO No is too long"), QStringLiteral("cmb_pono")};
+    if (othTaxDesc.size() > maxOtherTaxLength)
+        return Refusal{QStringLiteral("Other Tax Description can not be more than 50 chars in length"),
+                       QStringLiteral("cmb_oth_tax_desc")};
+    if (qty <= 0)
+        return Refusal{QStringLiteral("Item Quantity can not be zero"), QStringLiteral("txt_item_qty")};
+    if (rate <= 0)
+        return Refusal{QStringLiteral("Item Rate can not be zero"), QStringLiteral("txt_item_rate")};
+    return std::nullopt;
+}
+
+void PurchaseOrders::saveHeader(const PoHeader &h)
+{
+    const QString doing = QStringLiteral("Saving purchase order %1").arg(h.poNo);
+    Transaction tx(m_db, doing);
+    const auto rows = Db::rows(m_db, kHeaderRow, {h.poNo}, doing);
+    if (rows.isEmpty()) {
+        Db::Fields f{{QStringLiteral("ferm_pono"), h.poNo},
+                     {QStringLiteral("ferm_podt"), h.poDate},
+                     {QStringLiteral("ferm_vendor"), h.vendor}};
+        if (h.closed) {
+            f.append({QStringLiteral("ferm_closed"), 1});
+            f.append({QStringLiteral("ferm_closed_dt"), h.poDate});
+        }
+        Db::insert(m_db, QStringLiteral("master_pos"), f, doing);
+    } else {
+        const qint64 rowid = rows.first().value(0).toLongLong();
+        Db::exec(m_db, QStringLiteral("UPDATE master_pos SET ferm_podt=?, ferm_vendor=? WHERE rowid=?"),
+                 {h.poDate, h.vendor, rowid}, doing);
+        // The closed date records when the order was first closed: later saves
+        // leave it alone, whatever the order date says then.
+        if (h.closed)
+            Db::exec(m_db,
+                     QStringLiteral("UPDATE master_pos SET ferm_closed=1, "
+                                    "ferm_closed_dt=COALESCE(ferm_closed_dt, ?) WHERE rowid=?"),
+                     {h.poDate, rowid}, doing);
+    }
+    tx.commit();
+}
+
+void PurchaseOrders::saveLine(const PoLine &l)
+{
+    const QString doing = QStringLiteral("Saving the line %1 of order %2").arg(l.matCode, l.poNo);
+    Db::upsert(m_db, QStringLiteral("po_items"),
+               {{QStringLiteral("ferm_po_no"), l.poNo}, {QStringLiteral("ferm_mat_code"), l.matCode}},
+               {{QStringLiteral("ferm_item_qty"), l.qty},
+                {QStringLiteral("ferm_item_rate"), l.rate},
+                {QStringLiteral("ferm_ex_tax"), l.exTax},
+                {QStringLiteral("ferm_sales_tax"), l.salesTax},
+                {QStringLiteral("ferm_customs"), l.customs},
+                {QStringLiteral("ferm_octroi"), l.octroi},
+                {QStringLiteral("ferm_oth_tax_desc"), l.othTaxDesc},
+                {QStringLiteral("ferm_oth_tax"), l.othTax},
+                {QStringLiteral("ferm_item_amt"), l.amount()}},
+               doing);
+}
+
+bool PurchaseOrders::deleteLine(const QString &poNo, const QString &matCode)
+{
+    const QString doing = QStringLiteral("Deleting the line %1 of order %2").arg(matCode, poNo);
+    Transaction tx(m_db, doing);
+    const QVariant rowid = Db::scalar(m_db, kLineRow, {poNo, matCode}, doing);
+    if (rowid.isNull())
+        return false;
+    Db::exec(m_db, QStringLiteral("DELETE FROM po_items WHERE rowid=?"), {rowid}, doing);
+    tx.commit();
+    return true;
+}

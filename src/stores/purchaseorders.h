@@ -1,0 +1,85 @@
+#pragma once
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+#include "stores/refusal.h"
+
+// Header of a purchase order (master_pos).
+struct PoHeader
+{
+    QString poNo;
+    QDate poDate;
+    QString vendor;
+    bool closed = false;   // ferm_closed = 1
+    QDate closedDate;      // null while never closed
+};
+
+// One line of an order (po_items): one material, its quantity, rate and the
+// tax amounts (money, not percentages).
+struct PoLine
+{
+    QString poNo;
+    QString matCode;
+    double qty = 0;
+    double rate = 0;
+    double exTax = 0;
+    double salesTax = 0;
+    double customs = 0;
+    double octroi = 0;
+    QString othTaxDesc;
+    double othTax = 0;
+
+    // Quantity times rate plus the five tax amounts.
+    double amount() const { return qty * rate + exTax + salesTax + customs + octroi + othTax; }
+};
+
+// Description and unit of a material of the master.
+struct MaterialInfo
+{
+    QString description;
+    QString units;
+};
+
+// Purchase orders and their lines: what the order and receipt screens read and
+// write. No widgets; every value bound.
+class PurchaseOrders
+{
+public:
+    explicit PurchaseOrders(const QSqlDatabase &db) : m_db(db) {}
+
+    // Drop-down contents.
+    QStringList poNumbers() const;           // store order
+    QStringList materialCodes() const;       // code order
+    QStringList otherTaxNames() const;       // distinct names used on lines
+    QStringList vendorNames() const;         // store order
+    QStringList lineMaterials(const QString &poNo) const; // code order
+
+    std::optional<PoHeader> header(const QString &poNo) const;
+    QVector<PoLine> lines(const QString &poNo) const;    // store order
+    std::optional<PoLine> line(const QString &poNo, const QString &matCode) const;
+    std::optional<MaterialInfo> material(const QString &matCode) const;
+
+    // The checks of "Save PO" and of "Save line", in the order they are made.
+    static std::optional<Refusal> checkHeader(const QString &poNo);
+    static std::optional<Refusal> checkLine(const QString &poNo, const QString &othTaxDesc, double qty,
+                                            double rate);
+
+    // Adds or changes the header. A closed mark is only ever set here, never
+    // cleared; the first closed date written is kept for good.
+    void saveHeader(const PoHeader &header);
+    // Adds the line or replaces the values of the order's line for that
+    // material (an order holds one line per material).
+    void saveLine(const PoLine &line);
+    // Removes the order's line for that material; false when there was none.
+    bool deleteLine(const QString &poNo, const QString &matCode);
+
+    static constexpr int maxPoNoLength = 50;
+    static constexpr int maxOtherTaxLength = 50;
+
+private:
+    QSqlDatabase m_db;
+};

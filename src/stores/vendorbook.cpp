@@ -1,0 +1,88 @@
+#include "stores/vendorbook.h"
+
+#include "core/db.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+QStringList VendorBook::detailColumns()
+{
+    return {QStringLiteral("fvq_pb_Ad1"),     QStringLiteral("fvq_pb_Ad2"),       QStringLiteral("fvq_pb_City"),
+            QStringLiteral("fvq_pb_state"),   QStringLiteral("fvq_pb_zip"),       QStringLiteral("fvq_pb_email"),
+            QStringLiteral("fvq_pb_url"),     QStringLiteral("fvq_pb_addl_info"), QStringLiteral("fvq_pb_country_code"),
+            QStringLiteral("fvq_pb_home_no"), QStringLiteral("fvq_pb_work_no"),   QStringLiteral("fvq_pb_mobile")};
+}
+
+std::optional<QString> VendorBook::check(const QString &typedName)
+{
+    if (typedName.trimmed().isEmpty())
+        return QStringLiteral("Name of Vendor is blank");
+    return std::nullopt;
+}
+
+QStringList VendorBook::names() const
+{
+    return Db::column(m_db, QStringLiteral("SELECT DISTINCT fvq_pb_name FROM pbook"), {},
+                      QStringLiteral("Reading the vendor names"));
+}
+
+QVector<QStringList> VendorBook::listRows() const
+{
+    QSqlQuery q = Db::exec(m_db,
+                           QStringLiteral("SELECT fvq_pb_name, fvq_pb_home_no, fvq_pb_work_no, fvq_pb_mobile, "
+                                          "fvq_pb_Ad1, fvq_pb_Ad2, fvq_pb_City FROM pbook ORDER BY fvq_pb_name"),
+                           {}, QStringLiteral("Reading the vendors"));
+    QVector<QStringList> out;
+    const QString blank = QStringLiteral(" ");
+    while (q.next()) {
+        QStringList row;
+        row.reserve(7);
+        for (int i = 0; i < 7; ++i)
+            row << Db::text(q.value(i), blank);
+        out.append(row);
+    }
+    return out;
+}
+
+std::optional<QHash<QString, QVariant>> VendorBook::find(const QString &name) const
+{
+    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT * FROM pbook WHERE fvq_pb_name=? LIMIT 1"), {name},
+                           QStringLiteral("Reading a vendor"));
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord r = q.record();
+    QHash<QString, QVariant> out;
+    for (int i = 0; i < r.count(); ++i)
+        out.insert(r.fieldName(i), q.value(i));
+    return out;
+}
+
+bool VendorBook::save(const QString &typedName, const QHash<QString, QString> &details, const QDate &updated) const
+{
+    const QString name = storedName(typedName);
+    const QString doing = QStringLiteral("Saving vendor %1").arg(name);
+    Db::Fields values;
+    // An empty box is stored as an empty text, never as Null: loading a
+    // vendor leaves a box alone only for a column never written at all.
+    for (const QString &c : detailColumns()) {
+        const QString text = details.value(c);
+        values.append({c, text.isNull() ? QStringLiteral("") : text});
+    }
+    values.append({QStringLiteral("fvq_pb_dtupd"), updated});
+    // The stored name is trimmed, so the typed name is looked up trimmed too:
+    // " acme " must change ACME, not add a second ACME.
+    Transaction tx(m_db, doing);
+    const QVariant rowid =
+        Db::scalar(m_db, QStringLiteral("SELECT rowid FROM pbook WHERE fvq_pb_name=? LIMIT 1"), {name}, doing);
+    const bool added = rowid.isNull();
+    if (added) {
+        Db::Fields all = {{QStringLiteral("fvq_pb_name"), name}};
+        all += values;
+        Db::insert(m_db, QStringLiteral("pbook"), all, doing);
+    } else {
+        values.prepend({QStringLiteral("fvq_pb_name"), name});
+        Db::updateRow(m_db, QStringLiteral("pbook"), rowid, values, doing);
+    }
+    tx.commit();
+    return added;
+}

@@ -1,0 +1,249 @@
+#include "stores/materialreceipts.h"
+
+#include "support/testfolder.h"
+
+#include <QtTest/QTest>
+#include <memory>
+
+// The receipt logic on its own: the ten checks in order, the written columns,
+// the GRR resolution and the overwrite under the write lock.
+class TestReceipts : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<MaterialReceipts> recs;
+
+    static ReceiptEntry entry()
+    {
+        ReceiptEntry e;
+        e.poNo = QStringLiteral("PO1");
+        e.poDate = QDate(2026, 3, 10);
+        e.receiptDate = QDate(2026, 3, 12);
+        e.batchDate = QDate(2027, 1, 31);
+        e.grrNo = QStringLiteral("G1");
+        e.matCode = QStringLiteral("M1");
+        e.qtyRecd = QStringLiteral("10");
+        e.qtyAccepted = QStringLiteral("8");
+        e.rate = QStringLiteral("5");
+        e.exTax = QStringLiteral("4");
+        e.salesTax = QStringLiteral("2");
+        e.customs = QStringLiteral("0");
+        e.octroi = QStringLiteral("1");
+        e.othTax = QString();
+        return e;
+    }
+
+    // Saves the entry as the screen would after a "Yes" to every question.
+    MaterialReceipts::Outcome saveAnswered(const ReceiptEntry &e)
+    {
+        return recs->save(e, recs->resolve(e));
+    }
+
+    QVariant col(const QString &column, const QString &grr)
+    {
+        return folder->scalar(QStringLiteral("SELECT %1 FROM matl_receipts WHERE ferm_grrno=?").arg(column), {grr});
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TestFolder>();
+        recs = std::make_unique<MaterialReceipts>(folder->db());
+    }
+    void cleanup()
+    {
+        recs.reset();
+        folder.reset();
+    }
+
+    void checks_data()
+    {
+        using Edit = std::function<void(ReceiptEntry &)>;
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("valid") << Edit([](ReceiptEntry &) {}) << "" << "";
+        QTest::newRow("same day as order") << Edit([](ReceiptEntry &e) { e.receiptDate = e.poDate; }) << "" << "";
+        QTest::newRow("day before order")
+            << Edit([](ReceiptEntry &e) { e.receiptDate = e.poDate.addDays(-1); })
+            << "Matereial Receipt date can not be less than PO Date" << "dt_receipt_dt";
+        // Counted untrimmed here, unlike the blank check.
+        QTest::newRow("po 51 with blank") << Edit([](ReceiptEntry &e) { e.poNo = QString(50, 'P') + ' '; })
+                                          << "PO No can not be more than 50 chars in length" << "cmb_pono";
+        QTest::newRow("accepted above received")
+            << Edit([](ReceiptEntry &e) { e.qtyRecd = "10"; e.qtyAccepted = "12"; })
+            << "Accepted quantity can not be more than received quantity" << "txt_accepted_qty";
+        QTest::newRow("accepted equals received")
+            << Edit([](ReceiptEntry &e) { e.qtyRecd = "10"; e.qtyAccepted = "10"; }) << "" << "";
+        QTest::newRow("accepted empty") << Edit([](ReceiptEntry &e) { e.qtyAccepted.clear(); }) << "" << "";
+        QTest::newRow("grr blank") << Edit([](ReceiptEntry &e) { e.grrNo = "  "; }) << "GRR NO can not be blank"
+                                   << "txt_grrno";
+        QTest::newRow("grr of opening stock")
+            << Edit([](ReceiptEntry &e) { e.grrNo = "opening balance"; })
+            << "The GRR No \"Opening Balance\" is kept for opening stock. Please enter a different grr no" << "txt_grrno";
+        QTest::newRow("location 21") << Edit([](ReceiptEntry &e) { e.location = QString(21, 'L'); })
+                                     << "Storage Location  can not be more than 20 characters long" << "cmb_location";
+        QTest::newRow("location 20 padded") << Edit([](ReceiptEntry &e) { e.location = " " + QString(20, 'L') + " "; })
+                                            << "" << "";
+        QTest::newRow("other tax 51") << Edit([](ReceiptEntry &e) { e.othTaxDesc = QString(51, 'T'); })
+                                      << "Other Tax Description  can not be more than 50 characters long"
+                                      << "cmb_oth_tax_desc";
+        QTest::newRow("received blank") << Edit([](ReceiptEntry &e) { e.qtyRecd = " "; e.qtyAccepted.clear(); })
+                                        << "Received quantity can not be blank" << "txt_item_qty";
+        QTest::newRow("received zero") << Edit([](ReceiptEntry &e) { e.qtyRecd = "0"; e.qtyAccepted = "0"; })
+                                       << "Received quantity should be more than Zero" << "txt_item_qty";
+        QTest::newRow("rate blank") << Edit([](ReceiptEntry &e) { e.rate.clear(); }) << "Item Rate can not be blank"
+                                    << "txt_item_rate";
+        QTest::newRow("po blank") << Edit([](ReceiptEntry &e) { e.poNo = " "; }) << " PO No is blank" << "cmb_pono";
+        // Several faults at once: the earliest check in the order speaks.
+        QTest::newRow("date before grr")
+            << Edit([](ReceiptEntry &e) { e.receiptDate = e.poDate.addDays(-1); e.grrNo.clear(); e.poNo = " "; })
+            << "Matereial Receipt date can not be less than PO Date" << "dt_receipt_dt";
+        QTest::newRow("accepted before received blank")
+            << Edit([](ReceiptEntry &e) { e.qtyRecd.clear(); e.qtyAccepted = "1"; })
+            << "Accepted quantity can not be more than received quantity" << "txt_accepted_qty";
+    }
+    void checks()
+    {
+        QFETCH(std::function<void(ReceiptEntry &)>, edit);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        ReceiptEntry e = entry();
+        edit(e);
+        const auto r = MaterialReceipts::check(e);
+        QCOMPARE(r ? r->message : QString(), message);
+        QCOMPARE(r ? r->focus : QString(), focus);
+    }
+
+    void writesAmountPaidAndBalance()
+    {
+        QCOMPARE(saveAnswered(entry()), MaterialReceipts::Outcome::Saved);
+        const auto r = recs->receipt(QStringLiteral("G1"), QStringLiteral("M1"));
+        QVERIFY(r);
+        QCOMPARE(r->amountPaid, 47.0);
+        QCOMPARE(r->balance, 8.0);
+        QCOMPARE(r->qtyRecd, 10.0);
+        QCOMPARE(r->recdDate, QDate(2026, 3, 12));
+        // No batch typed: no batch date either.
+        QVERIFY(col(QStringLiteral("ferm_batchdt"), QStringLiteral("G1")).isNull());
+    }
+
+    void resolveTellsSameFromOtherMaterial()
+    {
+        saveAnswered(entry());
+        ReceiptEntry e = entry();
+        QCOMPARE(recs->resolve(e).kind, GrrMatch::Kind::SameMaterial);
+        e.matCode = QStringLiteral("m1"); // letter case does not make it another material
+        QCOMPARE(recs->resolve(e).kind, GrrMatch::Kind::SameMaterial);
+        e.matCode = QStringLiteral("M2");
+        QCOMPARE(recs->resolve(e).kind, GrrMatch::Kind::OtherMaterial);
+        e.grrNo = QStringLiteral("G2");
+        QCOMPARE(recs->resolve(e).kind, GrrMatch::Kind::None);
+        // The remembered GRR number of a double-clicked row is looked up too.
+        e.rememberedGrr = QStringLiteral("G1");
+        QCOMPARE(recs->resolve(e).grrNo, QStringLiteral("G1"));
+    }
+
+    void overwriteKeepsGrrResetsBalanceAndKeepsBlankLocationAndBatch()
+    {
+        ReceiptEntry e = entry();
+        e.location = QStringLiteral("RACK-7");
+        e.batch = QStringLiteral("B-42");
+        saveAnswered(e);
+        folder->exec(QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=3")); // 5 issued meanwhile
+
+        ReceiptEntry o = entry();
+        o.grrNo = QStringLiteral("g1");
+        o.matCode = QStringLiteral("M2");
+        o.qtyRecd = QStringLiteral("6");
+        o.qtyAccepted = QStringLiteral("6");
+        o.batchDate = QDate(2030, 1, 1);
+        const GrrMatch m = recs->resolve(o);
+        QCOMPARE(m.kind, GrrMatch::Kind::OtherMaterial);
+        QCOMPARE(m.issued(), 5.0);
+        QCOMPARE(recs->save(o, m), MaterialReceipts::Outcome::Saved);
+
+        QCOMPARE(folder->scalar(QStringLiteral("SELECT count(*) FROM matl_receipts")).toInt(), 1);
+        const auto r = recs->receipt(QStringLiteral("G1"), QStringLiteral("M2"));
+        QVERIFY(r);
+        QCOMPARE(r->grrNo, QStringLiteral("G1"));
+        QCOMPARE(r->balance, 6.0);
+        QCOMPARE(r->location, QStringLiteral("RACK-7"));
+        QCOMPARE(r->batch, QStringLiteral("B-42"));
+        QCOMPARE(r->batchDate, QDate(2027, 1, 31));
+    }
+
+    void overwriteQuestionSaysWhatWasIssued()
+    {
+        GrrMatch m;
+        m.kind = GrrMatch::Kind::OtherMaterial;
+        m.matCode = QStringLiteral("M1");
+        m.accepted = 8;
+        m.balance = 8;
+        QCOMPARE(MaterialReceipts::overwriteQuestion(m), QStringLiteral("GRR No already exists. Wish to overwrite?"));
+        m.balance = 5.5;
+        const QString q = MaterialReceipts::overwriteQuestion(m);
+        QVERIFY2(q.startsWith(QStringLiteral("GRR No already exists.")) && q.endsWith(QStringLiteral("Wish to overwrite?")), qPrintable(q));
+        QVERIFY2(q.contains(QStringLiteral("2.5 of material M1 has already been issued")), qPrintable(q));
+    }
+
+    void deleteQuestionSaysWhatWasIssued()
+    {
+        saveAnswered(entry());
+        QCOMPARE(recs->deleteQuestion(QStringLiteral("G1"), QStringLiteral("M1")), QStringLiteral("You are Deleting : G1"));
+        folder->exec(QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=5"));
+        QCOMPARE(recs->deleteQuestion(QStringLiteral("G1"), QStringLiteral("M1")),
+                 QStringLiteral("You are Deleting : G1\n3 of material M1 has already been issued from this receipt."));
+    }
+
+    void stockMovedSinceTheQuestionWritesNothing()
+    {
+        saveAnswered(entry());
+        ReceiptEntry o = entry();
+        o.matCode = QStringLiteral("M2");
+        const GrrMatch asked = recs->resolve(o);
+        // Someone issues 2 from the row while the question is on screen.
+        folder->exec(QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=6"));
+        QCOMPARE(recs->save(o, asked), MaterialReceipts::Outcome::Changed);
+        QVERIFY(recs->receipt(QStringLiteral("G1"), QStringLiteral("M1")));
+        QCOMPARE(col(QStringLiteral("ferm_balance_qty"), QStringLiteral("G1")).toDouble(), 6.0);
+    }
+
+    void grrTakenMeanwhileWritesNothing()
+    {
+        ReceiptEntry e = entry();
+        const GrrMatch asked = recs->resolve(e);
+        QCOMPARE(asked.kind, GrrMatch::Kind::None);
+        ReceiptEntry other = entry();
+        other.matCode = QStringLiteral("M9");
+        saveAnswered(other);
+        QCOMPARE(recs->save(e, asked), MaterialReceipts::Outcome::Changed);
+        QCOMPARE(folder->scalar(QStringLiteral("SELECT count(*) FROM matl_receipts")).toInt(), 1);
+    }
+
+    void closedOrder()
+    {
+        folder->exec(QStringLiteral("INSERT INTO master_pos (ferm_pono, ferm_podt, ferm_closed) VALUES ('PO1', '2026-03-10', 1)"));
+        folder->exec(QStringLiteral("INSERT INTO master_pos (ferm_pono, ferm_podt, ferm_closed) VALUES ('PO2', '2026-03-10', 0)"));
+        QVERIFY(recs->orderClosed(QStringLiteral("po1")));
+        QVERIFY(!recs->orderClosed(QStringLiteral("PO2")));
+        QVERIFY(!recs->orderClosed(QStringLiteral("NONE")));
+    }
+
+    void deleteTakesTheRowOfThatMaterialOnly()
+    {
+        // Two rows under one GRR number (as opening-balance rows are): the
+        // delete must take the named material's row, not the first one.
+        folder->exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_pono, ferm_mat_code) VALUES ('G2', 'PO1', 'M1')"));
+        folder->exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_pono, ferm_mat_code) VALUES ('G2', 'PO1', 'M5')"));
+        QVERIFY(recs->deleteReceipt(QStringLiteral("G2"), QStringLiteral("M5")));
+        QVERIFY(!recs->deleteReceipt(QStringLiteral("G2"), QStringLiteral("M5")));
+        const auto left = recs->receipts(QStringLiteral("PO1"));
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().matCode, QStringLiteral("M1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceipts)
+#include "tst_receipts.moc"

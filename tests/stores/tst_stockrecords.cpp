@@ -1,0 +1,100 @@
+#include "stores/stockrecords.h"
+#include "support/testfolder.h"
+
+#include <QtTest/QTest>
+
+class TestStockRecords : public QObject
+{
+    Q_OBJECT
+
+    static void addReceipt(TestFolder &f, const QString &grr, const QString &mat, double recd, double accepted,
+                           double balance, double amount, const QString &po = QString())
+    {
+        f.exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_pono, ferm_mat_code, ferm_qty_recd, "
+                              "ferm_qty_accepted, ferm_balance_qty, ferm_amt_paid) VALUES (?,?,?,?,?,?,?)"),
+               {grr, po, mat, recd, accepted, balance, amount});
+    }
+
+private slots:
+    void receiptPrice_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("accepted");
+        QTest::addColumn<double>("received");
+        QTest::addColumn<double>("price");
+        QTest::newRow("over accepted") << 80.0 << 8.0 << 10.0 << 10.0;
+        // Nothing accepted: the received quantity divides, so 50 over 10.
+        QTest::newRow("nothing accepted") << 50.0 << 0.0 << 10.0 << 5.0;
+        QTest::newRow("neither quantity") << 50.0 << 0.0 << 0.0 << 0.0;
+    }
+    void receiptPrice()
+    {
+        QFETCH(double, amount);
+        QFETCH(double, accepted);
+        QFETCH(double, received);
+        QFETCH(double, price);
+        QCOMPARE(StockRecords::receiptPrice(amount, accepted, received), price);
+
+        TestFolder f;
+        addReceipt(f, "G1", "M1", received, accepted, accepted, amount);
+        QCOMPARE(StockRecords::receiptPrice(f.db(), "G1", "M1"), price);
+    }
+
+    void priceOfOpeningBalanceNeedsTheMaterial()
+    {
+        // Every opening balance has the same GRR number; only the material
+        // tells them apart.
+        TestFolder f;
+        addReceipt(f, StockRecords::openingBalanceGrr(), "A", 4, 4, 4, 40);
+        addReceipt(f, StockRecords::openingBalanceGrr(), "B", 2, 2, 2, 50);
+        QCOMPARE(StockRecords::receiptPrice(f.db(), StockRecords::openingBalanceGrr(), "B"), 25.0);
+        QCOMPARE(StockRecords::receiptPrice(f.db(), "nope", "B"), 0.0);
+    }
+
+    void issueAndReturnMoveTheBalance()
+    {
+        TestFolder f;
+        addReceipt(f, "G1", "M1", 10, 8, 8, 80);
+        QVERIFY(StockRecords::drawFrom(f.db(), "G1", "M1", 5));
+        QVERIFY(StockRecords::putBack(f.db(), "G1", "M1", 2));
+        QCOMPARE(f.scalar("SELECT ferm_balance_qty FROM matl_receipts").toDouble(), 5.0);
+    }
+
+    void drawingMoreThanTheBalanceChangesNothing()
+    {
+        TestFolder f;
+        addReceipt(f, "G1", "M1", 10, 8, 3, 80);
+        QVERIFY(!StockRecords::drawFrom(f.db(), "G1", "M1", 3.5));
+        QVERIFY(!StockRecords::drawFrom(f.db(), "G1", "OTHER", 1));
+        QCOMPARE(f.scalar("SELECT ferm_balance_qty FROM matl_receipts").toDouble(), 3.0);
+        QVERIFY(StockRecords::drawFrom(f.db(), "G1", "M1", 3));
+        QCOMPARE(f.scalar("SELECT ferm_balance_qty FROM matl_receipts").toDouble(), 0.0);
+    }
+
+    void stockAddsOpeningBalanceAndReceipts()
+    {
+        TestFolder f;
+        addReceipt(f, StockRecords::openingBalanceGrr(), "M1", 4, 4, 4, 0);
+        addReceipt(f, "G7", "M1", 6, 6, 6, 60);
+        addReceipt(f, "G8", "M2", 9, 9, 9, 90);
+        QCOMPARE(StockRecords::quantityInStock(f.db(), "M1"), 10.0);
+        // Codes compare without letter case.
+        QCOMPARE(StockRecords::quantityInStock(f.db(), "m1"), 10.0);
+        QCOMPARE(StockRecords::quantityInStock(f.db(), "none"), 0.0);
+    }
+
+    void receivedAgainstAnOrderLine()
+    {
+        TestFolder f;
+        addReceipt(f, "G1", "M1", 10, 8, 8, 0, "PO1");
+        addReceipt(f, "G2", "M1", 5, 5, 5, 0, "PO1");
+        addReceipt(f, "G3", "M1", 7, 7, 7, 0, "PO2");
+        addReceipt(f, "G4", "M2", 3, 3, 3, 0, "PO1");
+        // Received, not accepted, quantities count.
+        QCOMPARE(StockRecords::quantityReceivedAgainst(f.db(), "PO1", "M1"), 15.0);
+        QCOMPARE(StockRecords::quantityReceivedAgainst(f.db(), "PO3", "M1"), 0.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStockRecords)
+#include "tst_stockrecords.moc"
