@@ -96,11 +96,14 @@ void Frm_Reports::buildControls()
     auto *dates = new QHBoxLayout(Frame14);
     Fromdate = Fields::datePicker(Frame14, "Fromdate");
     Todate = Fields::datePicker(Frame14, "Todate");
+    for (QDateEdit *d : {Fromdate, Todate})
+        d->setMinimumWidth(130);
     dates->addWidget(new QLabel(QStringLiteral("From Date"), Frame14));
-    dates->addWidget(Fromdate, 1);
-    dates->addSpacing(18);
+    dates->addWidget(Fromdate);
+    dates->addSpacing(24);
     dates->addWidget(new QLabel(QStringLiteral("To Date"), Frame14));
-    dates->addWidget(Todate, 1);
+    dates->addWidget(Todate);
+    dates->addStretch(1);
     grid->addWidget(Frame14, 3, 0, 1, 2);
 
     frm_nonmov = named(new QGroupBox(Frame5), "frm_nonmov");
