@@ -6,7 +6,6 @@
 #include "core/screenbase.h"
 #include "inventory_reports/inventoryreports.h"
 
-class InventoryReports;
 class QComboBox;
 class QDateEdit;
 class QFrame;
