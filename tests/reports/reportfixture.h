@@ -2,7 +2,8 @@
 // A small firm's stores for the report tests: eight materials in three
 // categories and one without, receipts that exercise the receipt price (an
 // opening balance, a receipt with nothing accepted, taxes in the amount paid)
-// and a material never received.
+// and a material never received. Purchase orders on two vendors, the issues
+// that brought the receipt balances down to where they stand, and projects.
 #include "support/testfolder.h"
 
 #include <QDate>
@@ -30,6 +31,66 @@ inline void receipt(TestFolder &tf, const QString &grr, const QString &po, const
     tf.exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_pono, ferm_mat_code, ferm_recd_dt, ferm_qty_recd, "
                            "ferm_qty_accepted, ferm_balance_qty, ferm_item_rate, ferm_amt_paid) VALUES (?,?,?,?,?,?,?,?,?)"),
             {grr, po, code, date.isValid() ? QVariant(date) : QVariant(), recd, accepted, balance, rate, amount});
+}
+
+inline void order(TestFolder &tf, const QString &po, const QDate &date, const QString &vendor)
+{
+    tf.exec(QStringLiteral("INSERT INTO master_pos (ferm_pono, ferm_podt, ferm_vendor, ferm_closed) VALUES (?,?,?,0)"),
+            {po, date, vendor});
+}
+
+inline void orderLine(TestFolder &tf, const QString &po, const QString &code, double qty, double rate, double salesTax)
+{
+    tf.exec(QStringLiteral("INSERT INTO po_items (ferm_po_no, ferm_mat_code, ferm_item_qty, ferm_item_rate, ferm_ex_tax, "
+                           "ferm_sales_tax, ferm_customs, ferm_octroi, ferm_oth_tax, ferm_item_amt) "
+                           "VALUES (?,?,?,?,0,?,0,0,0,?)"),
+            {po, code, qty, rate, salesTax, qty * rate + salesTax});
+}
+
+inline void issueLine(TestFolder &tf, const QString &mir, const QString &grr, const QString &code, double qty,
+                      const QDate &date)
+{
+    tf.exec(QStringLiteral("INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_mir_qty, ferm_issued_qty, "
+                           "ferm_issued_to, ferm_issued_dt, ferm_cost) VALUES (?,?,?,?,?,?,?,0)"),
+            {mir, grr, code, qty, qty, QStringLiteral("R. Kulkarni"), date});
+}
+
+// Orders, vendors, issues and projects of the same firm; the issue lines add
+// up to what the receipts above no longer hold.
+inline void movements(TestFolder &tf)
+{
+    const QString acme = QStringLiteral("ACME SUPPLIES"), oneil = QStringLiteral("O'NEIL TRADERS");
+    for (const QString &v : {oneil, acme})
+        tf.exec(QStringLiteral("INSERT INTO pbook (fvq_pb_name, fvq_pb_City) VALUES (?, 'Pune')"), {v});
+    order(tf, QStringLiteral("PO-1"), QDate(2026, 10, 1), acme);
+    order(tf, QStringLiteral("PO-2"), QDate(2026, 8, 20), oneil);
+    order(tf, QStringLiteral("PO-3"), QDate(2026, 11, 10), acme);
+    order(tf, QStringLiteral("PO-4"), QDate(2026, 8, 1), oneil);
+    orderLine(tf, QStringLiteral("PO-1"), QStringLiteral("E-CABLE-01"), 600, 16, 0);
+    orderLine(tf, QStringLiteral("PO-1"), QStringLiteral("E-MOTOR-05"), 2, 18000, 0);
+    orderLine(tf, QStringLiteral("PO-2"), QStringLiteral("E-SWITCH-10"), 50, 250, 0);
+    orderLine(tf, QStringLiteral("PO-2"), QStringLiteral("M-BEARING-6205"), 40, 300, 0);
+    orderLine(tf, QStringLiteral("PO-3"), QStringLiteral("M-BEARING-6205"), 30, 310, 0);
+    orderLine(tf, QStringLiteral("PO-3"), QStringLiteral("C-GREASE"), 10, 450, 0);
+    orderLine(tf, QStringLiteral("PO-4"), QStringLiteral("X-GAUGE"), 1, 2500, 150);
+    // The 150 in the gauge's amount paid is its sales tax.
+    tf.exec(QStringLiteral("UPDATE matl_receipts SET ferm_sales_tax_paid = 150 WHERE ferm_grrno = 'GRR-007'"));
+
+    tf.exec(QStringLiteral("INSERT INTO fmrp_cust_ord (co_cust_id, co_ord_id, co_closed) VALUES ('C1', 'P-200', 'NO')"));
+    tf.exec(QStringLiteral("INSERT INTO fmrp_cust_ord (co_cust_id, co_ord_id, co_closed) VALUES ('C1', 'P-100', 'NO')"));
+    const QString mir1 = QStringLiteral("MIR-01"), mir2 = QStringLiteral("MIR-02"), mir3 = QStringLiteral("MIR-03");
+    tf.exec(QStringLiteral("INSERT INTO matl_issues (ferm_mirno, ferm_mirdt, ferm_project_id) VALUES (?,?,?)"),
+            {mir1, QDate(2026, 10, 10), QStringLiteral("P-100")});
+    tf.exec(QStringLiteral("INSERT INTO matl_issues (ferm_mirno, ferm_mirdt, ferm_project_id) VALUES (?,?,?)"),
+            {mir2, QDate(2026, 11, 5), QStringLiteral("P-100")});
+    tf.exec(QStringLiteral("INSERT INTO matl_issues (ferm_mirno, ferm_mirdt, ferm_project_id) VALUES (?,?,?)"),
+            {mir3, QDate(2026, 11, 25), QStringLiteral("P-200")});
+    issueLine(tf, mir1, QStringLiteral("GRR-001"), QStringLiteral("E-CABLE-01"), 250, QDate(2026, 10, 10));
+    issueLine(tf, mir1, QStringLiteral("GRR-002"), QStringLiteral("E-MOTOR-05"), 1, QDate(2026, 10, 10));
+    issueLine(tf, mir2, QStringLiteral("GRR-001"), QStringLiteral("E-CABLE-01"), 150, QDate(2026, 11, 5));
+    issueLine(tf, mir2, QStringLiteral("GRR-003"), QStringLiteral("E-SWITCH-10"), 10, QDate(2026, 11, 5));
+    issueLine(tf, mir3, QStringLiteral("GRR-005"), QStringLiteral("M-BEARING-6205"), 5, QDate(2026, 11, 25));
+    issueLine(tf, mir3, QStringLiteral("GRR-006"), QStringLiteral("C-GREASE"), 7, QDate(2026, 11, 25));
 }
 
 inline void fill(TestFolder &tf)
@@ -61,6 +122,7 @@ inline void fill(TestFolder &tf)
     receipt(tf, QStringLiteral("GRR-006"), QStringLiteral("PO-3"), QStringLiteral("C-GREASE"), QDate(2026, 11, 20), 10, 10, 3, 450, 4500);
     // 150 of tax in the amount paid makes the price 2650.
     receipt(tf, QStringLiteral("GRR-007"), QStringLiteral("PO-4"), QStringLiteral("X-GAUGE"), QDate(2026, 8, 15), 1, 1, 1, 2500, 2650);
+    movements(tf);
 }
 
 } // namespace ReportFixture

@@ -7,6 +7,7 @@
 #include "core/reportexporter.h"
 #include "reportfixture.h"
 
+#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -35,6 +36,16 @@ void tst_golden::render_data()
     QTest::newRow("HML") << "\\HML_rpt.rpt" << QVariantList{} << "HML_rpt.csv";
     QTest::newRow("VED") << "\\rpt_ved.rpt" << QVariantList{} << "rpt_ved.csv";
     QTest::newRow("source-wise") << "\\rpt_source.rpt" << QVariantList{} << "rpt_source.csv";
+    // Both ends of the period count; the company comes last here.
+    QTest::newRow("consumption") << "\\rpt_consumption.rpt"
+                                 << QVariantList{QDate(2026, 10, 10), QDate(2026, 11, 5)} << "rpt_consumption.csv";
+    const QString firm = QStringLiteral("O'Neil Engineering Works");
+    QTest::newRow("goods receipt register") << "\\rpt_grr.rpt" << QVariantList{firm, QDate(2026, 9, 1), QDate(2026, 11, 2)}
+                                            << "rpt_grr.csv";
+    // The vendor is matched without letter case and with its quote.
+    QTest::newRow("vendor receipts") << "\\rpt_vendor.rpt"
+                                     << QVariantList{firm, QDate(2026, 8, 1), QDate(2026, 12, 31), QString("o'neil traders")}
+                                     << "rpt_vendor.csv";
 }
 
 void tst_golden::render()

@@ -1,0 +1,141 @@
+#include "inventory_reports/inventoryreports.h"
+
+#include "core/db.h"
+#include "core/values.h"
+
+namespace {
+
+const QString kMaterialCodes = QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY ferm_mat_code");
+const QString kVendorNames = QStringLiteral("SELECT fvq_pb_name FROM pbook ORDER BY fvq_pb_name");
+const QString kProjectIds = QStringLiteral("SELECT co_ord_id FROM fmrp_cust_ord ORDER BY rowid");
+const QString kCategories = QStringLiteral("SELECT ferm_cats FROM matl_category ORDER BY rowid");
+const QString kMaterialDesc = QStringLiteral("SELECT ferm_matl_desc FROM master_matl WHERE ferm_mat_code=? "
+                                             "ORDER BY rowid LIMIT 1");
+
+using In = ReportInputs;
+using Prep = ReportPreparation;
+using P = ReportParam;
+constexpr auto Main = ReportRequest::Store::Main;
+constexpr auto Scratch = ReportRequest::Store::Scratch;
+
+QVector<InventoryReportType> makeTypes()
+{
+    auto t = [](const char *name, In in, Prep prep, const char *layout, ReportRequest::Store store,
+                QVector<P> params) {
+        return InventoryReportType{QString::fromLatin1(name), in, prep, QString::fromLatin1(layout), store,
+                                   std::move(params)};
+    };
+    const QVector<P> companyOnly{P::Company};
+    const QVector<P> period{P::Company, P::From, P::To};
+    return {
+        t("Below Reorder Level Report", In::None, Prep::None, "\\rpt_reord.rpt", Main, companyOnly),
+        t("Category-wise Report", In::Category, Prep::None, "\\rpt_catwise.rpt", Main, {P::Company, P::Category}),
+        // The one layout that takes the period first and the company last.
+        t("Consumption Report", In::Dates, Prep::None, "\\rpt_consumption.rpt", Main, {P::From, P::To, P::Company}),
+        t("Goods Receipt Register", In::Dates, Prep::None, "\\rpt_grr.rpt", Main, period),
+        t("HML Report", In::None, Prep::None, "\\HML_rpt.rpt", Main, companyOnly),
+        t("Material Category Report", In::None, Prep::None, "\\rpt_matcat.rpt", Main, companyOnly),
+        t("Material Category Summary", In::None, Prep::None, "\\rpt_matcat_summary.rpt", Main, companyOnly),
+        t("Material Code Consumption", In::DatesMaterial, Prep::IssueCostingAndLedger, "\\rpt_item_consumption.rpt",
+          Scratch, {P::Company, P::From, P::To, P::ListChoice}),
+        t("Material Issues Register", In::Dates, Prep::IssueCosting, "\\rpt_mir_register.rpt", Main, period),
+        t("Non-Moving Items", In::Days, Prep::None, "\\rpt_nonmoving_items.rpt", Main, {P::Company, P::Days}),
+        t("PO Receipts", In::Dates, Prep::None, "\\rpt_po_recpts.rpt", Main, period),
+        t("PSL Summary", In::Dates, Prep::IssueCostingAndLedger, "\\rpt_psl_summary.rpt", Scratch, period),
+        t("Priced Stores Ledger", In::Dates, Prep::IssueCostingAndLedger, "\\psl_rpt.rpt", Scratch, period),
+        t("Project Consumption", In::Project, Prep::ProjectIssueCosting, "\\prj_cost_rpt.rpt", Main,
+          {P::Company, P::Project}),
+        t("Source-wise Report", In::None, Prep::None, "\\rpt_source.rpt", Main, companyOnly),
+        t("Stock Report", In::None, Prep::StockValuation, "\\Stock_Report.rpt", Scratch, companyOnly),
+        t("Taxes Paid Report", In::Dates, Prep::None, "\\rpt_tax_paid.rpt", Main, period),
+        t("VED Report", In::None, Prep::None, "\\rpt_ved.rpt", Main, companyOnly),
+        // The vendor is chosen in the material drop-down, which lists vendors for this type.
+        t("Vendor Receipts Report", In::DatesVendor, Prep::None, "\\rpt_vendor.rpt", Main,
+          {P::Company, P::From, P::To, P::ListChoice}),
+    };
+}
+
+} // namespace
+
+const QVector<InventoryReportType> &InventoryReports::types()
+{
+    static const QVector<InventoryReportType> all = makeTypes();
+    return all;
+}
+
+const InventoryReportType *InventoryReports::find(const QString &name)
+{
+    for (const auto &t : types())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+QString InventoryReports::companyName() const
+{
+    return ReportRequest::readCompanyName(m_db);
+}
+
+QStringList InventoryReports::materialCodes() const
+{
+    return Db::column(m_db, kMaterialCodes, {}, QStringLiteral("Reading the material codes"));
+}
+
+QStringList InventoryReports::vendorNames() const
+{
+    return Db::column(m_db, kVendorNames, {}, QStringLiteral("Reading the vendor names"));
+}
+
+QStringList InventoryReports::projectIds() const
+{
+    return Db::column(m_db, kProjectIds, {}, QStringLiteral("Reading the projects"));
+}
+
+QStringList InventoryReports::categories() const
+{
+    return Db::column(m_db, kCategories, {}, QStringLiteral("Reading the material categories"));
+}
+
+std::optional<QString> InventoryReports::materialDescription(const QString &code) const
+{
+    const auto rows = Db::rows(m_db, kMaterialDesc, {code}, QStringLiteral("Reading the material"));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().value(0).toString();
+}
+
+std::optional<QString> InventoryReports::checkChoice(const InventoryReportType &type,
+                                                     const InventoryReportChoice &choice)
+{
+    if (type.inputs == In::Days && choice.days.trimmed().isEmpty())
+        return QStringLiteral("Please enter Number of days");
+    return std::nullopt;
+}
+
+std::optional<QString> InventoryReports::prepare(const InventoryReportType &type, const InventoryReportChoice &)
+{
+    // Stock valuation, the priced stores ledger and issue costing come with
+    // their own computations; until then their reports are not offered for
+    // generation, so nothing is half-computed or shown stale.
+    if (type.preparation != Prep::None)
+        return QStringLiteral("The report \"%1\" is not available in this version yet.").arg(type.name);
+    return std::nullopt;
+}
+
+ReportRequest InventoryReports::request(const InventoryReportType &type, const InventoryReportChoice &choice)
+{
+    ReportRequest r(type.layout, type.store);
+    for (P p : type.params) {
+        switch (p) {
+        case P::Company: r.addParameter(choice.company); break;
+        case P::From: r.addParameter(choice.from); break;
+        case P::To: r.addParameter(choice.to); break;
+        case P::Category: r.addParameter(choice.category); break;
+        case P::ListChoice: r.addParameter(choice.listChoice); break;
+        case P::Project: r.addParameter(choice.project); break;
+        // The value of the digits typed, as a number.
+        case P::Days: r.addParameter(Values::numericValue(choice.days)); break;
+        }
+    }
+    return r;
+}

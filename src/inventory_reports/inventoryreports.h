@@ -1,0 +1,94 @@
+#pragma once
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+#include "core/reportrequest.h"
+
+// The inputs a report type asks for on the report screen.
+enum class ReportInputs {
+    None,          // nothing to choose
+    Dates,         // a from and a to date
+    DatesMaterial, // dates and a material code (with its description)
+    DatesVendor,   // dates and a vendor name, in the same drop-down
+    Project,       // a project (customer order)
+    Category,      // a material category
+    Days           // a number of days
+};
+
+// What must be computed before a layout can be shown.
+enum class ReportPreparation {
+    None,
+    IssueCosting,          // cost the issue lines up to the to-date
+    IssueCostingAndLedger, // issue costing, then the priced stores ledger
+    ProjectIssueCosting,   // cost the issue lines of one project
+    StockValuation         // value the stock into the scratch table
+};
+
+// One value handed to the layout, in its position.
+enum class ReportParam { Company, From, To, Category, ListChoice, Project, Days };
+
+struct InventoryReportType
+{
+    QString name;
+    ReportInputs inputs;
+    ReportPreparation preparation;
+    QString layout;
+    ReportRequest::Store store;
+    QVector<ReportParam> params; // position 1 first
+};
+
+// What the user has chosen on the screen when pressing Generate.
+struct InventoryReportChoice
+{
+    QString company;
+    QDate from;
+    QDate to;
+    QString category;   // text of the category list
+    QString listChoice; // text of the material / vendor list
+    QString project;    // text of the project list
+    QString days;       // text of the number-of-days box
+};
+
+// The stores reports of the inventory report screen: which types there are,
+// what each asks for and prepares, the lists the screen offers and the
+// request handed to the viewer. No widgets.
+class InventoryReports
+{
+public:
+    explicit InventoryReports(const QSqlDatabase &db) : m_db(db) {}
+
+    // Every report type, in the order of the table below (by name).
+    static const QVector<InventoryReportType> &types();
+    static const InventoryReportType *find(const QString &name);
+
+    // The firm's name heading the reports; empty without company details.
+    QString companyName() const;
+
+    // List contents.
+    QStringList materialCodes() const; // code order
+    QStringList vendorNames() const;   // name order
+    QStringList projectIds() const;    // store order
+    QStringList categories() const;    // store order
+    // Description of a material; nothing when the code is not in the master.
+    std::optional<QString> materialDescription(const QString &code) const;
+
+    // The Generate check: a days report needs a number of days. Returns the
+    // message to show, nothing when the choice may be reported.
+    static std::optional<QString> checkChoice(const InventoryReportType &type, const InventoryReportChoice &choice);
+
+    // Computes what the type's layout reads. Returns the message to show
+    // instead of the report when it cannot be computed; nothing when the
+    // layout may be shown.
+    std::optional<QString> prepare(const InventoryReportType &type, const InventoryReportChoice &choice);
+
+    // The request for the viewer: the type's layout and store, the values in
+    // the type's parameter order.
+    static ReportRequest request(const InventoryReportType &type, const InventoryReportChoice &choice);
+
+private:
+    QSqlDatabase m_db;
+};
