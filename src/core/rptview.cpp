@@ -389,7 +389,10 @@ void RptView::exportAs(ReportExporter::Format format)
     }
     QString base = QFileInfo(ReportLayout::fileName(m_engine->request().layout())).completeBaseName();
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(base + QLatin1Char('.') + suffix);
+    // A missing Documents folder would leave the dialog in the program's
+    // working folder; the home folder is where a user looks next.
+    const QString folder = !dir.isEmpty() && QDir(dir).exists() ? dir : QDir::homePath();
+    const QString suggested = QDir(folder).filePath(base + QLatin1Char('.') + suffix);
     QString path = m_chooseFile ? m_chooseFile(tr("Export report"), filter, suggested) : QString();
     if (path.isEmpty())
         return;
