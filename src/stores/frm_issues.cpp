@@ -92,6 +92,8 @@ void frm_issues::buildControls()
                                  QStringLiteral("Location")});
     LV_availability->setNumericColumns({2});
     LV_availability->setColumnWidths({50, 160, 110, 140});
+    LV_availability->setMinimumHeight(140);
+    LV_availability->setMaximumHeight(220);
     // Issues draw in the listed order, so the list keeps the store's order.
     disconnect(LV_availability->header(), &QHeaderView::sectionClicked, LV_availability, nullptr);
     LV_availability->header()->setSectionsClickable(false);
@@ -140,6 +142,8 @@ void frm_issues::buildControls()
                            QStringLiteral("Qty Issued")});
     LV_issues->setNumericColumns({2, 3});
     LV_issues->setColumnWidths({50, 200, 110, 110});
+    // Figures stay next to their headings instead of drifting to the far edge.
+    LV_issues->header()->setStretchLastSection(false);
     outer->addWidget(Label12);
     outer->addWidget(LV_issues, 1);
 
