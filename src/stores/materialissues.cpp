@@ -135,7 +135,7 @@ QVector<Draw> MaterialIssues::plan(double qty, const QVector<AvailableReceipt> &
     QVector<Draw> out;
     double remainder = qtyRound(qty);
     for (const AvailableReceipt &r : listed) {
-        if (r.qty >= remainder) {
+        if (qtyRound(r.qty - remainder) >= 0) {
             out.append({r.grrNo, remainder});
             break;
         }

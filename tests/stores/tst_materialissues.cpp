@@ -132,6 +132,23 @@ private slots:
         QVERIFY(issues.availability(QStringLiteral("M")).isEmpty());
     }
 
+    void restOfAFractionalReceiptCanBeIssued()
+    {
+        // 0.3 less 0.1 is 0.19999999999999998 in binary; the 0.2 left on
+        // the shelf must still be issuable, from that row alone.
+        folder->exec(QStringLiteral("DELETE FROM matl_receipts"));
+        addReceipt(QStringLiteral("F1"), QStringLiteral("M"), 0.3);
+        addReceipt(QStringLiteral("F2"), QStringLiteral("M"), 5);
+        MaterialIssues issues(folder->db());
+        QCOMPARE(issues.issue(entry(QStringLiteral("0.1")), issues.availability("M")), MaterialIssues::Outcome::Issued);
+        const auto listed = issues.availability(QStringLiteral("M"));
+        QCOMPARE(listed.first().qty, 0.2);
+        QCOMPARE(issues.issue(entry(QStringLiteral("0.2")), listed), MaterialIssues::Outcome::Issued);
+        QCOMPARE(balance("F1"), 0.0);
+        QCOMPARE(balance("F2"), 5.0);
+        QCOMPARE(count("mir_grrnos"), 2);
+    }
+
     void laterIssueKeepsTheHeader()
     {
         MaterialIssues issues(folder->db());
