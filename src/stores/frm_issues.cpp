@@ -37,6 +37,8 @@ frm_issues::frm_issues(QWidget *parent)
     : ScreenBase(QStringLiteral("frm_issues"), QStringLiteral("Material Issues"), parent)
 {
     buildControls();
+    // The MIR being typed is not thrown away by a stray Esc.
+    setEscapeCloses(false);
     if (!load())
         return;
     m_issues = std::make_unique<MaterialIssues>(mrp.cn);

@@ -359,6 +359,17 @@ private slots:
         QCOMPARE(w->cmd_avail->isVisible(), true);
     }
 
+    void escapeKeepsTheEntry()
+    {
+        seed();
+        auto w = open();
+        w->txt_mirno->setText(QStringLiteral("MIR9"));
+        w->txt_mirno->setFocus();
+        QTest::keyClick(w->txt_mirno, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->txt_mirno->text(), QStringLiteral("MIR9"));
+    }
+
     void decimalBoxFiltersKeys()
     {
         seed();
