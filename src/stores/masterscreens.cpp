@@ -1,5 +1,6 @@
 #include "core/screenregistry.h"
 #include "stores/addressbook.h"
+#include "stores/frm_issues.h"
 #include "stores/frm_mat_cats.h"
 #include "stores/frm_mat_units.h"
 #include "stores/frm_matls.h"
@@ -10,5 +11,6 @@ void registerStoresMasterScreens()
     ScreenRegistry::provide(QStringLiteral("frm_mat_units"), [] { return new frm_mat_units; });
     ScreenRegistry::provide(QStringLiteral("frm_mat_cats"), [] { return new frm_mat_cats; });
     ScreenRegistry::provide(QStringLiteral("frm_matls"), [] { return new frm_matls; });
+    ScreenRegistry::provide(QStringLiteral("frm_issues"), [] { return new frm_issues; });
     ScreenRegistry::provide(QStringLiteral("Addressbook"), [] { return new Addressbook; });
 }

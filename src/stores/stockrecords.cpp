@@ -45,9 +45,9 @@ double quantityReceivedAgainst(const QSqlDatabase &db, const QString &poNo, cons
 bool drawFrom(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty)
 {
     QSqlQuery q = Db::exec(db,
-                           QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ferm_balance_qty-? "
+                           QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ROUND(ferm_balance_qty-?,6) "
                                           "WHERE rowid=(SELECT rowid FROM matl_receipts WHERE ferm_grrno=? "
-                                          "AND ferm_mat_code=? LIMIT 1) AND ferm_balance_qty>=?"),
+                                          "AND ferm_mat_code=? LIMIT 1) AND ROUND(ferm_balance_qty-?,6)>=0"),
                            {qty, grrNo, matCode, qty}, QStringLiteral("Drawing stock from receipt %1").arg(grrNo));
     return q.numRowsAffected() == 1;
 }
@@ -55,7 +55,7 @@ bool drawFrom(const QSqlDatabase &db, const QString &grrNo, const QString &matCo
 bool putBack(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty)
 {
     QSqlQuery q = Db::exec(db,
-                           QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ferm_balance_qty+? "
+                           QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ROUND(ferm_balance_qty+?,6) "
                                           "WHERE rowid=(SELECT rowid FROM matl_receipts WHERE ferm_grrno=? "
                                           "AND ferm_mat_code=? LIMIT 1)"),
                            {qty, grrNo, matCode}, QStringLiteral("Returning stock to receipt %1").arg(grrNo));

@@ -29,7 +29,8 @@ double quantityReceivedAgainst(const QSqlDatabase &db, const QString &poNo, cons
 // Takes `qty` out of the receipt row's balance, as an issue does. Refused
 // (false, nothing changed) when the row is missing or holds less than `qty`:
 // the balance is tested by the update itself, so two windows drawing from the
-// same row at once can never take it below zero.
+// same row at once can never take it below zero. Balances are kept to a
+// millionth, so 0.3 less 0.1 leaves 0.2 that a later issue of 0.2 can take.
 bool drawFrom(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty);
 
 // Puts `qty` back on the receipt row's balance, as a return does. False when
