@@ -13,8 +13,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPalette>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 frm_enquiry::frm_enquiry(QWidget *parent) : ScreenBase(QStringLiteral("frm_enquiry"), QStringLiteral("Stock Enquiry"), parent)
@@ -25,6 +27,12 @@ frm_enquiry::frm_enquiry(QWidget *parent) : ScreenBase(QStringLiteral("frm_enqui
     cmb_mat_code->setMaxVisibleItems(20);
     cmb_mat_code->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmb_mat_code->setMinimumContentsLength(20);
+    // A plain string list holds thousands of codes far more cheaply than the
+    // combo's default item model.
+    m_codes = new QStringListModel(cmb_mat_code);
+    cmb_mat_code->setModel(m_codes);
+    if (auto *popup = qobject_cast<QListView *>(cmb_mat_code->view()))
+        popup->setUniformItemSizes(true);
     auto figureBox = [this](const char *name) {
         auto *box = Fields::named(new QLineEdit(Frame1), name);
         box->setEnabled(false);
@@ -95,7 +103,7 @@ frm_enquiry::frm_enquiry(QWidget *parent) : ScreenBase(QStringLiteral("frm_enqui
     if (!load())
         return;
     guard([this] {
-        cmb_mat_code->addItems(enquiry().codes());
+        m_codes->setStringList(enquiry().codes());
         Combo::selectIndex(cmb_mat_code, 0);
     });
 }

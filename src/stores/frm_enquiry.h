@@ -6,6 +6,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QStringListModel;
 class ListView;
 
 // "Stock Enquiry": how much of a material is in stock and still on order,
@@ -38,4 +39,6 @@ private:
     void pick(const QStringList &texts);
     void showHits(const QVector<StockEnquiry::Hit> &hits);
     QVector<StockEnquiry::Hit> listedHits() const;
+
+    QStringListModel *m_codes;
 };

@@ -226,6 +226,24 @@ private slots:
         QCOMPARE(msgs.shown.size(), 0);
     }
 
+    void enterSearchesOnceFromAnyBox()
+    {
+        TestFolder f;
+        stores(f);
+        Screen s = open();
+        // Once only: a second run would narrow "steel" to the exact letters
+        // and lose "Steel pipe 2in".
+        s.find("steel");
+        QCOMPARE(texts(s.list, 1), (QStringList{"BOLT", "PIPE"}));
+        s.find(QString());
+        QCOMPARE(s.list->rowCount(), 0);
+        s.search->setText("steel");
+        s.code->setFocus();
+        QTest::keyClick(s.code, Qt::Key_Return);
+        QCOMPARE(texts(s.list, 1), (QStringList{"BOLT", "PIPE"}));
+        QCOMPARE(s.code->currentText(), QStringLiteral("ZINC"));
+    }
+
     void doubleClickPicksTheMaterial()
     {
         TestFolder f;
