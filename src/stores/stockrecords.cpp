@@ -29,9 +29,32 @@ double receiptPrice(const QSqlDatabase &db, const QString &grrNo, const QString 
 
 double quantityInStock(const QSqlDatabase &db, const QString &matCode)
 {
-    return Db::scalar(db, QStringLiteral("SELECT COALESCE(SUM(ferm_balance_qty),0) FROM matl_receipts WHERE ferm_mat_code=?"),
-                      {matCode}, QStringLiteral("Reading the stock of a material"))
-        .toDouble();
+    return recordedStock(db, matCode).value_or(0.0);
+}
+
+std::optional<double> recordedStock(const QSqlDatabase &db, const QString &matCode)
+{
+    // SUM over no rows is Null.
+    const QVariant sum = Db::scalar(db, QStringLiteral("SELECT SUM(ferm_balance_qty) FROM matl_receipts WHERE ferm_mat_code=?"),
+                                    {matCode}, QStringLiteral("Reading the stock of a material"));
+    if (sum.isNull())
+        return std::nullopt;
+    return sum.toDouble();
+}
+
+double quantityOnOrder(const QSqlDatabase &db, const QString &matCode)
+{
+    // Receipts are added up per order once, then set against every line of
+    // that order: one pass over each table whatever the number of lines.
+    static const QString sql = QStringLiteral(
+        "SELECT COALESCE(SUM(i.ferm_item_qty),0) - COALESCE(SUM(r.recd),0) "
+        "FROM po_items i "
+        "LEFT JOIN (SELECT ferm_pono, SUM(ferm_qty_recd) AS recd FROM matl_receipts "
+        "           WHERE ferm_mat_code=? GROUP BY ferm_pono) r ON i.ferm_po_no = r.ferm_pono "
+        "WHERE i.ferm_mat_code=?");
+    const double total = Db::scalar(db, sql, {matCode, matCode}, QStringLiteral("Reading the quantity on order of a material"))
+                             .toDouble();
+    return total < 0 ? 0.0 : total;
 }
 
 double quantityReceivedAgainst(const QSqlDatabase &db, const QString &poNo, const QString &matCode)

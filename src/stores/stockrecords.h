@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // The stock model: stock is held per receipt row of matl_receipts (identified
 // by GRR number and material code), never as one figure per material.
@@ -21,6 +22,16 @@ double receiptPrice(const QSqlDatabase &db, const QString &grrNo, const QString 
 // Sum of the balances of all receipt rows of the material, opening balance
 // included.
 double quantityInStock(const QSqlDatabase &db, const QString &matCode);
+// The same, or nothing when the material has no receipt row at all (a
+// material never received differs from one whose stock is used up).
+std::optional<double> recordedStock(const QSqlDatabase &db, const QString &matCode);
+
+// What is still to come on the material's order lines, closed orders
+// included: each line's ordered quantity less everything received against
+// that order for the material, added over all lines. A receipt beyond its
+// line therefore lowers what counts as outstanding on the other lines; a
+// total below zero is 0.
+double quantityOnOrder(const QSqlDatabase &db, const QString &matCode);
 
 // Sum of the received quantities of the receipt rows booked against the order
 // line (poNo, matCode).
