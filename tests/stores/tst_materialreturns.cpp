@@ -3,6 +3,7 @@
 #include "stores/materialreturns.h"
 #include "support/testfolder.h"
 
+#include <QSqlDatabase>
 #include <QtTest/QTest>
 #include <memory>
 
@@ -218,17 +219,24 @@ private slots:
 
     void secondWindowCannotReturnTheSameMaterialAgain()
     {
-        // Both windows pass their checks before either saves.
-        MaterialReturns first(folder->db());
-        MaterialReturns second(folder->db());
-        QVERIFY(!first.check(entry("4", "MRN1")));
-        QVERIFY(!second.check(entry("4", "MRN2")));
-        QCOMPARE(first.save(entry("4", "MRN1")), MaterialReturns::Outcome::Returned);
-        const QString before = snapshot();
-        QCOMPARE(second.save(entry("4", "MRN2")), MaterialReturns::Outcome::MoreThanIssued);
-        QCOMPARE(snapshot(), before);
-        QCOMPARE(balance("G1", "M"), 7.0);
-        QCOMPARE(issued("MIR1", "M"), 1.0);
+        const QString name = QStringLiteral("second window");
+        {
+            // Each window holds its own connection; both pass their checks
+            // before either saves.
+            QSqlDatabase other = QSqlDatabase::cloneDatabase(folder->db(), name);
+            QVERIFY(other.open());
+            MaterialReturns first(folder->db());
+            MaterialReturns second(other);
+            QVERIFY(!first.check(entry("4", "MRN1")));
+            QVERIFY(!second.check(entry("4", "MRN2")));
+            QCOMPARE(first.save(entry("4", "MRN1")), MaterialReturns::Outcome::Returned);
+            const QString before = snapshot();
+            QCOMPARE(second.save(entry("4", "MRN2")), MaterialReturns::Outcome::MoreThanIssued);
+            QCOMPARE(snapshot(), before);
+            QCOMPARE(balance("G1", "M"), 7.0);
+            QCOMPARE(issued("MIR1", "M"), 1.0);
+        }
+        QSqlDatabase::removeDatabase(name);
     }
 
     void anMrnHoldsOneReturn()
