@@ -63,6 +63,32 @@ bool ReportExporter::formatOf(const QString &path, Format *format)
     return true;
 }
 
+namespace {
+
+bool hasReport(const ReportEngine &report, QString *error)
+{
+    if (report.hasReport())
+        return true;
+    if (error)
+        *error = QStringLiteral("There is no report to export.");
+    return false;
+}
+
+// The format of a cell: in total rows a count is a whole number and a column
+// without a total is left unformatted.
+QString cellFormat(const ReportColumn &col, bool total)
+{
+    if (!total)
+        return col.format;
+    if (col.total == ReportColumn::Total::Count)
+        return QStringLiteral("0");
+    if (col.total == ReportColumn::Total::None)
+        return QString();
+    return col.format;
+}
+
+} // namespace
+
 bool ReportExporter::write(Format format, const ReportEngine &report, const QString &path, QString *error)
 {
     switch (format) {
@@ -75,11 +101,8 @@ bool ReportExporter::write(Format format, const ReportEngine &report, const QStr
 
 bool ReportExporter::toPdf(const ReportEngine &report, const QString &path, QString *error)
 {
-    if (!report.hasReport()) {
-        if (error)
-            *error = QStringLiteral("There is no report to export.");
+    if (!hasReport(report, error))
         return false;
-    }
     // Written beside the target first, so a failure leaves no broken file.
     const QString tmp = path + QStringLiteral(".part");
     {
@@ -107,11 +130,8 @@ bool ReportExporter::toPdf(const ReportEngine &report, const QString &path, QStr
 
 bool ReportExporter::toCsv(const ReportEngine &report, const QString &path, QString *error)
 {
-    if (!report.hasReport()) {
-        if (error)
-            *error = QStringLiteral("There is no report to export.");
+    if (!hasReport(report, error))
         return false;
-    }
     QString out;
     const auto line = [&out](const QStringList &fields) {
         QStringList f;
@@ -147,12 +167,8 @@ bool ReportExporter::toCsv(const ReportEngine &report, const QString &path, QStr
             QStringList f;
             for (int c = 0; c < cols.size(); ++c) {
                 const bool total = b.kind != ReportEngine::Band::Kind::Detail;
-                QString fmt = cols.at(c).format;
-                if (total && cols.at(c).total == ReportColumn::Total::Count)
-                    fmt = QStringLiteral("0");
-                else if (total && cols.at(c).total == ReportColumn::Total::None)
-                    fmt.clear();
-                else if (total && fmt.isEmpty())
+                QString fmt = cellFormat(cols.at(c), total);
+                if (total && fmt.isEmpty() && cols.at(c).total != ReportColumn::Total::None)
                     fmt = QStringLiteral("0.00");
                 f << ReportEngine::exportValue(b.values.value(c), fmt);
             }
@@ -179,11 +195,8 @@ bool ReportExporter::toCsv(const ReportEngine &report, const QString &path, QStr
 
 bool ReportExporter::toXlsx(const ReportEngine &report, const QString &path, QString *error)
 {
-    if (!report.hasReport()) {
-        if (error)
-            *error = QStringLiteral("There is no report to export.");
+    if (!hasReport(report, error))
         return false;
-    }
     const QString tmp = path + QStringLiteral(".part");
     const QByteArray tmpName = QFile::encodeName(tmp);
     lxw_workbook *wb = workbook_new(tmpName.constData());
@@ -294,11 +307,7 @@ bool ReportExporter::toXlsx(const ReportEngine &report, const QString &path, QSt
                         worksheet_write_blank(ws, row, lxw_col_t(c), numberFormat(QString(), true));
                     continue;
                 }
-                QString fmt = col.format;
-                if (total && col.total == ReportColumn::Total::Count)
-                    fmt = QStringLiteral("0");
-                else if (total && col.total == ReportColumn::Total::None)
-                    fmt.clear();
+                const QString fmt = cellFormat(col, total);
                 double x = 0;
                 if (fmt.startsWith(QLatin1String("date"))) {
                     const QDate d = ReportEngine::toDate(v);
