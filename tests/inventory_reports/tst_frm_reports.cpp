@@ -236,6 +236,10 @@ void tst_frm_reports::generateHandsTheValuesInOrder_data()
     QTest::newRow("taxes") << "Taxes Paid Report" << "" << "" << "\\rpt_tax_paid.rpt" << QVariantList{c, f, t};
     QTest::newRow("vendor") << "Vendor Receipts Report" << "cmb_mat_code" << "O'NEIL TRADERS" << "\\rpt_vendor.rpt"
                             << QVariantList{c, f, t, QString("O'NEIL TRADERS")};
+    QTest::newRow("issues register") << "Material Issues Register" << "" << "" << "\\rpt_mir_register.rpt"
+                                     << QVariantList{c, f, t};
+    QTest::newRow("project consumption") << "Project Consumption" << "Cmb_proj_no" << "P-100" << "\\prj_cost_rpt.rpt"
+                                         << QVariantList{c, QString("P-100")};
 }
 
 void tst_frm_reports::generateHandsTheValuesInOrder()
@@ -274,8 +278,7 @@ void tst_frm_reports::generateHandsTheValuesInOrder()
 void tst_frm_reports::reportsAwaitingTheirComputation_data()
 {
     QTest::addColumn<QString>("type");
-    for (const char *t : {"Material Code Consumption", "Material Issues Register", "PSL Summary", "Priced Stores Ledger",
-                          "Project Consumption", "Stock Report"})
+    for (const char *t : {"Material Code Consumption", "PSL Summary", "Priced Stores Ledger", "Stock Report"})
         QTest::newRow(t) << QString::fromLatin1(t);
 }
 
