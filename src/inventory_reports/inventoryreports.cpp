@@ -4,6 +4,7 @@
 #include "core/rep_class.h"
 #include "core/values.h"
 #include "inventory_reports/issuecosting.h"
+#include "inventory_reports/stockvaluation.h"
 
 namespace {
 
@@ -128,8 +129,16 @@ std::optional<QString> InventoryReports::prepare(const InventoryReportType &type
     case Prep::ProjectIssueCosting:
         IssueCosting(m_db).costProject(choice.project);
         return std::nullopt;
+    case Prep::StockValuation: {
+        if (!m_rep)
+            break;
+        m_rep->rConopen();
+        StockValuation valuation(m_db, m_rep->rcn);
+        valuation.setProgress(m_progress);
+        valuation.run();
+        return std::nullopt;
+    }
     case Prep::IssueCostingAndLedger:
-    case Prep::StockValuation:
         break;
     }
     // Reports whose computation is not built yet are not offered for

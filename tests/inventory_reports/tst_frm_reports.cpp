@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest/QTest>
 #include <memory>
 
@@ -92,6 +93,8 @@ private slots:
     void nonMovingPassesTheDays();
     void generateHandsTheValuesInOrder_data();
     void generateHandsTheValuesInOrder();
+    void computedReportsAreShown_data();
+    void computedReportsAreShown();
     void reportsAwaitingTheirComputation_data();
     void reportsAwaitingTheirComputation();
     void exitReturnsToTheFirstTypeAndKeepsTheInputs();
@@ -275,10 +278,54 @@ void tst_frm_reports::generateHandsTheValuesInOrder()
     QVERIFY(!shown(w.get(), "Picture5"));
 }
 
+void tst_frm_reports::computedReportsAreShown_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<int>("scratchRows");
+
+    const QVariant c(kCompany);
+    // The seven materials in stock of the report firm.
+    QTest::newRow("stock") << "Stock Report" << "\\Stock_Report.rpt" << QVariantList{c} << 7;
+}
+
+void tst_frm_reports::computedReportsAreShown()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, layout);
+    QFETCH(QVariantList, params);
+    QFETCH(int, scratchRows);
+
+    auto w = open();
+    pick(w.get(), "TypeofReport", type);
+    ctl<QDateEdit>(w.get(), "Fromdate")->setDate(kFrom);
+    ctl<QDateEdit>(w.get(), "Todate")->setDate(kTo);
+    generate(w.get());
+
+    QVERIFY2(msgs->texts().isEmpty(), qPrintable(msgs->texts().join('|')));
+    QSqlQuery q(folder->rdb());
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM dummy_report")) && q.next());
+    QCOMPARE(q.value(0).toInt(), scratchRows);
+
+    const ReportRequest &r = w->lastRequest();
+    QCOMPARE(r.layout(), layout);
+    QCOMPARE(r.store(), ReportRequest::Store::Scratch);
+    QCOMPARE(r.parameterCount(), params.size());
+    for (int i = 0; i < params.size(); ++i)
+        QCOMPARE(r.parameter(i + 1), params.at(i));
+    QVERIFY(w->isShowingReport());
+    QVERIFY(w->RptView->hasReport());
+    QVERIFY(shown(w.get(), "RptView"));
+    // The status of the computation is gone once it has ended.
+    QVERIFY(!shown(w.get(), "Label8"));
+    QVERIFY(!shown(w.get(), "txt_processing"));
+}
+
 void tst_frm_reports::reportsAwaitingTheirComputation_data()
 {
     QTest::addColumn<QString>("type");
-    for (const char *t : {"Material Code Consumption", "PSL Summary", "Priced Stores Ledger", "Stock Report"})
+    for (const char *t : {"Material Code Consumption", "PSL Summary", "Priced Stores Ledger"})
         QTest::newRow(t) << QString::fromLatin1(t);
 }
 
