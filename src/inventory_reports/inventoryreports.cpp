@@ -5,6 +5,7 @@
 #include "core/values.h"
 #include "inventory_reports/issuecosting.h"
 #include "inventory_reports/stockvaluation.h"
+#include "inventory_reports/storesledger.h"
 
 namespace {
 
@@ -138,8 +139,19 @@ std::optional<QString> InventoryReports::prepare(const InventoryReportType &type
         valuation.run();
         return std::nullopt;
     }
-    case Prep::IssueCostingAndLedger:
-        break;
+    case Prep::IssueCostingAndLedger: {
+        if (!m_rep)
+            break;
+        // The ledger prices issues at their stamped costs.
+        IssueCosting costing(m_db);
+        costing.setProgress(m_progress);
+        costing.costUpTo(choice.to);
+        m_rep->rConopen();
+        StoresLedger ledger(m_db, m_rep->rcn);
+        ledger.setProgress(m_progress);
+        ledger.run(choice.from, choice.to);
+        return std::nullopt;
+    }
     }
     // Reports whose computation is not built yet are not offered for
     // generation, so nothing is half-computed or shown stale.

@@ -95,8 +95,7 @@ private slots:
     void generateHandsTheValuesInOrder();
     void computedReportsAreShown_data();
     void computedReportsAreShown();
-    void reportsAwaitingTheirComputation_data();
-    void reportsAwaitingTheirComputation();
+    void failedComputationStaysOnTheScreen();
     void exitReturnsToTheFirstTypeAndKeepsTheInputs();
     void companyIsReadOnceAtLoad();
     void noCompanyDetailsGiveAnEmptyName();
@@ -288,6 +287,15 @@ void tst_frm_reports::computedReportsAreShown_data()
     const QVariant c(kCompany);
     // The seven materials in stock of the report firm.
     QTest::newRow("stock") << "Stock Report" << "\\Stock_Report.rpt" << QVariantList{c} << 7;
+    // Per material an opening row, and heading and detail rows for the
+    // period's receipts (cable, motor, bearing x2, grease) and issues (cable
+    // x2, motor, switch, bearing, grease): 8 + 4 + 5 + 5 + 6.
+    const QVariant f(kFrom), t(kTo);
+    QTest::newRow("ledger") << "Priced Stores Ledger" << "\\psl_rpt.rpt" << QVariantList{c, f, t} << 28;
+    QTest::newRow("summary") << "PSL Summary" << "\\rpt_psl_summary.rpt" << QVariantList{c, f, t} << 28;
+    // The first material of the list is chosen.
+    QTest::newRow("one material") << "Material Code Consumption" << "\\rpt_item_consumption.rpt"
+                                  << QVariantList{c, f, t, QString("C-GREASE")} << 28;
 }
 
 void tst_frm_reports::computedReportsAreShown()
@@ -322,25 +330,20 @@ void tst_frm_reports::computedReportsAreShown()
     QVERIFY(!shown(w.get(), "txt_processing"));
 }
 
-void tst_frm_reports::reportsAwaitingTheirComputation_data()
+// A computation that fails shows what failed and leaves the screen as it was.
+void tst_frm_reports::failedComputationStaysOnTheScreen()
 {
-    QTest::addColumn<QString>("type");
-    for (const char *t : {"Material Code Consumption", "PSL Summary", "Priced Stores Ledger"})
-        QTest::newRow(t) << QString::fromLatin1(t);
-}
-
-void tst_frm_reports::reportsAwaitingTheirComputation()
-{
-    QFETCH(QString, type);
     auto w = open();
-    pick(w.get(), "TypeofReport", type);
+    QSqlQuery(QStringLiteral("DROP TABLE dummy_report"), folder->rdb()).exec();
+    pick(w.get(), "TypeofReport", QStringLiteral("Stock Report"));
     generate(w.get());
-    QCOMPARE(msgs->texts(), QStringList{QStringLiteral("The report \"%1\" is not available in this version yet.").arg(type)});
-    QCOMPARE(msgs->shown.first().icon, MsgIcon::Information);
+    QCOMPARE(msgs->texts().size(), 1);
+    QVERIFY2(msgs->texts().first().contains(QStringLiteral("stock report")), qPrintable(msgs->texts().first()));
     QVERIFY(!w->isShowingReport());
     QVERIFY(w->lastRequest().layout().isEmpty());
     QVERIFY(shown(w.get(), "Frame5"));
-    QCOMPARE(ctl<QComboBox>(w.get(), "TypeofReport")->currentText(), type);
+    QVERIFY(!shown(w.get(), "Label8"));
+    QVERIFY(!shown(w.get(), "txt_processing"));
 }
 
 void tst_frm_reports::exitReturnsToTheFirstTypeAndKeepsTheInputs()
