@@ -1,9 +1,14 @@
 // Issue costing: each issue line valued at the price of the receipt row it was
 // drawn from, stamped once up to a date, or again for one project.
+#include "core/reportengine.h"
+#include "core/reportexporter.h"
 #include "inventory_reports/issuecosting.h"
+#include "reports/reportfixture.h"
 #include "support/testfolder.h"
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 namespace {
@@ -77,6 +82,8 @@ private slots:
     void projectRecostsItsLines_data();
     void projectRecostsItsLines();
     void progressIsReported();
+    void layouts_data();
+    void layouts();
 };
 
 void tst_issuecosting::costsUpToTheDate_data()
@@ -155,6 +162,55 @@ void tst_issuecosting::progressIsReported()
     seen.clear();
     costing.costProject(QStringLiteral("P-1"));
     QVERIFY(seen.isEmpty());
+}
+
+void tst_issuecosting::layouts_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<QString>("golden");
+    const QString firm = QStringLiteral("O'Neil Engineering Works");
+    QTest::newRow("issues register") << "\\rpt_mir_register.rpt"
+                                     << QVariantList{firm, QDate(2026, 10, 1), QDate(2026, 11, 5)} << "rpt_mir_register.csv";
+    QTest::newRow("project consumption") << "\\prj_cost_rpt.rpt" << QVariantList{firm, QStringLiteral("P-100")}
+                                         << "prj_cost_rpt.csv";
+}
+
+// The report firm's issues after costing up to 5 November, compared with
+// references checked by hand: cable at 16.00 (250 = 4000, 150 = 2400), motor
+// 18000, switch 10 at 250.00 = 2500; MIR-03 of the 25th is after the date.
+void tst_issuecosting::layouts()
+{
+    QFETCH(QString, layout);
+    QFETCH(QVariantList, params);
+    QFETCH(QString, golden);
+
+    TestFolder tf;
+    ReportFixture::fill(tf);
+    IssueCosting(tf.db()).costUpTo(QDate(2026, 11, 5));
+    ReportRequest req(layout, ReportRequest::Store::Main);
+    for (const QVariant &p : params)
+        req.addParameter(p);
+    ReportEngine engine(tf.path());
+    QVERIFY2(engine.run(req), qPrintable(engine.errorText()));
+    QTemporaryDir out;
+    const QString csv = out.filePath(QStringLiteral("out.csv"));
+    QString why;
+    QVERIFY2(ReportExporter::toCsv(engine, csv, &why), qPrintable(why));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray actual = f.readAll();
+
+    const QString refPath = QStringLiteral(QUELLORA_TEST_DATA "/") + golden;
+    if (qEnvironmentVariableIsSet("QUELLORA_UPDATE_GOLDEN")) {
+        QFile ref(refPath);
+        QVERIFY(ref.open(QIODevice::WriteOnly));
+        ref.write(actual);
+        QSKIP("reference rewritten");
+    }
+    QFile ref(refPath);
+    QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(refPath));
+    QCOMPARE(QString::fromUtf8(actual), QString::fromUtf8(ref.readAll()));
 }
 
 QTEST_MAIN(tst_issuecosting)
