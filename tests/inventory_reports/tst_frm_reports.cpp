@@ -95,6 +95,8 @@ private slots:
     void generateHandsTheValuesInOrder();
     void computedReportsAreShown_data();
     void computedReportsAreShown();
+    void issueReportsStampTheCosts_data();
+    void issueReportsStampTheCosts();
     void failedComputationStaysOnTheScreen();
     void exitReturnsToTheFirstTypeAndKeepsTheInputs();
     void companyIsReadOnceAtLoad();
@@ -283,19 +285,23 @@ void tst_frm_reports::computedReportsAreShown_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QVariantList>("params");
     QTest::addColumn<int>("scratchRows");
+    QTest::addColumn<QString>("lastStatus"); // what Label8 said last, with the running count
 
     const QVariant c(kCompany);
     // The seven materials in stock of the report firm.
-    QTest::newRow("stock") << "Stock Report" << "\\Stock_Report.rpt" << QVariantList{c} << 7;
+    QTest::newRow("stock") << "Stock Report" << "\\Stock_Report.rpt" << QVariantList{c} << 7 << "Computing Stock...|8";
     // Per material an opening row, and heading and detail rows for the
     // period's receipts (cable, motor, bearing x2, grease) and issues (cable
     // x2, motor, switch, bearing, grease): 8 + 4 + 5 + 5 + 6.
     const QVariant f(kFrom), t(kTo);
-    QTest::newRow("ledger") << "Priced Stores Ledger" << "\\psl_rpt.rpt" << QVariantList{c, f, t} << 28;
-    QTest::newRow("summary") << "PSL Summary" << "\\rpt_psl_summary.rpt" << QVariantList{c, f, t} << 28;
+    QTest::newRow("ledger") << "Priced Stores Ledger" << "\\psl_rpt.rpt" << QVariantList{c, f, t} << 28
+                            << "Getting Opening balances, Receipts & Issues|8";
+    QTest::newRow("summary") << "PSL Summary" << "\\rpt_psl_summary.rpt" << QVariantList{c, f, t} << 28
+                             << "Getting Opening balances, Receipts & Issues|8";
     // The first material of the list is chosen.
     QTest::newRow("one material") << "Material Code Consumption" << "\\rpt_item_consumption.rpt"
-                                  << QVariantList{c, f, t, QString("C-GREASE")} << 28;
+                                  << QVariantList{c, f, t, QString("C-GREASE")} << 28
+                                  << "Getting Opening balances, Receipts & Issues|8";
 }
 
 void tst_frm_reports::computedReportsAreShown()
@@ -304,6 +310,7 @@ void tst_frm_reports::computedReportsAreShown()
     QFETCH(QString, layout);
     QFETCH(QVariantList, params);
     QFETCH(int, scratchRows);
+    QFETCH(QString, lastStatus);
 
     auto w = open();
     pick(w.get(), "TypeofReport", type);
@@ -328,6 +335,31 @@ void tst_frm_reports::computedReportsAreShown()
     // The status of the computation is gone once it has ended.
     QVERIFY(!shown(w.get(), "Label8"));
     QVERIFY(!shown(w.get(), "txt_processing"));
+    QCOMPARE(ctl<QLabel>(w.get(), "Label8")->text() + '|' + ctl<QLineEdit>(w.get(), "txt_processing")->text(),
+             lastStatus);
+}
+
+void tst_frm_reports::issueReportsStampTheCosts_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<double>("stamped");
+    // Every line up to the to-date: 4000 + 18000 + 2400 + 2500 + 1550 + 3150.
+    QTest::newRow("issues register") << "Material Issues Register" << 31600.0;
+    // The first project of the list, P-200: bearing 5 at 310, grease 7 at 450.
+    QTest::newRow("project consumption") << "Project Consumption" << 4700.0;
+}
+
+void tst_frm_reports::issueReportsStampTheCosts()
+{
+    QFETCH(QString, type);
+    QFETCH(double, stamped);
+    auto w = open();
+    pick(w.get(), "TypeofReport", type);
+    ctl<QDateEdit>(w.get(), "Fromdate")->setDate(kFrom);
+    ctl<QDateEdit>(w.get(), "Todate")->setDate(kTo);
+    generate(w.get());
+    QVERIFY(w->isShowingReport());
+    QCOMPARE(folder->scalar(QStringLiteral("SELECT SUM(ferm_cost) FROM mir_grrnos")).toDouble(), stamped);
 }
 
 // A computation that fails shows what failed and leaves the screen as it was.
