@@ -42,7 +42,8 @@ Frm_Reports::Frm_Reports(QWidget *parent)
     // Stock valuation and the ledger fill the scratch store: both connections.
     if (!load(true))
         return;
-    m_reports = std::make_unique<InventoryReports>(mrp.cn);
+    m_reports = std::make_unique<InventoryReports>(mrp.cn, rep.get());
+    m_reports->setProgress([this](const QString &status, int count) { showProgress(status, count); });
     guard([this] { formLoad(); });
 }
 
@@ -181,6 +182,21 @@ void Frm_Reports::formLoad()
     Todate->setDate(QDate::currentDate());
 }
 
+void Frm_Reports::showProgress(const QString &status, int count)
+{
+    if (count < 0) {
+        Label8->hide();
+        txt_processing->hide();
+        return;
+    }
+    Label8->setText(status);
+    txt_processing->setText(QString::number(count));
+    Label8->show();
+    txt_processing->show();
+    Label8->repaint();
+    txt_processing->repaint();
+}
+
 bool Frm_Reports::isShowingReport() const
 {
     return m_host->isShowing();
@@ -272,7 +288,13 @@ void Frm_Reports::Command4_Click()
     }
 
     BusyCursor busy;
-    if (const auto why = m_reports->prepare(*type, choice)) {
+    std::optional<QString> why;
+    // A failed preparation leaves no status behind.
+    const bool prepared = guard([&] { why = m_reports->prepare(*type, choice); });
+    showProgress(QString(), -1);
+    if (!prepared)
+        return;
+    if (why) {
         Messages::inform(*why);
         return;
     }

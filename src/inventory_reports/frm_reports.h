@@ -65,6 +65,7 @@ private:
     void Command4_Click();
     void Cmdrepexit_Click();
     void showInputs(ReportInputs inputs);
+    void showProgress(const QString &status, int count);
     static void refill(QComboBox *combo, const QStringList &items);
 
     std::unique_ptr<InventoryReports> m_reports;

@@ -1,7 +1,11 @@
 #include "inventory_reports/inventoryreports.h"
 
 #include "core/db.h"
+#include "core/rep_class.h"
 #include "core/values.h"
+#include "inventory_reports/issuecosting.h"
+#include "inventory_reports/stockvaluation.h"
+#include "inventory_reports/storesledger.h"
 
 namespace {
 
@@ -112,14 +116,46 @@ std::optional<QString> InventoryReports::checkChoice(const InventoryReportType &
     return std::nullopt;
 }
 
-std::optional<QString> InventoryReports::prepare(const InventoryReportType &type, const InventoryReportChoice &)
+std::optional<QString> InventoryReports::prepare(const InventoryReportType &type, const InventoryReportChoice &choice)
 {
-    // Stock valuation, the priced stores ledger and issue costing come with
-    // their own computations; until then their reports are not offered for
+    switch (type.preparation) {
+    case Prep::None:
+        return std::nullopt;
+    case Prep::IssueCosting: {
+        IssueCosting costing(m_db);
+        costing.setProgress(m_progress);
+        costing.costUpTo(choice.to);
+        return std::nullopt;
+    }
+    case Prep::ProjectIssueCosting:
+        IssueCosting(m_db).costProject(choice.project);
+        return std::nullopt;
+    case Prep::StockValuation: {
+        if (!m_rep)
+            break;
+        m_rep->rConopen();
+        StockValuation valuation(m_db, m_rep->rcn);
+        valuation.setProgress(m_progress);
+        valuation.run();
+        return std::nullopt;
+    }
+    case Prep::IssueCostingAndLedger: {
+        if (!m_rep)
+            break;
+        // The ledger prices issues at their stamped costs.
+        IssueCosting costing(m_db);
+        costing.setProgress(m_progress);
+        costing.costUpTo(choice.to);
+        m_rep->rConopen();
+        StoresLedger ledger(m_db, m_rep->rcn);
+        ledger.setProgress(m_progress);
+        ledger.run(choice.from, choice.to);
+        return std::nullopt;
+    }
+    }
+    // Reports whose computation is not built yet are not offered for
     // generation, so nothing is half-computed or shown stale.
-    if (type.preparation != Prep::None)
-        return QStringLiteral("The report \"%1\" is not available in this version yet.").arg(type.name);
-    return std::nullopt;
+    return QStringLiteral("The report \"%1\" is not available in this version yet.").arg(type.name);
 }
 
 ReportRequest InventoryReports::request(const InventoryReportType &type, const InventoryReportChoice &choice)

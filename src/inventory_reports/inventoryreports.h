@@ -7,6 +7,9 @@
 #include <optional>
 
 #include "core/reportrequest.h"
+#include "inventory_reports/preparationprogress.h"
+
+class rep_class;
 
 // The inputs a report type asks for on the report screen.
 enum class ReportInputs {
@@ -59,7 +62,13 @@ struct InventoryReportChoice
 class InventoryReports
 {
 public:
-    explicit InventoryReports(const QSqlDatabase &db) : m_db(db) {}
+    // `rep` is the screen's connection to the scratch store, opened again by
+    // the preparations that fill it; without one those reports cannot be
+    // prepared.
+    explicit InventoryReports(const QSqlDatabase &db, rep_class *rep = nullptr) : m_db(db), m_rep(rep) {}
+
+    // Where the long preparations report their status and running count.
+    void setProgress(PreparationProgress progress) { m_progress = std::move(progress); }
 
     // Every report type, in the order of the table below (by name).
     static const QVector<InventoryReportType> &types();
@@ -91,4 +100,6 @@ public:
 
 private:
     QSqlDatabase m_db;
+    rep_class *m_rep = nullptr;
+    PreparationProgress m_progress;
 };

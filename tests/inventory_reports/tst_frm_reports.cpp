@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest/QTest>
 #include <memory>
 
@@ -92,8 +93,11 @@ private slots:
     void nonMovingPassesTheDays();
     void generateHandsTheValuesInOrder_data();
     void generateHandsTheValuesInOrder();
-    void reportsAwaitingTheirComputation_data();
-    void reportsAwaitingTheirComputation();
+    void computedReportsAreShown_data();
+    void computedReportsAreShown();
+    void issueReportsStampTheCosts_data();
+    void issueReportsStampTheCosts();
+    void failedComputationStaysOnTheScreen();
     void exitReturnsToTheFirstTypeAndKeepsTheInputs();
     void companyIsReadOnceAtLoad();
     void noCompanyDetailsGiveAnEmptyName();
@@ -236,6 +240,10 @@ void tst_frm_reports::generateHandsTheValuesInOrder_data()
     QTest::newRow("taxes") << "Taxes Paid Report" << "" << "" << "\\rpt_tax_paid.rpt" << QVariantList{c, f, t};
     QTest::newRow("vendor") << "Vendor Receipts Report" << "cmb_mat_code" << "O'NEIL TRADERS" << "\\rpt_vendor.rpt"
                             << QVariantList{c, f, t, QString("O'NEIL TRADERS")};
+    QTest::newRow("issues register") << "Material Issues Register" << "" << "" << "\\rpt_mir_register.rpt"
+                                     << QVariantList{c, f, t};
+    QTest::newRow("project consumption") << "Project Consumption" << "Cmb_proj_no" << "P-100" << "\\prj_cost_rpt.rpt"
+                                         << QVariantList{c, QString("P-100")};
 }
 
 void tst_frm_reports::generateHandsTheValuesInOrder()
@@ -271,26 +279,103 @@ void tst_frm_reports::generateHandsTheValuesInOrder()
     QVERIFY(!shown(w.get(), "Picture5"));
 }
 
-void tst_frm_reports::reportsAwaitingTheirComputation_data()
+void tst_frm_reports::computedReportsAreShown_data()
 {
     QTest::addColumn<QString>("type");
-    for (const char *t : {"Material Code Consumption", "Material Issues Register", "PSL Summary", "Priced Stores Ledger",
-                          "Project Consumption", "Stock Report"})
-        QTest::newRow(t) << QString::fromLatin1(t);
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<int>("scratchRows");
+    QTest::addColumn<QString>("lastStatus"); // what Label8 said last, with the running count
+
+    const QVariant c(kCompany);
+    // The seven materials in stock of the report firm.
+    QTest::newRow("stock") << "Stock Report" << "\\Stock_Report.rpt" << QVariantList{c} << 7 << "Computing Stock...|8";
+    // Per material an opening row, and heading and detail rows for the
+    // period's receipts (cable, motor, bearing x2, grease) and issues (cable
+    // x2, motor, switch, bearing, grease): 8 + 4 + 5 + 5 + 6.
+    const QVariant f(kFrom), t(kTo);
+    QTest::newRow("ledger") << "Priced Stores Ledger" << "\\psl_rpt.rpt" << QVariantList{c, f, t} << 28
+                            << "Getting Opening balances, Receipts & Issues|8";
+    QTest::newRow("summary") << "PSL Summary" << "\\rpt_psl_summary.rpt" << QVariantList{c, f, t} << 28
+                             << "Getting Opening balances, Receipts & Issues|8";
+    // The first material of the list is chosen.
+    QTest::newRow("one material") << "Material Code Consumption" << "\\rpt_item_consumption.rpt"
+                                  << QVariantList{c, f, t, QString("C-GREASE")} << 28
+                                  << "Getting Opening balances, Receipts & Issues|8";
 }
 
-void tst_frm_reports::reportsAwaitingTheirComputation()
+void tst_frm_reports::computedReportsAreShown()
 {
     QFETCH(QString, type);
+    QFETCH(QString, layout);
+    QFETCH(QVariantList, params);
+    QFETCH(int, scratchRows);
+    QFETCH(QString, lastStatus);
+
     auto w = open();
     pick(w.get(), "TypeofReport", type);
+    ctl<QDateEdit>(w.get(), "Fromdate")->setDate(kFrom);
+    ctl<QDateEdit>(w.get(), "Todate")->setDate(kTo);
     generate(w.get());
-    QCOMPARE(msgs->texts(), QStringList{QStringLiteral("The report \"%1\" is not available in this version yet.").arg(type)});
-    QCOMPARE(msgs->shown.first().icon, MsgIcon::Information);
+
+    QVERIFY2(msgs->texts().isEmpty(), qPrintable(msgs->texts().join('|')));
+    QSqlQuery q(folder->rdb());
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM dummy_report")) && q.next());
+    QCOMPARE(q.value(0).toInt(), scratchRows);
+
+    const ReportRequest &r = w->lastRequest();
+    QCOMPARE(r.layout(), layout);
+    QCOMPARE(r.store(), ReportRequest::Store::Scratch);
+    QCOMPARE(r.parameterCount(), params.size());
+    for (int i = 0; i < params.size(); ++i)
+        QCOMPARE(r.parameter(i + 1), params.at(i));
+    QVERIFY(w->isShowingReport());
+    QVERIFY(w->RptView->hasReport());
+    QVERIFY(shown(w.get(), "RptView"));
+    // The status of the computation is gone once it has ended.
+    QVERIFY(!shown(w.get(), "Label8"));
+    QVERIFY(!shown(w.get(), "txt_processing"));
+    QCOMPARE(ctl<QLabel>(w.get(), "Label8")->text() + '|' + ctl<QLineEdit>(w.get(), "txt_processing")->text(),
+             lastStatus);
+}
+
+void tst_frm_reports::issueReportsStampTheCosts_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<double>("stamped");
+    // Every line up to the to-date: 4000 + 18000 + 2400 + 2500 + 1550 + 3150.
+    QTest::newRow("issues register") << "Material Issues Register" << 31600.0;
+    // The first project of the list, P-200: bearing 5 at 310, grease 7 at 450.
+    QTest::newRow("project consumption") << "Project Consumption" << 4700.0;
+}
+
+void tst_frm_reports::issueReportsStampTheCosts()
+{
+    QFETCH(QString, type);
+    QFETCH(double, stamped);
+    auto w = open();
+    pick(w.get(), "TypeofReport", type);
+    ctl<QDateEdit>(w.get(), "Fromdate")->setDate(kFrom);
+    ctl<QDateEdit>(w.get(), "Todate")->setDate(kTo);
+    generate(w.get());
+    QVERIFY(w->isShowingReport());
+    QCOMPARE(folder->scalar(QStringLiteral("SELECT SUM(ferm_cost) FROM mir_grrnos")).toDouble(), stamped);
+}
+
+// A computation that fails shows what failed and leaves the screen as it was.
+void tst_frm_reports::failedComputationStaysOnTheScreen()
+{
+    auto w = open();
+    QSqlQuery(QStringLiteral("DROP TABLE dummy_report"), folder->rdb()).exec();
+    pick(w.get(), "TypeofReport", QStringLiteral("Stock Report"));
+    generate(w.get());
+    QCOMPARE(msgs->texts().size(), 1);
+    QVERIFY2(msgs->texts().first().contains(QStringLiteral("stock report")), qPrintable(msgs->texts().first()));
     QVERIFY(!w->isShowingReport());
     QVERIFY(w->lastRequest().layout().isEmpty());
     QVERIFY(shown(w.get(), "Frame5"));
-    QCOMPARE(ctl<QComboBox>(w.get(), "TypeofReport")->currentText(), type);
+    QVERIFY(!shown(w.get(), "Label8"));
+    QVERIFY(!shown(w.get(), "txt_processing"));
 }
 
 void tst_frm_reports::exitReturnsToTheFirstTypeAndKeepsTheInputs()

@@ -1,0 +1,30 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+#include "inventory_reports/preparationprogress.h"
+
+// Values the stock into the scratch table dummy_report: one row per material
+// of the master holding stock, in material-code order, with the quantity in
+// stock (the balances of its open receipt rows, opening balance included) and
+// its value (each row's balance at that row's receipt price). The table is
+// emptied and refilled in one transaction: a failure leaves the last run's
+// rows as they were.
+class StockValuation
+{
+public:
+    StockValuation(const QSqlDatabase &db, const QSqlDatabase &scratch) : m_db(db), m_scratch(scratch) {}
+
+    void setProgress(PreparationProgress progress) { m_progress = std::move(progress); }
+
+    // Returns the number of rows written.
+    int run();
+
+    static QString cleaningText() { return QStringLiteral("Cleaning up..."); }
+    static QString computingText() { return QStringLiteral("Computing Stock..."); }
+
+private:
+    QSqlDatabase m_db;
+    QSqlDatabase m_scratch;
+    PreparationProgress m_progress;
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include "inventory_reports/preparationprogress.h"
+
+// The priced stores ledger of a period into the scratch table dummy_report.
+// For every material of the master, in code order:
+//   - an opening row: code, description, opening quantity and value (the
+//     accepted quantities and amounts paid of the receipts dated before the
+//     period, less what was issued from those receipts before the period, at
+//     the issue lines' costs);
+//   - when the period has receipts of it, a heading row (code, description)
+//     and one row per receipt (GRR number, accepted quantity, amount paid);
+//   - when the period has issue lines of it, a heading row and one row per
+//     line (MIR number, issued quantity, cost, project of the issue).
+// Both ends of the period belong to it. Receipt rows without a date (opening
+// balances) are neither in the opening figures nor in the period. Issue costs
+// are read as stamped: run issue costing up to the period's end first.
+// The table is emptied and refilled in one transaction.
+class StoresLedger
+{
+public:
+    StoresLedger(const QSqlDatabase &db, const QSqlDatabase &scratch) : m_db(db), m_scratch(scratch) {}
+
+    void setProgress(PreparationProgress progress) { m_progress = std::move(progress); }
+
+    // Returns the number of rows written.
+    int run(const QDate &from, const QDate &to);
+
+    static QString cleaningText() { return QStringLiteral("Cleaning up ..."); }
+    static QString computingText() { return QStringLiteral("Getting Opening balances, Receipts & Issues"); }
+
+private:
+    QSqlDatabase m_db;
+    QSqlDatabase m_scratch;
+    PreparationProgress m_progress;
+};

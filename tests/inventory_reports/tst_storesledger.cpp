@@ -1,0 +1,220 @@
+// The priced stores ledger of a period into the scratch table: opening
+// figures, the period's receipts and issue lines per material; and the three
+// layouts that read it.
+#include "core/reportengine.h"
+#include "core/reportexporter.h"
+#include "inventory_reports/issuecosting.h"
+#include "inventory_reports/storesledger.h"
+#include "reports/reportfixture.h"
+#include "support/testfolder.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+namespace {
+
+const QDate kFrom(2026, 10, 1);
+const QDate kTo(2026, 10, 31);
+
+void material(TestFolder &tf, const QString &code, const QString &desc)
+{
+    tf.exec(QStringLiteral("INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc) VALUES (?,?)"), {code, desc});
+}
+
+void receipt(TestFolder &tf, const QString &grr, const QString &code, const QDate &date, double accepted, double amount)
+{
+    tf.exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_recd_dt, ferm_qty_recd, "
+                           "ferm_qty_accepted, ferm_balance_qty, ferm_amt_paid) VALUES (?,?,?,?,?,0,?)"),
+            {grr, code, date.isValid() ? QVariant(date) : QVariant(), accepted, accepted, amount});
+}
+
+void line(TestFolder &tf, const QString &mir, const QString &grr, const QString &code, double qty, const QDate &date,
+          double cost)
+{
+    tf.exec(QStringLiteral("INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_mir_qty, ferm_issued_qty, "
+                           "ferm_issued_dt, ferm_cost) VALUES (?,?,?,?,?,?,?)"),
+            {mir, grr, code, qty, qty, date, cost});
+}
+
+// Period: October 2026. Costs are stamped already, at the receipt prices.
+void fill(TestFolder &tf)
+{
+    material(tf, "D-PIPE", "Receipts only");
+    material(tf, "A-BOLT", "Bolt M10");
+    material(tf, "C-IDLE", "No movement");
+    material(tf, "B-NUT", "Nut M10");
+    receipt(tf, "GRR-1", "A-BOLT", QDate(2026, 9, 10), 10, 50);   // before: 5.00 each
+    receipt(tf, "GRR-1", "B-NUT", QDate(2026, 9, 10), 20, 10);    // same GRR, other material
+    receipt(tf, "GRR-2", "A-BOLT", QDate(2026, 10, 1), 4, 26);    // on the from-date: in the period
+    receipt(tf, "Opening Balance", "A-BOLT", QDate(), 7, 70);     // no date: neither
+    receipt(tf, "GRR-3", "A-BOLT", QDate(2026, 11, 1), 9, 45);    // after the period
+    receipt(tf, "GRR-4", "D-PIPE", QDate(2026, 10, 15), 5, 100);
+
+    tf.exec(QStringLiteral("INSERT INTO matl_issues (ferm_mirno, ferm_project_id) VALUES ('MIR-1', 'P-1')"));
+    tf.exec(QStringLiteral("INSERT INTO matl_issues (ferm_mirno, ferm_project_id) VALUES ('MIR-2', 'P-2')"));
+    line(tf, "MIR-1", "GRR-1", "A-BOLT", 3, QDate(2026, 9, 20), 15);  // before, from a receipt before
+    line(tf, "MIR-1", "GRR-1", "B-NUT", 4, QDate(2026, 9, 20), 2);    // before, the nut's own
+    line(tf, "MIR-2", "GRR-1", "A-BOLT", 2, QDate(2026, 10, 31), 10); // on the to-date, from an earlier receipt
+    line(tf, "MIR-3", "GRR-2", "A-BOLT", 1, QDate(2026, 10, 5), 6.5); // its MIR has no header: no project
+    line(tf, "MIR-1", "GRR-1", "A-BOLT", 1, QDate(2026, 11, 2), 5);   // after the period
+}
+
+QStringList scratchRows(TestFolder &tf)
+{
+    QStringList out;
+    QSqlQuery q(tf.rdb());
+    q.exec(QStringLiteral("SELECT rep_mat_code, rep_mat_desc, rep_mat_bal, rep_mat_amt, rep_grrno, rep_qty_recd, "
+                          "rep_amt_recd, rep_mirno, rep_qty_issued, rep_amt_issued, rep_prjid FROM dummy_report ORDER BY rowid"));
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < 11; ++i)
+            cells << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
+// Bolt: opening 10 - 3 = 7 worth 50 - 15 = 35 (the nut's issue from the same
+// GRR is the nut's). Nut: 20 - 4 = 16 worth 10 - 2 = 8.
+const QStringList kExpected{
+    "A-BOLT|Bolt M10|7|35|-|-|-|-|-|-|-",
+    "A-BOLT|Bolt M10|-|-|-|-|-|-|-|-|-",
+    "A-BOLT|-|-|-|GRR-2|4|26|-|-|-|-",
+    "A-BOLT|Bolt M10|-|-|-|-|-|-|-|-|-",
+    "A-BOLT|-|-|-|-|-|-|MIR-2|2|10|P-2",
+    "A-BOLT|-|-|-|-|-|-|MIR-3|1|6.5|-",
+    "B-NUT|Nut M10|16|8|-|-|-|-|-|-|-",
+    "C-IDLE|No movement|0|0|-|-|-|-|-|-|-",
+    "D-PIPE|Receipts only|0|0|-|-|-|-|-|-|-",
+    "D-PIPE|Receipts only|-|-|-|-|-|-|-|-|-",
+    "D-PIPE|-|-|-|GRR-4|5|100|-|-|-|-",
+};
+
+QString renderCsv(TestFolder &tf, const ReportRequest &req, QString *error)
+{
+    ReportEngine engine(tf.path());
+    if (!engine.run(req)) {
+        *error = engine.errorText();
+        return {};
+    }
+    QTemporaryDir out;
+    const QString csv = out.filePath(QStringLiteral("out.csv"));
+    if (!ReportExporter::toCsv(engine, csv, error))
+        return {};
+    QFile f(csv);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+class tst_storesledger : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ledgerOfThePeriod();
+    void runningTwiceGivesTheSameRows();
+    void costingFirstGivesTheCosts();
+    void progressIsReported();
+    void layouts_data();
+    void layouts();
+};
+
+void tst_storesledger::ledgerOfThePeriod()
+{
+    TestFolder tf;
+    fill(tf);
+    QCOMPARE(StoresLedger(tf.db(), tf.rdb()).run(kFrom, kTo), int(kExpected.size()));
+    QCOMPARE(scratchRows(tf), kExpected);
+}
+
+void tst_storesledger::runningTwiceGivesTheSameRows()
+{
+    TestFolder tf;
+    fill(tf);
+    // A stock valuation's row is not carried over.
+    tf.rdb().exec(QStringLiteral("INSERT INTO dummy_report (rep_mat_code, rep_mat_bal, rep_mat_amt) VALUES ('A-BOLT', 99, 99)"));
+    StoresLedger ledger(tf.db(), tf.rdb());
+    ledger.run(kFrom, kTo);
+    ledger.run(kFrom, kTo);
+    QCOMPARE(scratchRows(tf), kExpected);
+}
+
+// As the report preparation runs it: lines without a cost are stamped first,
+// so the ledger shows them at their receipt prices.
+void tst_storesledger::costingFirstGivesTheCosts()
+{
+    TestFolder tf;
+    fill(tf);
+    tf.exec(QStringLiteral("UPDATE mir_grrnos SET ferm_cost = 0"));
+    IssueCosting(tf.db()).costUpTo(kTo);
+    StoresLedger(tf.db(), tf.rdb()).run(kFrom, kTo);
+    QCOMPARE(scratchRows(tf), kExpected);
+}
+
+void tst_storesledger::progressIsReported()
+{
+    TestFolder tf;
+    fill(tf);
+    QStringList seen;
+    StoresLedger ledger(tf.db(), tf.rdb());
+    ledger.setProgress([&](const QString &status, int count) { seen << QStringLiteral("%1:%2").arg(status).arg(count); });
+    ledger.run(kFrom, kTo);
+    const QString g = StoresLedger::computingText();
+    QCOMPARE(seen, (QStringList{"Cleaning up ...:1", g + ":1", g + ":1", g + ":4", ":-1"}));
+}
+
+void tst_storesledger::layouts_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("material");
+    QTest::addColumn<QString>("golden");
+    QTest::newRow("ledger") << "\\psl_rpt.rpt" << QString() << "psl_rpt.csv";
+    QTest::newRow("summary") << "\\rpt_psl_summary.rpt" << QString() << "rpt_psl_summary.csv";
+    QTest::newRow("one material") << "\\rpt_item_consumption.rpt" << QStringLiteral("E-CABLE-01")
+                                  << "rpt_item_consumption.csv";
+}
+
+// The report firm's ledger for October and November 2026 after costing,
+// compared with references checked by hand. Cable: opening 0 (its opening
+// balance has no date), received 500 for 8000, issued 250 + 150 at 16.00
+// = 6400, closing 100 worth 1600. Bearing: GRR-004 accepted nothing, so it
+// adds 0 for 12000; GRR-005 30 for 9300; 5 issued at 310.
+void tst_storesledger::layouts()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, material);
+    QFETCH(QString, golden);
+
+    TestFolder tf;
+    ReportFixture::fill(tf);
+    const QDate from(2026, 10, 1), to(2026, 11, 30);
+    IssueCosting(tf.db()).costUpTo(to);
+    StoresLedger(tf.db(), tf.rdb()).run(from, to);
+
+    ReportRequest req(layout, ReportRequest::Store::Scratch);
+    req.addParameter(QStringLiteral("O'Neil Engineering Works"));
+    req.addParameter(from);
+    req.addParameter(to);
+    if (!material.isEmpty())
+        req.addParameter(material);
+    QString why;
+    const QString actual = renderCsv(tf, req, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+
+    const QString refPath = QStringLiteral(QUELLORA_TEST_DATA "/") + golden;
+    if (qEnvironmentVariableIsSet("QUELLORA_UPDATE_GOLDEN")) {
+        QFile ref(refPath);
+        QVERIFY(ref.open(QIODevice::WriteOnly));
+        ref.write(actual.toUtf8());
+        QSKIP("reference rewritten");
+    }
+    QFile ref(refPath);
+    QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(refPath));
+    QCOMPARE(actual, QString::fromUtf8(ref.readAll()));
+}
+
+QTEST_MAIN(tst_storesledger)
+#include "tst_storesledger.moc"
