@@ -100,4 +100,5 @@ void registerAllScreens()
     registerStoresMasterScreens();
     registerPurchasingScreens();
     registerInventoryReportScreens();
+    registerShopfloorScreens();
 }

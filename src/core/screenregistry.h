@@ -37,4 +37,5 @@ void registerCoreScreens();
 void registerStoresMasterScreens();
 void registerPurchasingScreens();
 void registerInventoryReportScreens();
+void registerShopfloorScreens();
 void registerAllScreens();
