@@ -239,7 +239,7 @@ private slots:
         QVERIFY(!s.del->isEnabled());
     }
 
-    void opsDeleteKeepsRoutingRows()
+    void opsDeleteLastRowThenNothingToAsk()
     {
         TestFolder f;
         f.exec("INSERT INTO tarv_ops VALUES ('A1', 'Cutting')");
@@ -336,17 +336,6 @@ private slots:
         click(s.save);
         QCOMPARE(facilityRows(f), (QStringList{"Press shop@North", "Paint@East", "Press shop@West"}));
         QCOMPARE(texts(s.list, 2), (QStringList{"North", "East", "West"}));
-    }
-
-    void renderBoth()
-    {
-        TestFolder f;
-        f.exec("INSERT INTO tarv_ops VALUES ('CUT', 'Cutting to length'), ('WLD', 'Welding')");
-        f.exec("INSERT INTO tarv_facilities VALUES ('Press shop', 'North'), ('Paint', 'East')");
-        Ops o = openOps();
-        QVERIFY(o.w->grab().save("/tmp/ops.png"));
-        Shops s = openShops();
-        QVERIFY(s.w->grab().save("/tmp/facilities.png"));
     }
 };
 
