@@ -101,4 +101,5 @@ void registerAllScreens()
     registerPurchasingScreens();
     registerInventoryReportScreens();
     registerPlanningScreens();
+    registerShopfloorScreens();
 }

@@ -38,4 +38,5 @@ void registerStoresMasterScreens();
 void registerPurchasingScreens();
 void registerInventoryReportScreens();
 void registerPlanningScreens();
+void registerShopfloorScreens();
 void registerAllScreens();

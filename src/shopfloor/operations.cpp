@@ -1,0 +1,42 @@
+#include "shopfloor/operations.h"
+
+#include "core/db.h"
+
+QVector<QStringList> Operations::rows() const
+{
+    QVector<QStringList> out;
+    for (const QSqlRecord &r : Db::rows(m_db, QStringLiteral("SELECT tarv_opcode, tarv_operation FROM tarv_ops"), {},
+                                        QStringLiteral("Reading the operations")))
+        out.append({Db::text(r.value(0)), Db::text(r.value(1))});
+    return out;
+}
+
+bool Operations::save(const QString &code, const QString &description) const
+{
+    const QString doing = QStringLiteral("Saving the operation");
+    Transaction tx(m_db, doing);
+    const QVariant rowid =
+        Db::scalar(m_db, QStringLiteral("SELECT rowid FROM tarv_ops WHERE tarv_opcode=? LIMIT 1"), {code}, doing);
+    const bool added = rowid.isNull();
+    if (added)
+        Db::insert(m_db, QStringLiteral("tarv_ops"),
+                   {{QStringLiteral("tarv_opcode"), code}, {QStringLiteral("tarv_operation"), description}}, doing);
+    else
+        Db::exec(m_db, QStringLiteral("UPDATE tarv_ops SET tarv_operation=? WHERE rowid=?"), {description, rowid},
+                 doing);
+    tx.commit();
+    return added;
+}
+
+bool Operations::remove(const QString &code) const
+{
+    const QString doing = QStringLiteral("Deleting the operation");
+    Transaction tx(m_db, doing);
+    const QVariant rowid =
+        Db::scalar(m_db, QStringLiteral("SELECT rowid FROM tarv_ops WHERE tarv_opcode=? LIMIT 1"), {code}, doing);
+    if (rowid.isNull())
+        return false;
+    Db::exec(m_db, QStringLiteral("DELETE FROM tarv_ops WHERE rowid=?"), {rowid}, doing);
+    tx.commit();
+    return true;
+}

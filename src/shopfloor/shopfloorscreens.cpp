@@ -1,0 +1,9 @@
+#include "core/screenregistry.h"
+#include "shopfloor/frm_facilities.h"
+#include "shopfloor/frm_ops.h"
+
+void registerShopfloorScreens()
+{
+    ScreenRegistry::provide(QStringLiteral("frm_ops"), [] { return new frm_ops; });
+    ScreenRegistry::provide(QStringLiteral("frm_facilities"), [] { return new frm_facilities; });
+}
