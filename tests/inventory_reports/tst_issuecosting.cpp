@@ -1,14 +1,12 @@
 // Issue costing: each issue line valued at the price of the receipt row it was
 // drawn from, stamped once up to a date, or again for one project.
 #include "core/reportengine.h"
-#include "core/reportexporter.h"
 #include "inventory_reports/issuecosting.h"
 #include "reports/reportfixture.h"
+#include "support/golden.h"
 #include "support/testfolder.h"
 
 #include <QDate>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 namespace {
@@ -191,26 +189,10 @@ void tst_issuecosting::layouts()
     ReportRequest req(layout, ReportRequest::Store::Main);
     for (const QVariant &p : params)
         req.addParameter(p);
-    ReportEngine engine(tf.path());
-    QVERIFY2(engine.run(req), qPrintable(engine.errorText()));
-    QTemporaryDir out;
-    const QString csv = out.filePath(QStringLiteral("out.csv"));
     QString why;
-    QVERIFY2(ReportExporter::toCsv(engine, csv, &why), qPrintable(why));
-    QFile f(csv);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray actual = f.readAll();
-
-    const QString refPath = QStringLiteral(QUELLORA_TEST_DATA "/") + golden;
-    if (qEnvironmentVariableIsSet("QUELLORA_UPDATE_GOLDEN")) {
-        QFile ref(refPath);
-        QVERIFY(ref.open(QIODevice::WriteOnly));
-        ref.write(actual);
-        QSKIP("reference rewritten");
-    }
-    QFile ref(refPath);
-    QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(refPath));
-    QCOMPARE(QString::fromUtf8(actual), QString::fromUtf8(ref.readAll()));
+    const QByteArray actual = Golden::csv(tf.path(), req, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QUELLORA_COMPARE_GOLDEN(actual, QStringLiteral(QUELLORA_TEST_DATA "/") + golden);
 }
 
 QTEST_MAIN(tst_issuecosting)

@@ -2,14 +2,12 @@
 // balances of its open receipt rows each at its own receipt price; and the
 // "Stock Report" layout drawn from it.
 #include "core/reportengine.h"
-#include "core/reportexporter.h"
 #include "inventory_reports/stockvaluation.h"
 #include "reports/reportfixture.h"
+#include "support/golden.h"
 #include "support/testfolder.h"
 
-#include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 namespace {
@@ -123,26 +121,10 @@ void tst_stockvaluation::stockReportLayout()
 
     ReportRequest req(QStringLiteral("\\Stock_Report.rpt"), ReportRequest::Store::Scratch);
     req.addParameter(QStringLiteral("O'Neil Engineering Works"));
-    ReportEngine engine(tf.path());
-    QVERIFY2(engine.run(req), qPrintable(engine.errorText()));
-    QTemporaryDir out;
-    const QString csv = out.filePath(QStringLiteral("out.csv"));
     QString why;
-    QVERIFY2(ReportExporter::toCsv(engine, csv, &why), qPrintable(why));
-    QFile f(csv);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray actual = f.readAll();
-
-    const QString refPath = QStringLiteral(QUELLORA_TEST_DATA "/Stock_Report.csv");
-    if (qEnvironmentVariableIsSet("QUELLORA_UPDATE_GOLDEN")) {
-        QFile ref(refPath);
-        QVERIFY(ref.open(QIODevice::WriteOnly));
-        ref.write(actual);
-        QSKIP("reference rewritten");
-    }
-    QFile ref(refPath);
-    QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(refPath));
-    QCOMPARE(QString::fromUtf8(actual), QString::fromUtf8(ref.readAll()));
+    const QByteArray actual = Golden::csv(tf.path(), req, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QUELLORA_COMPARE_GOLDEN(actual, QStringLiteral(QUELLORA_TEST_DATA "/Stock_Report.csv"));
 }
 
 QTEST_MAIN(tst_stockvaluation)

@@ -2,15 +2,13 @@
 // figures, the period's receipts and issue lines per material; and the three
 // layouts that read it.
 #include "core/reportengine.h"
-#include "core/reportexporter.h"
 #include "inventory_reports/issuecosting.h"
 #include "inventory_reports/storesledger.h"
 #include "reports/reportfixture.h"
+#include "support/golden.h"
 #include "support/testfolder.h"
 
-#include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 namespace {
@@ -91,22 +89,6 @@ const QStringList kExpected{
     "D-PIPE|Receipts only|-|-|-|-|-|-|-|-|-",
     "D-PIPE|-|-|-|GRR-4|5|100|-|-|-|-",
 };
-
-QString renderCsv(TestFolder &tf, const ReportRequest &req, QString *error)
-{
-    ReportEngine engine(tf.path());
-    if (!engine.run(req)) {
-        *error = engine.errorText();
-        return {};
-    }
-    QTemporaryDir out;
-    const QString csv = out.filePath(QStringLiteral("out.csv"));
-    if (!ReportExporter::toCsv(engine, csv, error))
-        return {};
-    QFile f(csv);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
 
 } // namespace
 
@@ -201,19 +183,9 @@ void tst_storesledger::layouts()
     if (!material.isEmpty())
         req.addParameter(material);
     QString why;
-    const QString actual = renderCsv(tf, req, &why);
+    const QByteArray actual = Golden::csv(tf.path(), req, &why);
     QVERIFY2(why.isEmpty(), qPrintable(why));
-
-    const QString refPath = QStringLiteral(QUELLORA_TEST_DATA "/") + golden;
-    if (qEnvironmentVariableIsSet("QUELLORA_UPDATE_GOLDEN")) {
-        QFile ref(refPath);
-        QVERIFY(ref.open(QIODevice::WriteOnly));
-        ref.write(actual.toUtf8());
-        QSKIP("reference rewritten");
-    }
-    QFile ref(refPath);
-    QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(refPath));
-    QCOMPARE(actual, QString::fromUtf8(ref.readAll()));
+    QUELLORA_COMPARE_GOLDEN(actual, QStringLiteral(QUELLORA_TEST_DATA "/") + golden);
 }
 
 QTEST_MAIN(tst_storesledger)

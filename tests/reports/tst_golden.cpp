@@ -4,12 +4,10 @@
 // the engine or a layout that alters any printed figure fails here.
 // QUELLORA_UPDATE_GOLDEN=1 rewrites the references instead of comparing.
 #include "core/reportengine.h"
-#include "core/reportexporter.h"
 #include "reportfixture.h"
+#include "support/golden.h"
 
 #include <QDate>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 class tst_golden : public QObject
@@ -59,31 +57,10 @@ void tst_golden::render()
     ReportRequest req(layout, ReportRequest::Store::Main);
     for (const QVariant &p : params)
         req.addParameter(p);
-    ReportEngine engine(tf.path());
-    QVERIFY2(engine.run(req), qPrintable(engine.errorText()));
-
-    QTemporaryDir out;
-    const QString csv = out.filePath(QStringLiteral("out.csv"));
     QString why;
-    QVERIFY2(ReportExporter::toCsv(engine, csv, &why), qPrintable(why));
-    QFile f(csv);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray actual = f.readAll();
-
-    const QString refPath = QStringLiteral(QUELLORA_TEST_DATA "/") + golden;
-    if (qEnvironmentVariableIsSet("QUELLORA_UPDATE_GOLDEN")) {
-        QFile ref(refPath);
-        QVERIFY(ref.open(QIODevice::WriteOnly));
-        ref.write(actual);
-        QSKIP("reference rewritten");
-    }
-    QFile ref(refPath);
-    QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(refPath));
-    const QList<QByteArray> want = ref.readAll().split('\n');
-    const QList<QByteArray> got = actual.split('\n');
-    for (int i = 0; i < std::min(want.size(), got.size()); ++i)
-        QCOMPARE(QString::fromUtf8(got.at(i)), QString::fromUtf8(want.at(i)));
-    QCOMPARE(got.size(), want.size());
+    const QByteArray actual = Golden::csv(tf.path(), req, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QUELLORA_COMPARE_GOLDEN(actual, QStringLiteral(QUELLORA_TEST_DATA "/") + golden);
 }
 
 QTEST_MAIN(tst_golden)
