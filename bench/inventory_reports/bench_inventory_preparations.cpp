@@ -5,9 +5,9 @@
 // the priced stores ledger of one quarter, the stock valuation, and the
 // recosting of one project. Optional arguments scale the firm: materials,
 // receipts per material, issue lines.
-#include "core/db.h"
-#include "core/session.h"
-#include "core/storesetup.h"
+#include "db/db.h"
+#include "base/session.h"
+#include "setup/storesetup.h"
 #include "inventory_reports/issuecosting.h"
 #include "inventory_reports/stockvaluation.h"
 #include "inventory_reports/storesledger.h"
@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     const int lines = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 150000;
 
     QTemporaryDir dir;
-    const QString why = StoreSetup::createDataFolder(dir.path(), false);
+    const QString why = StoreSetup::createDataFolder(dir.path());
     if (!why.isEmpty()) {
         out << why << "\n";
         return 1;

@@ -1,10 +1,10 @@
 // Opens the material master on a store of 20,000 materials and prints how
 // long it takes until the window is shown with its list and code drop-down
 // filled. Target: under 300 ms. Also times a search keystroke.
-#include "core/db.h"
-#include "core/mrpclass.h"
-#include "core/session.h"
-#include "core/storesetup.h"
+#include "db/db.h"
+#include "db/mrpclass.h"
+#include "base/session.h"
+#include "setup/storesetup.h"
 #include "stores/frm_matls.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
 
     QTemporaryDir dir;
-    const QString why = StoreSetup::createDataFolder(dir.path(), false);
+    const QString why = StoreSetup::createDataFolder(dir.path());
     if (!why.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(why));
         return 1;

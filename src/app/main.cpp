@@ -1,7 +1,9 @@
 // quellora: the desktop program.
-#include "core/application.h"
-#include "core/frm_login.h"
-#include "core/session.h"
+#include "admin/frm_login.h"
+#include "app/areas.h"
+#include "base/session.h"
+#include "shell/application.h"
+#include "widgets/storeguard.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -28,6 +30,9 @@ int main(int argc, char **argv)
     parser.process(app);
     if (parser.isSet(dataDir))
         Session::setDataDir(parser.value(dataDir));
+
+    registerAllScreens();
+    StoreGuard::installForScreens();
 
     // The main window, not the login window, keeps the program alive.
     QApplication::setQuitOnLastWindowClosed(false);

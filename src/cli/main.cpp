@@ -1,6 +1,6 @@
 // quellora-cli: set up data folders, add users and render reports without a
 // window.
-#include "core/clitool.h"
+#include "cli/clitool.h"
 
 #include <QApplication>
 

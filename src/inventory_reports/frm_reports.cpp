@@ -1,11 +1,11 @@
 #include "inventory_reports/frm_reports.h"
 
-#include "core/combo.h"
-#include "core/fields.h"
-#include "core/keyfilters.h"
-#include "core/messages.h"
-#include "core/reporthost.h"
-#include "core/rptview.h"
+#include "widgets/combo.h"
+#include "widgets/fields.h"
+#include "widgets/keyfilters.h"
+#include "base/messages.h"
+#include "reporting/reporthost.h"
+#include "reporting/rptview.h"
 #include "inventory_reports/inventoryreports.h"
 
 #include <QApplication>

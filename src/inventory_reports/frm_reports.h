@@ -2,8 +2,8 @@
 #include <QString>
 #include <memory>
 
-#include "core/reportrequest.h"
-#include "core/screenbase.h"
+#include "reporting/reportrequest.h"
+#include "widgets/screenbase.h"
 #include "inventory_reports/inventoryreports.h"
 
 class QComboBox;

@@ -1,8 +1,8 @@
 #include "inventory_reports/inventoryreports.h"
 
-#include "core/db.h"
-#include "core/rep_class.h"
-#include "core/values.h"
+#include "db/db.h"
+#include "db/rep_class.h"
+#include "base/values.h"
 #include "inventory_reports/issuecosting.h"
 #include "inventory_reports/stockvaluation.h"
 #include "inventory_reports/storesledger.h"

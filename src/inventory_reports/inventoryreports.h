@@ -6,8 +6,8 @@
 #include <QVector>
 #include <optional>
 
-#include "core/reportrequest.h"
-#include "inventory_reports/preparationprogress.h"
+#include "reporting/reportrequest.h"
+#include "base/preparationprogress.h"
 
 class rep_class;
 

@@ -1,6 +1,6 @@
 #include "inventory_reports/issuecosting.h"
 
-#include "core/db.h"
+#include "db/db.h"
 #include "stores/stockrecords.h"
 
 #include <QSqlError>

@@ -3,7 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "inventory_reports/preparationprogress.h"
+#include "base/preparationprogress.h"
 
 // Stamps the cost of issue lines (mir_grrnos.ferm_cost): each line is valued
 // at the price of the receipt row it was drawn from. The only writer of that

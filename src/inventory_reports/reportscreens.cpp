@@ -1,4 +1,5 @@
-#include "core/screenregistry.h"
+#include "inventory_reports/reportscreens.h"
+#include "shell/screenregistry.h"
 #include "inventory_reports/frm_reports.h"
 
 // The inventory report screen.

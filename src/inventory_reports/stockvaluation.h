@@ -2,7 +2,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "inventory_reports/preparationprogress.h"
+#include "base/preparationprogress.h"
 
 // Values the stock into the scratch table dummy_report: one row per material
 // of the master holding stock, in material-code order, with the quantity in

@@ -1,6 +1,6 @@
 #include "inventory_reports/storesledger.h"
 
-#include "core/db.h"
+#include "db/db.h"
 
 #include <QHash>
 #include <QSqlError>

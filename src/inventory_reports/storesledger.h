@@ -3,7 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "inventory_reports/preparationprogress.h"
+#include "base/preparationprogress.h"
 
 // The priced stores ledger of a period into the scratch table dummy_report.
 // For every material of the master, in code order:

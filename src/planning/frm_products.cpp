@@ -1,11 +1,11 @@
 #include "planning/frm_products.h"
 
-#include "core/itembuttons.h"
-#include "core/keyfilters.h"
-#include "core/listview.h"
-#include "core/messages.h"
-#include "core/nomenclature.h"
-#include "core/session.h"
+#include "widgets/itembuttons.h"
+#include "widgets/keyfilters.h"
+#include "widgets/listview.h"
+#include "base/messages.h"
+#include "widgets/nomenclature.h"
+#include "base/session.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

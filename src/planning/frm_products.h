@@ -1,5 +1,5 @@
 #pragma once
-#include "core/screenbase.h"
+#include "widgets/screenbase.h"
 #include "planning/products.h"
 
 class QGroupBox;

@@ -1,4 +1,5 @@
-#include "core/screenregistry.h"
+#include "planning/planningscreens.h"
+#include "shell/screenregistry.h"
 #include "planning/frm_products.h"
 
 // Products, bills of materials, orders and production programmes.

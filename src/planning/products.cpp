@@ -1,6 +1,6 @@
 #include "planning/products.h"
 
-#include "core/db.h"
+#include "db/db.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #include "schema/schema.h"
 #include "schema/tables.h"
 
-#include "core/db.h"
+#include "db/db.h"
 
 namespace Schema {
 

@@ -1,6 +1,6 @@
 #include "shopfloor/facilities.h"
 
-#include "core/db.h"
+#include "db/db.h"
 
 namespace {
 const char kFind[] = "SELECT rowid FROM tarv_facilities WHERE tarv_facility=? AND tarv_location=? LIMIT 1";

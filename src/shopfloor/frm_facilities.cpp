@@ -1,9 +1,9 @@
 #include "shopfloor/frm_facilities.h"
 
-#include "core/fields.h"
-#include "core/itembuttons.h"
-#include "core/listview.h"
-#include "core/messages.h"
+#include "widgets/fields.h"
+#include "widgets/itembuttons.h"
+#include "widgets/listview.h"
+#include "base/messages.h"
 #include "shopfloor/facilities.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/screenbase.h"
+#include "widgets/screenbase.h"
 
 class QComboBox;
 class QGroupBox;

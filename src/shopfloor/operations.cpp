@@ -1,6 +1,6 @@
 #include "shopfloor/operations.h"
 
-#include "core/db.h"
+#include "db/db.h"
 
 QVector<QStringList> Operations::rows() const
 {

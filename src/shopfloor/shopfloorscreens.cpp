@@ -1,4 +1,5 @@
-#include "core/screenregistry.h"
+#include "shopfloor/shopfloorscreens.h"
+#include "shell/screenregistry.h"
 #include "shopfloor/frm_facilities.h"
 #include "shopfloor/frm_ops.h"
 

@@ -1,10 +1,10 @@
 #include "stores/addressbook.h"
 
-#include "core/keyfilters.h"
-#include "core/listview.h"
-#include "core/messages.h"
-#include "core/nomenclature.h"
-#include "core/session.h"
+#include "widgets/keyfilters.h"
+#include "widgets/listview.h"
+#include "base/messages.h"
+#include "widgets/nomenclature.h"
+#include "base/session.h"
 
 #include <QComboBox>
 #include <QDateEdit>

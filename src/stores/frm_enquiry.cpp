@@ -1,10 +1,10 @@
 #include "stores/frm_enquiry.h"
 
-#include "core/combo.h"
-#include "core/fields.h"
-#include "core/keyfilters.h"
-#include "core/listview.h"
-#include "core/values.h"
+#include "widgets/combo.h"
+#include "widgets/fields.h"
+#include "widgets/keyfilters.h"
+#include "widgets/listview.h"
+#include "base/values.h"
 
 #include <QComboBox>
 #include <QGridLayout>

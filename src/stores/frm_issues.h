@@ -3,7 +3,7 @@
 #include <QVector>
 #include <memory>
 
-#include "core/screenbase.h"
+#include "widgets/screenbase.h"
 #include "stores/materialissues.h"
 
 class ListView;

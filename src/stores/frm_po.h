@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "core/screenbase.h"
+#include "widgets/screenbase.h"
 
 class ListView;
 class QButtonGroup;

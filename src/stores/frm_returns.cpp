@@ -1,13 +1,13 @@
 #include "stores/frm_returns.h"
 
-#include "core/combo.h"
-#include "core/fields.h"
-#include "core/itembuttons.h"
-#include "core/keyfilters.h"
-#include "core/listview.h"
-#include "core/messages.h"
-#include "core/nomenclature.h"
-#include "core/values.h"
+#include "widgets/combo.h"
+#include "widgets/fields.h"
+#include "widgets/itembuttons.h"
+#include "widgets/keyfilters.h"
+#include "widgets/listview.h"
+#include "base/messages.h"
+#include "widgets/nomenclature.h"
+#include "base/values.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -2,7 +2,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/screenbase.h"
+#include "widgets/screenbase.h"
 #include "stores/materialreturns.h"
 
 class ListView;

@@ -1,4 +1,5 @@
-#include "core/screenregistry.h"
+#include "stores/storesscreens.h"
+#include "shell/screenregistry.h"
 #include "stores/addressbook.h"
 #include "stores/frm_issues.h"
 #include "stores/frm_mat_cats.h"

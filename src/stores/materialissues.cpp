@@ -1,7 +1,7 @@
 #include "stores/materialissues.h"
 
-#include "core/db.h"
-#include "core/values.h"
+#include "db/db.h"
+#include "base/values.h"
 #include "stores/stockrecords.h"
 
 #include <QSqlRecord>

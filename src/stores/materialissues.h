@@ -6,7 +6,7 @@
 #include <QVector>
 #include <optional>
 
-#include "stores/refusal.h"
+#include "base/refusal.h"
 
 // An issue as entered on the issues screen: the texts of the boxes as typed
 // (numbers are taken from them by their numeric value).

@@ -1,6 +1,6 @@
 #include "stores/materiallookup.h"
 
-#include "core/db.h"
+#include "db/db.h"
 
 MaterialLookup::MaterialLookup(const QSqlDatabase &db, const QString &table, const QString &column, int maxLength)
     : m_db(db), m_table(table), m_column(column), m_maxLength(maxLength)

@@ -1,9 +1,9 @@
 #include "stores/materiallookupscreen.h"
 
-#include "core/itembuttons.h"
-#include "core/keyfilters.h"
-#include "core/listview.h"
-#include "core/messages.h"
+#include "widgets/itembuttons.h"
+#include "widgets/keyfilters.h"
+#include "widgets/listview.h"
+#include "base/messages.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

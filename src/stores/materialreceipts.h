@@ -5,7 +5,7 @@
 #include <QVector>
 #include <optional>
 
-#include "stores/refusal.h"
+#include "base/refusal.h"
 
 // A receipt as entered on the receipts screen: the texts of the boxes as typed
 // (numbers are taken from them by their numeric value).

@@ -6,7 +6,7 @@
 #include <QVector>
 #include <optional>
 
-#include "stores/refusal.h"
+#include "base/refusal.h"
 
 // A return as entered on the returns screen: the texts of the boxes as typed
 // (the quantity is taken from its box by its numeric value).

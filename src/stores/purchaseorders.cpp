@@ -1,6 +1,6 @@
 #include "stores/purchaseorders.h"
 
-#include "core/db.h"
+#include "db/db.h"
 
 #include <QSqlRecord>
 

@@ -6,7 +6,7 @@
 #include <QVector>
 #include <optional>
 
-#include "stores/refusal.h"
+#include "base/refusal.h"
 
 // Header of a purchase order (master_pos).
 struct PoHeader

@@ -1,4 +1,5 @@
-#include "core/screenregistry.h"
+#include "stores/storesscreens.h"
+#include "shell/screenregistry.h"
 #include "stores/frm_enquiry.h"
 #include "stores/frm_mat_receipts.h"
 #include "stores/frm_po.h"

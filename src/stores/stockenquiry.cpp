@@ -1,6 +1,6 @@
 #include "stores/stockenquiry.h"
 
-#include "core/db.h"
+#include "db/db.h"
 #include "stores/stockrecords.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "stores/stockrecords.h"
 
-#include "core/db.h"
+#include "db/db.h"
 
 #include <QSqlQuery>
 

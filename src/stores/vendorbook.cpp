@@ -1,6 +1,6 @@
 #include "stores/vendorbook.h"
 
-#include "core/db.h"
+#include "db/db.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,11 +1,11 @@
 // The inventory report screen driven by its control names: which inputs each
 // report type asks for, the Generate check, the request handed to the viewer
 // and the way back with Exit.
-#include "core/combo.h"
-#include "core/rptview.h"
-#include "core/screenbase.h"
+#include "widgets/combo.h"
+#include "reporting/rptview.h"
+#include "widgets/screenbase.h"
 #include "inventory_reports/frm_reports.h"
-#include "reports/reportfixture.h"
+#include "support/reportfixture.h"
 #include "support/scriptedmessages.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // Issue costing: each issue line valued at the price of the receipt row it was
 // drawn from, stamped once up to a date, or again for one project.
-#include "core/reportengine.h"
+#include "reporting/reportengine.h"
 #include "inventory_reports/issuecosting.h"
-#include "reports/reportfixture.h"
+#include "support/reportfixture.h"
 #include "support/golden.h"
 #include "support/testfolder.h"
 

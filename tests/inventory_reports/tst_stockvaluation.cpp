@@ -1,9 +1,9 @@
 // Stock valuation into the scratch table: one row per material in stock, the
 // balances of its open receipt rows each at its own receipt price; and the
 // "Stock Report" layout drawn from it.
-#include "core/reportengine.h"
+#include "reporting/reportengine.h"
 #include "inventory_reports/stockvaluation.h"
-#include "reports/reportfixture.h"
+#include "support/reportfixture.h"
 #include "support/golden.h"
 #include "support/testfolder.h"
 

@@ -1,10 +1,10 @@
 // The priced stores ledger of a period into the scratch table: opening
 // figures, the period's receipts and issue lines per material; and the three
 // layouts that read it.
-#include "core/reportengine.h"
+#include "reporting/reportengine.h"
 #include "inventory_reports/issuecosting.h"
 #include "inventory_reports/storesledger.h"
-#include "reports/reportfixture.h"
+#include "support/reportfixture.h"
 #include "support/golden.h"
 #include "support/testfolder.h"
 

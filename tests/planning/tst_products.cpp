@@ -1,8 +1,8 @@
-#include "core/listview.h"
-#include "core/session.h"
+#include "widgets/listview.h"
+#include "base/session.h"
 #include "planning/frm_products.h"
 #include "planning/products.h"
-#include "stores/screendriver.h"
+#include "support/screendriver.h"
 #include "support/scriptedmessages.h"
 #include "support/testfolder.h"
 

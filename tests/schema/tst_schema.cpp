@@ -1,4 +1,4 @@
-#include "core/db.h"
+#include "db/db.h"
 #include "support/testfolder.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
-#include "core/listview.h"
-#include "core/session.h"
+#include "widgets/listview.h"
+#include "base/session.h"
 #include "stores/addressbook.h"
-#include "stores/screendriver.h"
+#include "support/screendriver.h"
 #include "support/scriptedmessages.h"
 #include "support/testfolder.h"
 

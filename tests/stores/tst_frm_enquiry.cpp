@@ -1,6 +1,6 @@
-#include "core/listview.h"
+#include "widgets/listview.h"
 #include "stores/frm_enquiry.h"
-#include "stores/screendriver.h"
+#include "support/screendriver.h"
 #include "support/scriptedmessages.h"
 #include "support/testfolder.h"
 

@@ -1,5 +1,5 @@
-#include "core/combo.h"
-#include "core/listview.h"
+#include "widgets/combo.h"
+#include "widgets/listview.h"
 #include "stores/frm_mat_receipts.h"
 #include "support/scriptedmessages.h"
 #include "support/testfolder.h"

@@ -1,7 +1,7 @@
-#include "core/listview.h"
+#include "widgets/listview.h"
 #include "stores/frm_mat_cats.h"
 #include "stores/frm_mat_units.h"
-#include "stores/screendriver.h"
+#include "support/screendriver.h"
 #include "support/scriptedmessages.h"
 #include "support/testfolder.h"
 

@@ -1,8 +1,8 @@
-#include "core/combo.h"
-#include "core/listview.h"
-#include "core/session.h"
+#include "widgets/combo.h"
+#include "widgets/listview.h"
+#include "base/session.h"
 #include "stores/frm_matls.h"
-#include "stores/screendriver.h"
+#include "support/screendriver.h"
 #include "support/scriptedmessages.h"
 #include "support/testfolder.h"
 

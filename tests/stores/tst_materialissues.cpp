@@ -1,5 +1,5 @@
-#include "core/db.h"
-#include "core/session.h"
+#include "db/db.h"
+#include "base/session.h"
 #include "stores/materialissues.h"
 #include "stores/stockrecords.h"
 #include "support/testfolder.h"

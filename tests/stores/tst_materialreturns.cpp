@@ -1,4 +1,4 @@
-#include "core/db.h"
+#include "db/db.h"
 #include "stores/materialissues.h"
 #include "stores/materialreturns.h"
 #include "support/testfolder.h"

@@ -1,8 +1,8 @@
 #include "support/golden.h"
 
-#include "core/reportengine.h"
-#include "core/reportexporter.h"
-#include "core/reportrequest.h"
+#include "reporting/reportengine.h"
+#include "reporting/reportexporter.h"
+#include "reporting/reportrequest.h"
 
 #include <QFile>
 #include <QTemporaryDir>

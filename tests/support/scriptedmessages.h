@@ -1,5 +1,5 @@
 #pragma once
-#include "core/messages.h"
+#include "base/messages.h"
 
 #include <QList>
 #include <QString>

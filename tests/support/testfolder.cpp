@@ -1,8 +1,11 @@
 #include "support/testfolder.h"
 
-#include "core/screenbase.h"
-#include "core/session.h"
-#include "core/storesetup.h"
+#include "widgets/screenbase.h"
+#include "widgets/storeguard.h"
+#include "base/session.h"
+#include "setup/storesetup.h"
+#include "app/areas.h"
+#include "cli/demodata.h"
 
 #include <QDir>
 #include <QtTest/QTest>
@@ -10,7 +13,11 @@
 
 TestFolder::TestFolder(bool demo)
 {
-    const QString why = StoreSetup::createDataFolder(m_dir.path(), demo);
+    // Screens opened from the menu or Go to Screen need the areas' factories,
+    // as in the program.
+    registerAllScreens();
+    StoreGuard::installForScreens();
+    const QString why = StoreSetup::createDataFolder(m_dir.path(), demo ? StoreSetup::DemoFiller(DemoData::fill) : StoreSetup::DemoFiller());
     if (!why.isEmpty())
         throw std::runtime_error(why.toStdString());
     Session::setDataDir(m_dir.path());

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "core/db.h"
+#include "db/db.h"
 
 // A fresh data folder in a temporary directory, with both stores and the
 // delivered label rows; it becomes the session's data folder. `db()` is a

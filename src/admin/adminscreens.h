@@ -1,0 +1,5 @@
+#pragma once
+
+// Users, labels, company details, About and backup. Hands the area's screens to the screen registry; called once at
+// start-up by the program (and by tests that open screens from the menu).
+void registerAdminScreens();

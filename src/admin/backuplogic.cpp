@@ -1,0 +1,309 @@
+#include "admin/backuplogic.h"
+
+#include "db/db.h"
+#include "base/session.h"
+#include "base/storeevents.h"
+#include "schema/schema.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QAtomicInt g_counter;
+int g_busyTimeout = 10000;
+
+// A connection of its own, closed and forgotten when it goes out of scope.
+class OwnConnection
+{
+public:
+    OwnConnection(const QString &path, bool readOnly)
+        : m_name(QStringLiteral("backup_cn_%1").arg(g_counter.fetchAndAddRelaxed(1)))
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(path);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeout);
+        if (readOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        m_db.setConnectOptions(options);
+        if (!m_db.open())
+            m_error = m_db.lastError().text();
+    }
+    ~OwnConnection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase &db() { return m_db; }
+    QString error() const { return m_error; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    QString m_error;
+};
+
+QString sameFile(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath() ? ca : QString();
+}
+
+QString quoted(const QString &identifier)
+{
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// An empty file beside `target`, for VACUUM INTO to fill. Fails with the
+// system's description when the folder cannot be written.
+bool prepareEmptyFile(QTemporaryFile &file, const QString &target, QString &error)
+{
+    const QFileInfo fi(target);
+    if (!QFileInfo(fi.absolutePath()).isDir()) {
+        error = QStringLiteral("%1: %2").arg(fi.absolutePath(), QString::fromLocal8Bit(std::strerror(ENOENT)));
+        return false;
+    }
+    file.setFileTemplate(QDir(fi.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX.part").arg(fi.fileName())));
+    if (!file.open()) {
+        error = QStringLiteral("%1: %2").arg(fi.absolutePath(), file.errorString());
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+// Writes a consistent snapshot of the database of `db` to `target`,
+// replacing a file of that name only once the snapshot is complete.
+QString snapshot(QSqlDatabase &db, const QString &target)
+{
+    if (QFileInfo(target).isDir())
+        return QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(std::strerror(EISDIR)));
+    QTemporaryFile part;
+    QString error;
+    if (!prepareEmptyFile(part, target, error))
+        return error;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.addBindValue(part.fileName());
+    if (!q.exec())
+        return q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(part.fileName().toStdString()),
+                            std::filesystem::path(target.toStdString()), ec);
+    if (ec)
+        return QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(ec.message().c_str()));
+    part.setAutoRemove(false);
+    return QString();
+}
+
+QString checkOpenStore(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
+        return q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+    if (!q.next())
+        return QStringLiteral("The integrity check gave no answer.");
+    const QString verdict = q.value(0).toString();
+    if (verdict != QLatin1String("ok"))
+        return QStringLiteral("The integrity check failed: %1").arg(verdict);
+    QStringList missing;
+    for (const QString &table : BackupLogic::requiredTables()) {
+        QSqlQuery t(db);
+        t.prepare(QStringLiteral("select count(*) from sqlite_master where type = 'table' and lower(name) = lower(?)"));
+        t.addBindValue(table);
+        if (!t.exec() || !t.next() || t.value(0).toInt() == 0)
+            missing << table;
+    }
+    if (!missing.isEmpty())
+        return QStringLiteral("Tables of this program are missing: %1").arg(missing.join(QStringLiteral(", ")));
+    return QString();
+}
+
+QStringList tableNames(const QSqlDatabase &db, const QString &schema)
+{
+    return Db::column(db,
+                      QStringLiteral("select name from %1.sqlite_master where type = 'table' and "
+                                     "(name not like 'sqlite_%' or name = 'sqlite_sequence') order by name")
+                          .arg(schema),
+                      {}, QStringLiteral("Listing the tables"));
+}
+
+QStringList columnNames(const QSqlDatabase &db, const QString &schema, const QString &table)
+{
+    QStringList out;
+    const auto rows = Db::rows(db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoted(table)), {},
+                               QStringLiteral("Reading the columns of %1").arg(table));
+    for (const QSqlRecord &r : rows)
+        out << r.value(QStringLiteral("name")).toString();
+    return out;
+}
+
+// Every table of the live store gets the rows of the same table of the file
+// attached as `src` (by the columns both have); a table the file lacks is
+// emptied. Runs inside the caller's transaction.
+void replaceRows(const QSqlDatabase &db)
+{
+    const QStringList sourceTables = tableNames(db, QStringLiteral("src"));
+    for (const QString &table : tableNames(db, QStringLiteral("main"))) {
+        Db::exec(db, QStringLiteral("delete from main.%1").arg(quoted(table)), {},
+                 QStringLiteral("Emptying %1").arg(table));
+        QString from;
+        for (const QString &t : sourceTables)
+            if (t.compare(table, Qt::CaseInsensitive) == 0)
+                from = t;
+        if (from.isEmpty())
+            continue;
+        const QStringList theirs = columnNames(db, QStringLiteral("src"), from);
+        QStringList common;
+        for (const QString &c : columnNames(db, QStringLiteral("main"), table))
+            for (const QString &o : theirs)
+                if (c.compare(o, Qt::CaseInsensitive) == 0)
+                    common << quoted(c);
+        if (common.isEmpty())
+            continue;
+        const QString cols = common.join(QStringLiteral(", "));
+        Db::exec(db, QStringLiteral("insert into main.%1 (%2) select %2 from src.%3").arg(quoted(table), cols, quoted(from)),
+                 {}, QStringLiteral("Restoring %1").arg(table));
+    }
+}
+
+} // namespace
+
+QStringList BackupLogic::requiredTables()
+{
+    // The tables every version of the store has had; a backup from an older
+    // version may lack tables added since, and is still a store of ours.
+    QStringList required{QStringLiteral("emp_table"), QStringLiteral("fmrp_lables"),
+                         QStringLiteral("Tvqep_CompanyDetails")};
+    const QStringList kept{QStringLiteral("master_matl"), QStringLiteral("matl_receipts")};
+    for (const auto &t : Schema::mainStoreTables())
+        if (kept.contains(t.name, Qt::CaseInsensitive))
+            required << t.name;
+    return required;
+}
+
+void BackupLogic::setBusyTimeout(int milliseconds)
+{
+    g_busyTimeout = milliseconds;
+}
+
+BackupLogic::Result BackupLogic::backup(const QString &destination)
+{
+    Result r;
+    const QString live = Session::mainStorePath();
+    if (!sameFile(destination, live).isEmpty()) {
+        r.error = QStringLiteral("%1 is the live database itself; choose another place for the backup.").arg(destination);
+        return r;
+    }
+    OwnConnection cn(live, false);
+    if (!cn.error().isEmpty()) {
+        r.error = cn.error();
+        return r;
+    }
+    r.error = snapshot(cn.db(), destination);
+    r.ok = r.error.isEmpty();
+    return r;
+}
+
+QString BackupLogic::checkStore(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1: %2").arg(path, f.errorString());
+    f.close();
+    OwnConnection cn(path, true);
+    if (!cn.error().isEmpty())
+        return cn.error();
+    return checkOpenStore(cn.db());
+}
+
+BackupLogic::Result BackupLogic::restore(const QString &source)
+{
+    Result r;
+    const QString live = Session::mainStorePath();
+    if (!sameFile(source, live).isEmpty()) {
+        r.error = QStringLiteral("%1 is the live database itself; choose a backup copy.").arg(source);
+        return r;
+    }
+    QFile f(source);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.error = QStringLiteral("%1: %2").arg(source, f.errorString());
+        return r;
+    }
+    f.close();
+
+    // A snapshot of the chosen file next to the live store: checked, then
+    // read from, without ever writing to the user's file.
+    QTemporaryFile staged;
+    {
+        OwnConnection src(source, true);
+        if (!src.error().isEmpty()) {
+            r.error = src.error();
+            return r;
+        }
+        const QString why = checkOpenStore(src.db());
+        if (!why.isEmpty()) {
+            r.error = QStringLiteral("%1 is not a database of this program.\n%2").arg(source, why);
+            return r;
+        }
+        if (!prepareEmptyFile(staged, live + QStringLiteral(".restore"), r.error))
+            return r;
+        QSqlQuery q(src.db());
+        q.prepare(QStringLiteral("VACUUM INTO ?"));
+        q.addBindValue(staged.fileName());
+        if (!q.exec()) {
+            r.error = q.lastError().text();
+            return r;
+        }
+    }
+
+    OwnConnection cn(live, false);
+    if (!cn.error().isEmpty()) {
+        r.error = cn.error();
+        return r;
+    }
+    const QString safety = live + QStringLiteral(".before-restore-")
+                           + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    bool attached = false;
+    try {
+        Db::exec(cn.db(), QStringLiteral("ATTACH DATABASE ? AS src"), {staged.fileName()},
+                 QStringLiteral("Opening the restored copy"));
+        attached = true;
+        // Holding the write lock, nobody can commit between the safety copy
+        // and the replacement: the copy is exactly what gets replaced.
+        Transaction t(cn.db(), QStringLiteral("Restoring the database"));
+        {
+            OwnConnection other(live, false);
+            const QString why = other.error().isEmpty() ? snapshot(other.db(), safety) : other.error();
+            if (!why.isEmpty())
+                throw DbError(QStringLiteral("Keeping a copy of the current database"), why);
+        }
+        replaceRows(cn.db());
+        t.commit();
+    } catch (const DbError &e) {
+        r.error = e.dbText().isEmpty() ? e.doing() : e.dbText();
+        QFile::remove(safety);
+    }
+    if (attached) {
+        QSqlQuery q(cn.db());
+        q.exec(QStringLiteral("DETACH DATABASE src"));
+    }
+    if (!r.error.isEmpty())
+        return r;
+    r.ok = true;
+    r.safetyCopy = safety;
+    emit StoreEvents::instance()->storeReplaced();
+    return r;
+}

@@ -1,0 +1,36 @@
+#include "admin/labelslogic.h"
+
+#include "db/db.h"
+
+LabelsLogic::LabelsLogic(const QSqlDatabase &db)
+    : m_db(db)
+{
+}
+
+QVector<QStringList> LabelsLogic::rows() const
+{
+    QVector<QStringList> out;
+    const auto records = Db::rows(m_db, QStringLiteral("select new_label from fmrp_lables order by rowid"), {},
+                                  QStringLiteral("Reading the label nomenclature"));
+    out.reserve(records.size());
+    for (const QSqlRecord &r : records)
+        out.append({Db::text(r.value(0))});
+    return out;
+}
+
+LabelsLogic::Save LabelsLogic::save(const QString &caption, const QString &newCaption)
+{
+    const auto found = Db::rows(m_db,
+                                QStringLiteral("select rowid, old_label from fmrp_lables where new_label = ? "
+                                               "order by rowid limit 1"),
+                                {caption}, QStringLiteral("Finding the label to change"));
+    if (found.isEmpty())
+        return Save::NoSuchLabel;
+    // The key bounds the length, so a caption may be shortened and later
+    // lengthened again up to the key's length.
+    if (newCaption.size() > Db::text(found.first().value(1)).size())
+        return Save::TooLong;
+    Db::exec(m_db, QStringLiteral("update fmrp_lables set new_label = ? where rowid = ?"),
+             {newCaption, found.first().value(0)}, QStringLiteral("Saving the label"));
+    return Save::Saved;
+}

@@ -1,0 +1,21 @@
+#include "app/areas.h"
+
+#include "admin/adminscreens.h"
+#include "inventory_reports/reportscreens.h"
+#include "planning/planningscreens.h"
+#include "shopfloor/shopfloorscreens.h"
+#include "stores/storesscreens.h"
+
+void registerAllScreens()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    registerAdminScreens();
+    registerStoresMasterScreens();
+    registerPurchasingScreens();
+    registerInventoryReportScreens();
+    registerPlanningScreens();
+    registerShopfloorScreens();
+}

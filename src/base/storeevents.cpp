@@ -1,0 +1,7 @@
+#include "base/storeevents.h"
+
+StoreEvents *StoreEvents::instance()
+{
+    static StoreEvents events;
+    return &events;
+}

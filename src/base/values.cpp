@@ -1,0 +1,96 @@
+#include "base/values.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace Values {
+
+double numericValue(const QString &text)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    const int start = i;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    bool digits = false;
+    bool point = false;
+    int end = start;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            digits = true;
+            end = i + 1;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    QString number = text.mid(start, end - start);
+    if (number.endsWith(QLatin1Char('.')))
+        number.chop(1);
+    bool ok = false;
+    const double v = number.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+double round2(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    // 17 significant digits would expose the binary error (2.675 ->
+    // 2.67499999...); 15 is the precision a double holds reliably.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", std::fabs(value));
+    const QString s = QString::fromLatin1(buf);
+    if (s.contains(QLatin1Char('e')))
+        return std::nearbyint(value * 100.0) / 100.0;
+    const int dot = s.indexOf(QLatin1Char('.'));
+    if (dot < 0 || s.size() - dot - 1 <= 2)
+        return value;
+    const QString whole = s.left(dot);
+    QString frac = s.mid(dot + 1);
+    const QString kept = frac.left(2).leftJustified(2, QLatin1Char('0'));
+    const QString rest = frac.mid(2);
+    long long cents = whole.toLongLong() * 100 + kept.toLongLong();
+    const QChar first = rest.isEmpty() ? QLatin1Char('0') : rest[0];
+    bool tail = false;
+    for (int i = 1; i < rest.size(); ++i)
+        if (rest[i] != QLatin1Char('0'))
+            tail = true;
+    if (first > QLatin1Char('5') || (first == QLatin1Char('5') && tail)
+        || (first == QLatin1Char('5') && !tail && (cents % 2) == 1))
+        ++cents;
+    const double r = double(cents) / 100.0;
+    return value < 0 ? -r : r;
+}
+
+QString plainNumber(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    if (value == 0.0)
+        return QStringLiteral("0");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    QString s = QString::fromLatin1(buf);
+    if (s.contains(QLatin1Char('e'))) {
+        std::snprintf(buf, sizeof buf, "%.6f", value);
+        s = QString::fromLatin1(buf);
+    }
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+} // namespace Values

@@ -1,7 +1,0 @@
-#include "core/storeevents.h"
-
-StoreEvents *StoreEvents::instance()
-{
-    static StoreEvents events;
-    return &events;
-}

@@ -1,0 +1,231 @@
+#include "db/db.h"
+
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace Db {
+
+namespace {
+
+QString errorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+
+void applyPragmas(const QSqlDatabase &db)
+{
+    // WAL lets several windows and several running copies share one folder:
+    // readers never block the writer.
+    exec(db, QStringLiteral("PRAGMA journal_mode=WAL"), {}, QStringLiteral("Setting the store's journal mode"));
+    exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"), {}, QStringLiteral("Setting the store's sync mode"));
+}
+
+} // namespace
+
+QString openStore(QSqlDatabase &db, const QString &connectionName, const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        return QStringLiteral("The file %1 does not exist.").arg(path);
+    if (QSqlDatabase::contains(connectionName))
+        db = QSqlDatabase::database(connectionName, false);
+    else
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        return errorText(db.lastError());
+    // SQLite opens lazily: a file that is no database fails only on first read.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString why = errorText(q.lastError());
+        q = QSqlQuery();
+        db.close();
+        return why;
+    }
+    q = QSqlQuery();
+    try {
+        applyPragmas(db);
+    } catch (const DbError &e) {
+        db.close();
+        return e.dbText();
+    }
+    return QString();
+}
+
+QSqlDatabase createStore(const QString &connectionName, const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        throw DbError(QStringLiteral("Creating %1").arg(path), errorText(db.lastError()));
+    applyPragmas(db);
+    return db;
+}
+
+void closeStore(QSqlDatabase &db)
+{
+    const QString name = db.connectionName();
+    if (db.isOpen())
+        db.close();
+    db = QSqlDatabase();
+    if (!name.isEmpty() && QSqlDatabase::contains(name))
+        QSqlDatabase::removeDatabase(name);
+}
+
+QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const Binds &binds, const QString &what)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(what.isEmpty() ? QStringLiteral("Preparing a query") : what, errorText(q.lastError()));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds.at(i));
+    if (!q.exec())
+        throw DbError(what.isEmpty() ? QStringLiteral("Running a query") : what, errorText(q.lastError()));
+    return q;
+}
+
+QVariant scalar(const QSqlDatabase &db, const QString &sql, const Binds &binds, const QString &what)
+{
+    QSqlQuery q = exec(db, sql, binds, what);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QVector<QSqlRecord> rows(const QSqlDatabase &db, const QString &sql, const Binds &binds, const QString &what)
+{
+    QSqlQuery q = exec(db, sql, binds, what);
+    QVector<QSqlRecord> out;
+    while (q.next())
+        out.append(q.record());
+    return out;
+}
+
+QStringList column(const QSqlDatabase &db, const QString &sql, const Binds &binds, const QString &what)
+{
+    QSqlQuery q = exec(db, sql, binds, what);
+    QStringList out;
+    while (q.next())
+        out.append(q.value(0).toString());
+    return out;
+}
+
+bool upsert(const QSqlDatabase &db, const QString &table, const Fields &keys, const Fields &values,
+            const QString &what)
+{
+    const QString doing = what.isEmpty() ? QStringLiteral("Saving to %1").arg(table) : what;
+    QStringList cond;
+    Binds keyBinds;
+    for (const auto &k : keys) {
+        cond << k.first + QStringLiteral("=?");
+        keyBinds << k.second;
+    }
+    const QString where = cond.join(QStringLiteral(" AND "));
+    Transaction tx(db, doing);
+    const QVariant rowid = scalar(db, QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1").arg(table, where),
+                                  keyBinds, doing);
+    bool added = false;
+    if (rowid.isNull()) {
+        Fields all = keys;
+        all += values;
+        insert(db, table, all, doing);
+        added = true;
+    } else {
+        updateRow(db, table, rowid, values, doing);
+    }
+    tx.commit();
+    return added;
+}
+
+void updateRow(const QSqlDatabase &db, const QString &table, const QVariant &rowid, const Fields &values,
+               const QString &what)
+{
+    if (values.isEmpty())
+        return;
+    QStringList sets;
+    Binds binds;
+    for (const auto &v : values) {
+        sets << v.first + QStringLiteral("=?");
+        binds << v.second;
+    }
+    binds << rowid;
+    exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(table, sets.join(QLatin1Char(','))), binds,
+         what.isEmpty() ? QStringLiteral("Saving to %1").arg(table) : what);
+}
+
+void insert(const QSqlDatabase &db, const QString &table, const Fields &values, const QString &what)
+{
+    QStringList names, marks;
+    Binds binds;
+    for (const auto &v : values) {
+        names << v.first;
+        marks << QStringLiteral("?");
+        binds << v.second;
+    }
+    exec(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(table, names.join(QStringLiteral(",")), marks.join(QStringLiteral(","))),
+         binds, what.isEmpty() ? QStringLiteral("Adding a row to %1").arg(table) : what);
+}
+
+QString text(const QVariant &v, const QString &nullText)
+{
+    if (v.isNull())
+        return nullText;
+    return v.toString();
+}
+
+} // namespace Db
+
+namespace {
+// Open transactions per connection: an inner Transaction becomes a savepoint,
+// so a helper that writes atomically on its own can also take part in a
+// larger operation.
+QHash<QString, int> &depths()
+{
+    static QHash<QString, int> d;
+    return d;
+}
+}
+
+Transaction::Transaction(const QSqlDatabase &db, const QString &what)
+    : m_db(db), m_what(what.isEmpty() ? QStringLiteral("Starting a transaction") : what)
+{
+    int &depth = depths()[m_db.connectionName()];
+    if (depth == 0)
+        Db::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"), {}, m_what);
+    else
+        Db::exec(m_db, QStringLiteral("SAVEPOINT sp%1").arg(depth), {}, m_what);
+    m_level = depth++;
+    m_open = true;
+}
+
+Transaction::~Transaction()
+{
+    if (!m_open)
+        return;
+    QSqlQuery q(m_db);
+    if (m_level == 0) {
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        q.exec(QStringLiteral("ROLLBACK TO sp%1").arg(m_level));
+        q.exec(QStringLiteral("RELEASE sp%1").arg(m_level));
+    }
+    depths()[m_db.connectionName()] = m_level;
+}
+
+void Transaction::commit()
+{
+    if (m_level == 0)
+        Db::exec(m_db, QStringLiteral("COMMIT"), {}, m_what);
+    else
+        Db::exec(m_db, QStringLiteral("RELEASE sp%1").arg(m_level), {}, m_what);
+    m_open = false;
+    depths()[m_db.connectionName()] = m_level;
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <utility>
+
+#include "db/dberror.h"
+
+// Thin helpers over Qt SQL. Every value is bound, never pasted into SQL text;
+// every failure throws DbError naming what was being done.
+namespace Db {
+
+using Binds = QVariantList;
+using Fields = QVector<std::pair<QString, QVariant>>;
+
+// Opens a SQLite store file for the given connection name. The file must
+// already exist and be a database; nothing is ever created here. Returns an
+// empty string on success, the reason otherwise.
+QString openStore(QSqlDatabase &db, const QString &connectionName, const QString &path);
+
+// Creates a new, empty store file (used only by the set-up tool and tests).
+QSqlDatabase createStore(const QString &connectionName, const QString &path);
+
+// Closes the connection and forgets its name.
+void closeStore(QSqlDatabase &db);
+
+QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const Binds &binds = {},
+               const QString &what = QString());
+QVariant scalar(const QSqlDatabase &db, const QString &sql, const Binds &binds = {},
+                const QString &what = QString());
+QVector<QSqlRecord> rows(const QSqlDatabase &db, const QString &sql, const Binds &binds = {},
+                         const QString &what = QString());
+QStringList column(const QSqlDatabase &db, const QString &sql, const Binds &binds = {},
+                   const QString &what = QString());
+
+// The upsert by key of the save buttons: the row(s) whose key columns equal
+// `keys` (text compared without letter case) get `values`; with no such row a
+// new one is added holding keys and values. Returns true when a row was added.
+// Only the first matching row is changed.
+bool upsert(const QSqlDatabase &db, const QString &table, const Fields &keys,
+            const Fields &values, const QString &what = QString());
+
+// Sets `values` on the row with the given SQLite rowid.
+void updateRow(const QSqlDatabase &db, const QString &table, const QVariant &rowid, const Fields &values,
+               const QString &what = QString());
+
+// Inserts one row.
+void insert(const QSqlDatabase &db, const QString &table, const Fields &values,
+            const QString &what = QString());
+
+// Text of a column value for display: Null gives `nullText`.
+QString text(const QVariant &v, const QString &nullText = QString());
+
+} // namespace Db
+
+// One write transaction. SQLite: BEGIN IMMEDIATE takes the write lock before
+// the first read, so a read-then-write never fails half way with "database is
+// locked". Rolled back unless commit() was called.
+class Transaction
+{
+public:
+    explicit Transaction(const QSqlDatabase &db, const QString &what = QString());
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    QString m_what;
+    int m_level = 0;
+    bool m_open = false;
+};

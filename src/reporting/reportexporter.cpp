@@ -1,0 +1,357 @@
+#include "reporting/reportexporter.h"
+
+#include "reporting/reportengine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <xlsxwriter.h>
+
+#include <cmath>
+
+namespace {
+
+bool toNumber(const QVariant &v, double *out)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    bool ok = false;
+    *out = v.toString().trimmed().toDouble(&ok);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+        *out = v.toDouble();
+        ok = true;
+    }
+    return ok && std::isfinite(*out);
+}
+
+// Excel's format for a layout format ("#,##0.00" stays as is).
+QString excelFormat(const QString &f)
+{
+    if (f.startsWith(QLatin1String("date")))
+        return QStringLiteral("dd-mm-yyyy");
+    return f;
+}
+
+} // namespace
+
+QString ReportExporter::csvField(const QString &text)
+{
+    QString t = text;
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    if (t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n'))
+        || t.contains(QLatin1Char('\r')) || t.startsWith(QLatin1Char(' ')) || t.endsWith(QLatin1Char(' '))) {
+        t.replace(QLatin1String("\""), QLatin1String("\"\""));
+        return QLatin1Char('"') + t + QLatin1Char('"');
+    }
+    return t;
+}
+
+bool ReportExporter::formatOf(const QString &path, Format *format)
+{
+    const QString s = QFileInfo(path).suffix().toLower();
+    if (s == QLatin1String("pdf"))
+        *format = Format::Pdf;
+    else if (s == QLatin1String("csv"))
+        *format = Format::Csv;
+    else if (s == QLatin1String("xlsx"))
+        *format = Format::Xlsx;
+    else
+        return false;
+    return true;
+}
+
+namespace {
+
+bool hasReport(const ReportEngine &report, QString *error)
+{
+    if (report.hasReport())
+        return true;
+    if (error)
+        *error = QStringLiteral("There is no report to export.");
+    return false;
+}
+
+// The format of a cell: in total rows a count is a whole number and a column
+// without a total is left unformatted.
+QString cellFormat(const ReportColumn &col, bool total)
+{
+    if (!total)
+        return col.format;
+    if (col.total == ReportColumn::Total::Count)
+        return QStringLiteral("0");
+    if (col.total == ReportColumn::Total::None)
+        return QString();
+    return col.format;
+}
+
+} // namespace
+
+bool ReportExporter::write(Format format, const ReportEngine &report, const QString &path, QString *error)
+{
+    switch (format) {
+    case Format::Pdf: return toPdf(report, path, error);
+    case Format::Csv: return toCsv(report, path, error);
+    case Format::Xlsx: return toXlsx(report, path, error);
+    }
+    return false;
+}
+
+bool ReportExporter::toPdf(const ReportEngine &report, const QString &path, QString *error)
+{
+    if (!hasReport(report, error))
+        return false;
+    // Written beside the target first, so a failure leaves no broken file.
+    const QString tmp = path + QStringLiteral(".part");
+    {
+        QPdfWriter writer(tmp);
+        writer.setPageLayout(report.pageLayout());
+        writer.setResolution(300);
+        writer.setTitle(report.layout().title);
+        writer.setCreator(QStringLiteral("Quellora"));
+        if (!report.print(&writer)) {
+            QFile::remove(tmp);
+            if (error)
+                *error = QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
+            return false;
+        }
+    }
+    QFile::remove(path);
+    if (!QFile::rename(tmp, path)) {
+        QFile::remove(tmp);
+        if (error)
+            *error = QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    return true;
+}
+
+bool ReportExporter::toCsv(const ReportEngine &report, const QString &path, QString *error)
+{
+    if (!hasReport(report, error))
+        return false;
+    QString out;
+    const auto line = [&out](const QStringList &fields) {
+        QStringList f;
+        for (const QString &s : fields)
+            f << csvField(s);
+        out += f.join(QLatin1Char(',')) + QLatin1String("\r\n");
+    };
+    for (const QString &h : report.headerLines())
+        line({h});
+    line({});
+    int section = -1;
+    const auto &sections = report.sections();
+    for (const ReportEngine::Band &b : report.bands()) {
+        const QList<ReportColumn> &cols = sections.at(b.section).columns;
+        if (b.section != section) {
+            if (section >= 0)
+                line({});
+            section = b.section;
+            QStringList heads;
+            for (const ReportColumn &c : cols)
+                heads << c.heading;
+            if (b.kind == ReportEngine::Band::Kind::SectionTitle) {
+                line({b.cells.value(0)});
+                line(heads);
+                continue;
+            }
+            line(heads);
+        }
+        switch (b.kind) {
+        case ReportEngine::Band::Kind::Detail:
+        case ReportEngine::Band::Kind::GroupFooter:
+        case ReportEngine::Band::Kind::GrandTotal: {
+            QStringList f;
+            for (int c = 0; c < cols.size(); ++c) {
+                const bool total = b.kind != ReportEngine::Band::Kind::Detail;
+                QString fmt = cellFormat(cols.at(c), total);
+                if (total && fmt.isEmpty() && cols.at(c).total != ReportColumn::Total::None)
+                    fmt = QStringLiteral("0.00");
+                f << ReportEngine::exportValue(b.values.value(c), fmt);
+            }
+            line(f);
+            break;
+        }
+        case ReportEngine::Band::Kind::GroupHeader:
+        case ReportEngine::Band::Kind::SectionTitle:
+        case ReportEngine::Band::Kind::Empty:
+            line({b.cells.value(0)});
+            break;
+        case ReportEngine::Band::Kind::Chart:
+            break;
+        }
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit()) {
+        if (error)
+            *error = QStringLiteral("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(path), f.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ReportExporter::toXlsx(const ReportEngine &report, const QString &path, QString *error)
+{
+    if (!hasReport(report, error))
+        return false;
+    const QString tmp = path + QStringLiteral(".part");
+    const QByteArray tmpName = QFile::encodeName(tmp);
+    lxw_workbook *wb = workbook_new(tmpName.constData());
+    if (!wb) {
+        if (error)
+            *error = QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    QString sheetName = report.layout().title.left(31);
+    for (const QChar c : QStringLiteral("[]:*?/\\"))
+        sheetName.remove(c);
+    if (sheetName.trimmed().isEmpty())
+        sheetName = QStringLiteral("Report");
+    lxw_worksheet *ws = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
+    if (!ws)
+        ws = workbook_add_worksheet(wb, "Report");
+
+    lxw_format *titleF = workbook_add_format(wb);
+    format_set_bold(titleF);
+    format_set_font_size(titleF, 14);
+    lxw_format *subF = workbook_add_format(wb);
+    format_set_bold(subF);
+    format_set_font_size(subF, 12);
+    lxw_format *headF = workbook_add_format(wb);
+    format_set_bold(headF);
+    format_set_bg_color(headF, 0xDCE6F1);
+    format_set_bottom(headF, LXW_BORDER_THIN);
+    format_set_text_wrap(headF);
+    lxw_format *headRightF = workbook_add_format(wb);
+    format_set_bold(headRightF);
+    format_set_bg_color(headRightF, 0xDCE6F1);
+    format_set_bottom(headRightF, LXW_BORDER_THIN);
+    format_set_align(headRightF, LXW_ALIGN_RIGHT);
+    format_set_text_wrap(headRightF);
+    lxw_format *groupF = workbook_add_format(wb);
+    format_set_bold(groupF);
+    lxw_format *italicF = workbook_add_format(wb);
+    format_set_italic(italicF);
+
+    // One number format per layout format, plain and bold (for totals).
+    QHash<QString, lxw_format *> plainFormats, boldFormats;
+    const auto numberFormat = [&](const QString &layoutFormat, bool bold) {
+        auto &cache = bold ? boldFormats : plainFormats;
+        const QString key = layoutFormat;
+        auto it = cache.find(key);
+        if (it != cache.end())
+            return it.value();
+        lxw_format *f = workbook_add_format(wb);
+        if (bold) {
+            format_set_bold(f);
+            format_set_top(f, LXW_BORDER_THIN);
+        }
+        if (!layoutFormat.isEmpty())
+            format_set_num_format(f, excelFormat(layoutFormat).toUtf8().constData());
+        cache.insert(key, f);
+        return f;
+    };
+
+    lxw_row_t row = 0;
+    const QStringList header = report.headerLines();
+    for (int i = 0; i < header.size(); ++i)
+        worksheet_write_string(ws, row++, 0, header.at(i).toUtf8().constData(), i == 0 ? titleF : i == 1 ? subF : nullptr);
+    ++row;
+
+    const auto &sections = report.sections();
+    // Column widths from the layout, in characters.
+    if (!sections.isEmpty()) {
+        double total = 0;
+        for (const ReportColumn &c : sections.first().columns)
+            total += c.width;
+        for (int c = 0; c < sections.first().columns.size(); ++c)
+            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c),
+                                 std::max(8.0, 110.0 * sections.first().columns.at(c).width / total), nullptr);
+    }
+
+    int section = -1;
+    bool frozen = false;
+    for (const ReportEngine::Band &b : report.bands()) {
+        const QList<ReportColumn> &cols = sections.at(b.section).columns;
+        if (b.section != section) {
+            if (section >= 0)
+                ++row;
+            section = b.section;
+            if (b.kind == ReportEngine::Band::Kind::SectionTitle) {
+                worksheet_write_string(ws, row++, 0, b.cells.value(0).toUtf8().constData(), subF);
+            }
+            for (int c = 0; c < cols.size(); ++c)
+                worksheet_write_string(ws, row, lxw_col_t(c), cols.at(c).heading.toUtf8().constData(),
+                                       cols.at(c).align == Qt::AlignRight ? headRightF : headF);
+            if (!frozen) {
+                worksheet_freeze_panes(ws, row + 1, 0);
+                frozen = true;
+            }
+            ++row;
+            if (b.kind == ReportEngine::Band::Kind::SectionTitle)
+                continue;
+        }
+        switch (b.kind) {
+        case ReportEngine::Band::Kind::Detail:
+        case ReportEngine::Band::Kind::GroupFooter:
+        case ReportEngine::Band::Kind::GrandTotal: {
+            const bool total = b.kind != ReportEngine::Band::Kind::Detail;
+            for (int c = 0; c < cols.size(); ++c) {
+                const ReportColumn &col = cols.at(c);
+                const QVariant v = b.values.value(c);
+                if (!v.isValid() || v.isNull()) {
+                    if (total)
+                        worksheet_write_blank(ws, row, lxw_col_t(c), numberFormat(QString(), true));
+                    continue;
+                }
+                const QString fmt = cellFormat(col, total);
+                double x = 0;
+                if (fmt.startsWith(QLatin1String("date"))) {
+                    const QDate d = ReportEngine::toDate(v);
+                    if (d.isValid()) {
+                        lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0};
+                        worksheet_write_datetime(ws, row, lxw_col_t(c), &dt, numberFormat(fmt, total));
+                        continue;
+                    }
+                } else if (!fmt.isEmpty() && toNumber(v, &x)) {
+                    worksheet_write_number(ws, row, lxw_col_t(c), x, numberFormat(fmt, total));
+                    continue;
+                }
+                worksheet_write_string(ws, row, lxw_col_t(c), ReportEngine::exportValue(v, fmt).toUtf8().constData(),
+                                       numberFormat(QString(), total));
+            }
+            ++row;
+            break;
+        }
+        case ReportEngine::Band::Kind::GroupHeader:
+        case ReportEngine::Band::Kind::SectionTitle:
+            worksheet_write_string(ws, row++, 0, b.cells.value(0).toUtf8().constData(), groupF);
+            break;
+        case ReportEngine::Band::Kind::Empty:
+            worksheet_write_string(ws, row++, 0, b.cells.value(0).toUtf8().constData(), italicF);
+            break;
+        case ReportEngine::Band::Kind::Chart:
+            break;
+        }
+    }
+
+    const lxw_error rc = workbook_close(wb);
+    if (rc != LXW_NO_ERROR) {
+        QFile::remove(tmp);
+        if (error)
+            *error = QStringLiteral("The file %1 could not be written: %2")
+                         .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(rc)));
+        return false;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(tmp, path)) {
+        QFile::remove(tmp);
+        if (error)
+            *error = QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    return true;
+}

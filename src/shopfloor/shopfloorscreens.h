@@ -1,0 +1,5 @@
+#pragma once
+
+// Operations, facilities, workstations and workflow. Hands the area's screens to the screen registry; called once at
+// start-up by the program (and by tests that open screens from the menu).
+void registerShopfloorScreens();

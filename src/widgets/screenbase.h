@@ -1,0 +1,90 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "db/mrpclass.h"
+#include "db/rep_class.h"
+
+class QSettings;
+
+// Base of every screen window.
+//
+// A screen builds its controls in its constructor, then calls load(), which
+// opens its own connection (`mrp.cn`, and `rep->rcn` when asked for) and
+// brings back the window size and the column widths of its ListViews saved
+// from the last run (keyed by the screen's objectName, so set it first).
+//
+//   frm_units::frm_units(QWidget *parent) : ScreenBase("frm_units", "Units", parent)
+//   {
+//       ... build controls ...
+//       if (!load()) return;           // store could not be opened
+//       guard([this] { fillList(); });
+//   }
+//
+// Keys: Esc does nothing on a screen that holds an ItemButtons::save button
+// (typed data is never thrown away by a stray key); elsewhere it closes the
+// window. setEscapeCloses() overrides either way.
+//
+// Tab order: at the first show the focusable controls are ordered by their
+// place on the window, row by row from top to bottom, left to right within a
+// row (setTabOrderTopToBottom). Screens that need another order call
+// setAutoTabOrder(false) and set it themselves.
+class ScreenBase : public QWidget
+{
+    Q_OBJECT
+public:
+    ScreenBase(const QString &name, const QString &caption, QWidget *parent = nullptr);
+    ~ScreenBase() override;
+
+    MRPClass mrp;
+    // Only for screens that fill report scratch tables: load(true).
+    std::unique_ptr<rep_class> rep;
+
+    // Whether sizes and column widths are remembered between runs. On by
+    // default; tests switch it off (or point it at a file of their own).
+    static void setLayoutMemory(bool on);
+    static bool layoutMemory();
+    // An INI file to keep them in instead of the user's settings (tests).
+    // Empty: QSettings of organisation "Quellora", application "Quellora".
+    static void setLayoutSettingsFile(const QString &path);
+
+    // Runs a handler; a store error is shown as a message and the handler
+    // stops, the screen stays usable. Returns false on an error.
+    static bool guard(const std::function<void()> &fn);
+    // The same as a slot: connect(btn, &QToolButton::clicked, this, guarded([this]{ save(); }));
+    static std::function<void()> guarded(std::function<void()> fn);
+
+    void setEscapeCloses(bool closes) { m_escape = closes ? Escape::Close : Escape::Ignore; }
+    virtual bool escapeCloses() const;
+
+    // Closes the screen: its child-window frame when it sits in one.
+    void closeScreen();
+
+    void setAutoTabOrder(bool on) { m_autoTabOrder = on; }
+    // Orders the focusable children top to bottom, left to right.
+    void setTabOrderTopToBottom();
+
+    // Writes size and column widths now (also done when the window closes).
+    void saveLayout();
+
+protected:
+    // Opens the connection(s) and restores the remembered layout. Returns
+    // false when the main store could not be opened (the program is ending).
+    bool load(bool withReportStore = false);
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class Escape { Auto, Ignore, Close };
+    std::unique_ptr<QSettings> settings() const;
+    void restoreLayout();
+
+    Escape m_escape = Escape::Auto;
+    bool m_autoTabOrder = true;
+    bool m_shownOnce = false;
+    bool m_loaded = false;
+};

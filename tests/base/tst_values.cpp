@@ -1,0 +1,77 @@
+#include "base/values.h"
+
+#include <QtTest/QTest>
+
+class TestValues : public QObject
+{
+    Q_OBJECT
+private slots:
+    void numericValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("whole") << "2640" << 2640.0;
+        QTest::newRow("leading blanks") << "   12.5" << 12.5;
+        QTest::newRow("trailing text") << "12abc" << 12.0;
+        QTest::newRow("second point stops") << "3.5.1" << 3.5;
+        QTest::newRow("negative") << "-7.25" << -7.25;
+        QTest::newRow("plus sign") << "+4" << 4.0;
+        QTest::newRow("lone point") << "." << 0.0;
+        QTest::newRow("point first") << ".5" << 0.5;
+        QTest::newRow("trailing point") << "8." << 8.0;
+        QTest::newRow("sign only") << "-" << 0.0;
+        QTest::newRow("blank inside") << "1 2" << 1.0;
+    }
+    void numericValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(Values::numericValue(text), expected);
+    }
+
+    void round2_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("half down to even") << 2.345 << 2.34;
+        QTest::newRow("half up to even") << 2.355 << 2.36;
+        // 2.675 is 2.67499999... in binary; the decimal half still goes to even.
+        QTest::newRow("binary half") << 2.675 << 2.68;
+        QTest::newRow("above half") << 2.3451 << 2.35;
+        QTest::newRow("below half") << 1.004 << 1.0;
+        QTest::newRow("negative half") << -2.345 << -2.34;
+        QTest::newRow("two decimals kept") << 31.5 << 31.5;
+        QTest::newRow("large money") << 123456789.125 << 123456789.12;
+        QTest::newRow("carry") << 0.995 << 1.0;
+    }
+    void round2()
+    {
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        QCOMPARE(Values::round2(value), expected);
+    }
+
+    void plainNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << 2640.0 << "2640";
+        QTest::newRow("one decimal") << 4870.8 << "4870.8";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("negative") << -0.25 << "-0.25";
+        QTest::newRow("big") << 12345678.0 << "12345678";
+        QTest::newRow("sum noise") << (0.1 + 0.2) << "0.3";
+    }
+    void plainNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(Values::plainNumber(value), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestValues)
+#include "tst_values.moc"

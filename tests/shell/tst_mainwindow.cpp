@@ -1,0 +1,265 @@
+#include "shell/gotoscreendialog.h"
+#include "shell/helpwindow.h"
+#include "shell/mdi_pet.h"
+#include "shell/screenregistry.h"
+#include "base/session.h"
+#include "base/storeevents.h"
+#include "support/scriptedmessages.h"
+#include "support/testfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTextBrowser>
+#include <QtTest/QTest>
+
+namespace {
+
+// Every menu command (submenus and separators left out), by object name.
+QStringList commandNames(mdi_pet &w)
+{
+    QStringList out;
+    for (QAction *a : w.findChildren<QAction *>())
+        if (!a->objectName().isEmpty() && !a->menu() && !a->isSeparator() && a->objectName() != QLatin1String("mnu_goto"))
+            out << a->objectName();
+    out.removeDuplicates();
+    return out;
+}
+
+QStringList openTitles(mdi_pet &w)
+{
+    QStringList out;
+    for (QMdiSubWindow *s : w.mdiArea()->subWindowList())
+        out << s->widget()->objectName();
+    return out;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roleDisablesItems_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("disabled");
+        QTest::newRow("Administrator") << "Administrator" << QStringList{};
+        QTest::newRow("Stores Staff") << "Stores Staff"
+                                      << QStringList{"mnu_eff_est", "mnu_costing", "setup", "mnuprjs", "mnu_users", "mnulbls"};
+        QTest::newRow("Production Staff")
+            << "Production Staff"
+            << QStringList{"Phonebook", "manu_matl_master", "manu_pos", "manu_receipts", "mnu_mat_rets", "setup",
+                           "mnuprjs", "mnu_users", "mnulbls", "mnu_mat_units", "mnu_mat_cats"};
+        QTest::newRow("Purchase Staff")
+            << "Purchase Staff"
+            << QStringList{"mnu_eff_est", "mnu_costing", "manu_receipts", "mnu_mat_rets", "setup", "mnuprjs",
+                           "mnu_users", "mnulbls", "mnu_mat_units", "mnu_mat_cats"};
+        QTest::newRow("role in other letter case restricts nothing") << "stores staff" << QStringList{};
+        QTest::newRow("empty role") << "" << QStringList{};
+    }
+    void roleDisablesItems()
+    {
+        QFETCH(QString, role);
+        QFETCH(QStringList, disabled);
+        TestFolder folder;
+        Session::setRole(role);
+        mdi_pet w;
+        w.load();
+        QStringList actual;
+        // Hidden items are out of reach whatever the role; only shown ones count.
+        for (const QString &name : commandNames(w))
+            if (w.menuAction(name)->isVisible() && !w.menuAction(name)->isEnabled())
+                actual << name;
+        actual.sort();
+        disabled.sort();
+        QCOMPARE(actual, disabled);
+        // Greyed items stay visible.
+        for (const QString &name : disabled)
+            QVERIFY(w.menuAction(name)->isVisible());
+    }
+
+    void hiddenItemsNeverAppear()
+    {
+        TestFolder folder;
+        Session::setRole(QStringLiteral("Administrator"));
+        mdi_pet w;
+        w.load();
+        const QStringList hidden = {"mnu_cust_master", "mnu_wrokflow", "mnu_pdn_pgm", "mnu_prj_types",
+                                    "mnu_phase", "mnu_tasks", "backup"};
+        for (const QString &name : commandNames(w))
+            QCOMPARE(w.menuAction(name)->isVisible(), !hidden.contains(name));
+        QCOMPARE(w.menuAction(QStringLiteral("backup"))->text(), QStringLiteral("&Backup && Restore"));
+        QCOMPARE(w.windowTitle(), QStringLiteral(" Materials Requirements Planning System"));
+    }
+
+    void exitClosesFrontThenEnds()
+    {
+        TestFolder folder;
+        mdi_pet w;
+        w.load();
+        w.show();
+        w.openScreen(QStringLiteral("frm_enquiry"));
+        w.openScreen(QStringLiteral("frm_returns"));
+        QCOMPARE(openTitles(w), (QStringList{"frm_enquiry", "frm_returns"}));
+
+        w.menuAction(QStringLiteral("mnuexit"))->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(openTitles(w), QStringList{"frm_enquiry"});
+        QCOMPARE(folder.endedWith(), -1);
+
+        w.menuAction(QStringLiteral("mnuexit"))->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(openTitles(w).isEmpty());
+        QCOMPARE(folder.endedWith(), -1);
+
+        w.menuAction(QStringLiteral("mnuexit"))->trigger();
+        QCOMPARE(folder.endedWith(), 0);
+    }
+
+    void openingAnOpenScreenBringsItToFront()
+    {
+        TestFolder folder;
+        mdi_pet w;
+        w.load();
+        w.show();
+        QWidget *first = w.openScreen(QStringLiteral("frm_enquiry"));
+        w.openScreen(QStringLiteral("frm_returns"));
+        QWidget *again = w.openScreen(QStringLiteral("frm_enquiry"));
+        QCOMPARE(again, first);
+        QCOMPARE(w.mdiArea()->subWindowList().size(), 2);
+        QCOMPARE(w.mdiArea()->activeSubWindow()->widget(), first);
+    }
+
+    void restoreClosesOpenScreens()
+    {
+        TestFolder folder;
+        mdi_pet w;
+        w.load();
+        w.show();
+        w.openScreen(QStringLiteral("frm_po"));
+        w.openScreen(QStringLiteral("frm_enquiry"));
+        emit StoreEvents::instance()->storeReplaced();
+        QCoreApplication::processEvents();
+        QVERIFY(openTitles(w).isEmpty());
+        QCOMPARE(folder.endedWith(), -1);
+    }
+
+    void aboutOpensAtNormalSizeOverMaximisedScreen()
+    {
+        TestFolder folder;
+        mdi_pet w;
+        w.load();
+        w.show();
+        w.openScreen(QStringLiteral("frm_po"));
+        QVERIFY(w.mdiArea()->activeSubWindow()->isMaximized());
+        w.menuAction(QStringLiteral("mnuAbtUs"))->trigger();
+        QMdiSubWindow *about = w.mdiArea()->activeSubWindow();
+        QCOMPARE(about->widget()->objectName(), QStringLiteral("Frm_About"));
+        QVERIFY(!about->isMaximized());
+        QVERIFY(!(about->windowFlags() & Qt::WindowMinimizeButtonHint));
+    }
+
+    void closingMainWindowEnds()
+    {
+        TestFolder folder;
+        auto *w = new mdi_pet;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->load();
+        w->show();
+        w->openScreen(QStringLiteral("frm_enquiry"));
+        w->close();
+        QCOMPARE(folder.endedWith(), 0);
+    }
+
+    void goToScreenOffersWhatRoleMayOpen_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QStringList>("notOffered");
+        QTest::newRow("Production Staff")
+            << "Production Staff" << QStringList{"frm_pdn_pgm", "frm_ops", "frm_wrkfl", "frm_issues", "frm_enquiry"}
+            << QStringList{"frm_backup", "frm_tasks", "frm_po", "frm_users"};
+        QTest::newRow("Stores Staff") << "Stores Staff" << QStringList{"frm_po", "frm_matls"}
+                                      << QStringList{"frm_pdn_pgm", "frm_backup", "frm_prjtypes", "frm_lbls"};
+        QTest::newRow("Administrator") << "Administrator"
+                                       << QStringList{"frm_backup", "frm_prjtypes", "frm_pdn_pgm", "frm_users"}
+                                       << QStringList{};
+        QTest::newRow("role outside the four names") << "Guest"
+                                                     << QStringList{"frm_backup", "frm_pdn_pgm", "frm_users"}
+                                                     << QStringList{};
+    }
+    void goToScreenOffersWhatRoleMayOpen()
+    {
+        QFETCH(QString, role);
+        QFETCH(QStringList, offered);
+        QFETCH(QStringList, notOffered);
+        GoToScreenDialog dlg(role);
+        QStringList names;
+        for (int i = 0; i < dlg.lst_screens->count(); ++i)
+            names << dlg.lst_screens->item(i)->data(Qt::UserRole).toString();
+        for (const QString &n : offered)
+            QVERIFY2(names.contains(n), qPrintable(n));
+        for (const QString &n : notOffered)
+            QVERIFY2(!names.contains(n), qPrintable(n));
+    }
+
+    void goToScreenFiltersAndOpens()
+    {
+        TestFolder folder;
+        Session::setRole(QStringLiteral("Administrator"));
+        GoToScreenDialog dlg(Session::role());
+        QTest::keyClicks(dlg.txt_find, QStringLiteral("producTION prog"));
+        int visible = 0;
+        for (int i = 0; i < dlg.lst_screens->count(); ++i)
+            visible += dlg.lst_screens->item(i)->isHidden() ? 0 : 1;
+        QCOMPARE(visible, 1);
+        dlg.choose();
+        QCOMPARE(dlg.chosenScreen(), QStringLiteral("frm_pdn_pgm"));
+    }
+
+    void userGuideOpensAtContents()
+    {
+        TestFolder folder;
+        mdi_pet w;
+        w.load();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, Qt::Key_F1);
+        auto *help = w.findChild<HelpWindow *>();
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->browser()->source().toString(), QStringLiteral("qrc:/docs/user-guide.html"));
+        QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Contents")));
+    }
+
+    void windowMenuListsOpenScreens()
+    {
+        TestFolder folder;
+        mdi_pet w;
+        w.load();
+        w.show();
+        w.openScreen(QStringLiteral("frm_enquiry"));
+        w.openScreen(QStringLiteral("frm_returns"));
+        auto *menu = w.findChild<QMenu *>(QStringLiteral("mnuwindow"));
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            texts << a->text();
+        QVERIFY(texts.contains(QStringLiteral("&1 Stock Enquiry")));
+        QVERIFY(texts.contains(QStringLiteral("&2 Material Returns")));
+        // Choosing an entry activates that window.
+        for (QAction *a : menu->actions())
+            if (a->text() == QLatin1String("&1 Stock Enquiry"))
+                a->trigger();
+        QCOMPARE(w.mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("frm_enquiry"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
