@@ -247,6 +247,7 @@ private slots:
         ScriptedMessages msgs;
         Ops s = openOps();
         doubleClickRow(s.list, 0);
+        msgs.answer(true);
         click(s.del);
         QCOMPARE(s.list->rowCount(), 0);
         // An empty list: nothing is asked.

@@ -153,6 +153,7 @@ private slots:
         const QDate mirDate = QDate::currentDate().addDays(-2);
         w->dt_mirdt->setDate(mirDate);
         enter(w.get(), QStringLiteral("9"));
+        msgs->answer(true);
         click(w->cmd_issue_matl);
         QCOMPARE(msgs->texts(), QStringList{"Confirm Issue of Material"});
         QCOMPARE(msgs->shown.first().kind, ScriptedMessages::Kind::OkCancel);
@@ -179,6 +180,7 @@ private slots:
         w->dt_mirdt->setDate(mirDate.addDays(-3));
         QVERIFY(Combo::select(w->cmb_proj_name, QStringLiteral("P2")));
         enter(w.get(), QStringLiteral("1"));
+        msgs->answer(true);
         click(w->cmd_issue_matl);
         QCOMPARE(folder->scalar("SELECT count(*) FROM matl_issues").toInt(), 1);
         QCOMPARE(folder->scalar("SELECT ferm_mirdt FROM matl_issues").toDate(), mirDate);
@@ -278,6 +280,7 @@ private slots:
         seed();
         auto w = open();
         enter(w.get(), qty);
+        msgs->answer(true);
         click(w->cmd_issue_matl);
         QCOMPARE(msgs->texts(), QStringList{"Confirm Issue of Material"});
         QCOMPARE(balance("G1"), balances.at(0));
@@ -295,6 +298,7 @@ private slots:
         enter(w.get(), QStringLiteral("2"));
         w->dt_mirdt->setDate(QDate(2026, 5, 4));
         w->dt_issued->setDate(QDate(2026, 5, 4));
+        msgs->answer(true);
         click(w->cmd_issue_matl);
         QCOMPARE(msgs->texts(), QStringList{"Confirm Issue of Material"});
         QCOMPARE(lineCount(), 1);
@@ -307,6 +311,7 @@ private slots:
         enter(w.get(), QStringLiteral("9"));
         // Another window issues from G2 after this one checked availability.
         QVERIFY(StockRecords::drawFrom(folder->db(), QStringLiteral("G2"), QStringLiteral("BOLT"), 8));
+        msgs->answer(true);
         click(w->cmd_issue_matl);
         QCOMPARE(msgs->texts().size(), 2);
         QVERIFY(msgs->texts().at(1).contains(QStringLiteral("Nothing was issued")));

@@ -203,6 +203,7 @@ private slots:
         Screen s = open(which);
         doubleClickRow(s.list, 0);
         type(s, "Mtrs");
+        msgs.answer(true);
         click(s.del);
         QCOMPARE(msgs.texts(), QStringList{"You are Deleting : Nos"});
         QCOMPARE(texts(s.list, 1), QStringList{"Mtrs"});

@@ -340,6 +340,8 @@ private slots:
         // Nor may they delete.
         doubleClickRow(s.list, 0);
         QCOMPARE(s.del->isEnabled(), mayChange);
+        if (mayChange)
+            msgs.answer(true);
         click(s.del);
         QCOMPARE(f.scalar("SELECT count(*) FROM master_matl").toInt(), mayChange ? 1 : 1);
         QCOMPARE(msgs.texts().size(), mayChange ? 1 : 0);

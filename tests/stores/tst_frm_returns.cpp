@@ -164,6 +164,7 @@ private slots:
         enter(w.get(), QStringLiteral("MRN7"), QStringLiteral("3"));
         w->dt_retdt->setDate(QDate(2026, 4, 3));
         QVERIFY(Combo::select(w->cmb_ret_by, QStringLiteral("Anil")));
+        msgs->answer(true);
         click(w->cmd_save);
         QCOMPARE(msgs->texts(), QStringList{"Are you sure to save this return of material?"});
         QCOMPARE(msgs->shown.first().kind, ScriptedMessages::Kind::YesNo);
@@ -226,6 +227,7 @@ private slots:
         seed();
         auto w = open();
         enter(w.get(), QStringLiteral("MRN1"), QStringLiteral("5"));
+        msgs->answer(true);
         click(w->cmd_save);
         QCOMPARE(msgs->texts(), QStringList{"Are you sure to save this return of material?"});
         QCOMPARE(issued("G1", "NUT"), 0.0);
@@ -252,6 +254,7 @@ private slots:
         seed();
         auto w = open();
         enter(w.get(), QStringLiteral("MRN1"), QStringLiteral("2"));
+        msgs->answer(true);
         click(w->cmd_save);
         msgs->clear();
         enter(w.get(), QStringLiteral("MRN1"), QStringLiteral("1"));

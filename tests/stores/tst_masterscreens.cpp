@@ -99,6 +99,7 @@ private slots:
 
         // Delete.
         doubleClickRow(list, 0);
+        msgs.answer(true);
         click(control<QToolButton>(m.get(), "cmd_delete"));
         QCOMPARE(list->rowCount(), 0);
         QCOMPARE(msgs.texts(), QStringList{"You are Deleting : MS-PLATE-6"});

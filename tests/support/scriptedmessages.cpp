@@ -1,5 +1,7 @@
 #include "support/scriptedmessages.h"
 
+#include <QtTest/QTest>
+
 ScriptedMessages::ScriptedMessages()
 {
     Messages::setService(this);
@@ -8,6 +10,10 @@ ScriptedMessages::ScriptedMessages()
 ScriptedMessages::~ScriptedMessages()
 {
     Messages::setService(nullptr);
+    if (!m_answers.isEmpty() && !QTest::currentTestFailed())
+        QTest::qFail(qPrintable(QStringLiteral("%1 scripted answer(s) left unused: an expected question never came")
+                                    .arg(m_answers.size())),
+                     __FILE__, __LINE__);
 }
 
 QStringList ScriptedMessages::texts() const
@@ -34,9 +40,14 @@ QString ScriptedMessages::last() const
     return t.isEmpty() ? QString() : t.last();
 }
 
-bool ScriptedMessages::next()
+bool ScriptedMessages::next(const QString &question)
 {
-    return m_answers.isEmpty() ? true : m_answers.takeFirst();
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    if (m_answerAll >= 0)
+        return m_answerAll == 1;
+    QTest::qFail(qPrintable(QStringLiteral("unexpected question: %1").arg(question)), __FILE__, __LINE__);
+    return false;
 }
 
 void ScriptedMessages::inform(const QString &text, const QString &title, MsgIcon icon)
@@ -47,13 +58,13 @@ void ScriptedMessages::inform(const QString &text, const QString &title, MsgIcon
 bool ScriptedMessages::askYesNo(const QString &text, const QString &title, MsgIcon icon)
 {
     shown.append({Kind::YesNo, text, title, icon});
-    return next();
+    return next(text);
 }
 
 bool ScriptedMessages::askOkCancel(const QString &text, const QString &title, MsgIcon icon)
 {
     shown.append({Kind::OkCancel, text, title, icon});
-    return next();
+    return next(text);
 }
 
 void ScriptedMessages::beep()

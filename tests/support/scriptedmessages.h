@@ -5,8 +5,10 @@
 #include <QString>
 
 // Stands in for the message boxes: records every box and answers questions
-// from a script (Yes/OK when the script runs dry). Installed on construction,
-// removed on destruction.
+// from a script. A question the script did not expect fails the running test
+// (and is answered No/Cancel, the answer that changes nothing); so does an
+// answer left unused when the stand-in goes, since the question it was meant
+// for never came. Installed on construction, removed on destruction.
 class ScriptedMessages : public MessageService
 {
 public:
@@ -22,7 +24,11 @@ public:
     ScriptedMessages();
     ~ScriptedMessages() override;
 
+    // Queues the answer to the next question (true: Yes/OK).
     void answer(bool yes) { m_answers.append(yes); }
+    // Answers every question from now on with `yes`, for tests that are about
+    // something else than the questions they meet.
+    void answerAll(bool yes) { m_answerAll = yes ? 1 : 0; }
     QList<Shown> shown;
     // Texts of the boxes shown (beeps left out), oldest first.
     QStringList texts() const;
@@ -36,7 +42,8 @@ public:
     void beep() override;
 
 private:
-    bool next();
+    bool next(const QString &question);
+    int m_answerAll = -1;
     QList<bool> m_answers;
     MessageService *m_previous = nullptr;
 };
