@@ -6,7 +6,7 @@
 #include "shopfloor/shopfloorscreens.h"
 #include "stores/storesscreens.h"
 
-void registerAllScreens()
+void registerAreas()
 {
     static bool done = false;
     if (done)

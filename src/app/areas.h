@@ -1,5 +1,7 @@
 #pragma once
 
-// Every area's screens, handed to the screen registry once. The desktop
-// program calls it before the login window; tests that walk the menu too.
-void registerAllScreens();
+// Every area hands what it offers to the shared layers once: its screens to
+// the screen registry, the computations its layouts need to the report
+// preparations. The desktop program, the set-up tool and the test helper call
+// it at start.
+void registerAreas();

@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     if (parser.isSet(dataDir))
         Session::setDataDir(parser.value(dataDir));
 
-    registerAllScreens();
+    registerAreas();
     StoreGuard::installForScreens();
 
     // The main window, not the login window, keeps the program alive.

@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         TestFolder f;
-        registerAllScreens();
+        registerAreas();
         ScreenInfo *info = ScreenRegistry::find(name);
         QVERIFY(info && info->create);
         std::unique_ptr<QWidget> w(info->create());

@@ -15,7 +15,7 @@ TestFolder::TestFolder(bool demo)
 {
     // Screens opened from the menu or Go to Screen need the areas' factories,
     // as in the program.
-    registerAllScreens();
+    registerAreas();
     StoreGuard::installForScreens();
     const QString why = StoreSetup::createDataFolder(m_dir.path(), demo ? StoreSetup::DemoFiller(DemoData::fill) : StoreSetup::DemoFiller());
     if (!why.isEmpty())

@@ -1,0 +1,54 @@
+// init and add-user: creating a data folder and its users.
+#include "cli/command.h"
+#include "cli/demodata.h"
+#include "setup/storesetup.h"
+
+namespace Cli {
+
+int init(const QStringList &args)
+{
+    if (args.size() < 3)
+        return usage();
+    QMap<QString, QString> opts;
+    QStringList flags;
+    if (!options(args, 3, opts, flags, {QStringLiteral("--demo")}) || !opts.isEmpty())
+        return usage();
+    const QString why = StoreSetup::createDataFolder(args.at(2), flags.contains(QStringLiteral("--demo")) ? StoreSetup::DemoFiller(DemoData::fill) : StoreSetup::DemoFiller());
+    if (!why.isEmpty()) {
+        err() << why << "\n";
+        return 1;
+    }
+    out() << "Created the data folder " << args.at(2) << "\n";
+    return 0;
+}
+
+int addUser(const QStringList &args)
+{
+    if (args.size() < 3)
+        return usage();
+    QMap<QString, QString> opts;
+    QStringList flags;
+    if (!options(args, 3, opts, flags) || !flags.isEmpty())
+        return usage();
+    for (const char *need : {"--empid", "--name", "--userid", "--role"})
+        if (!opts.contains(QLatin1String(need)))
+            return usage();
+    bool ok = false;
+    const int empid = opts.value(QStringLiteral("--empid")).toInt(&ok);
+    if (!ok) {
+        err() << "The employee id must be a whole number.\n";
+        return 1;
+    }
+    const QString password = readPassword();
+    const QString why = StoreSetup::addUser(args.at(2), empid, opts.value(QStringLiteral("--name")),
+                                            opts.value(QStringLiteral("--userid")), password,
+                                            opts.value(QStringLiteral("--role")));
+    if (!why.isEmpty()) {
+        err() << why << "\n";
+        return 1;
+    }
+    out() << "Saved user " << opts.value(QStringLiteral("--userid")) << "\n";
+    return 0;
+}
+
+} // namespace Cli

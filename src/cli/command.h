@@ -1,0 +1,42 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+// The pieces every command of the set-up tool shares. A command is a
+// function taking the whole argument list (arguments()[1] is its name) and
+// returning the exit code: 0 done, 1 refused or failed (with a message on
+// standard error), 2 wrong arguments (with the usage).
+namespace Cli {
+
+using CommandFn = std::function<int(const QStringList &args)>;
+struct Command
+{
+    const char *name;
+    const char *usage; // lines shown by `quellora-cli` without a command
+    CommandFn run;
+};
+
+// Every command, in the order the usage lists them (commands.cpp).
+const QList<Command> &commands();
+
+QTextStream &out();
+QTextStream &err();
+int usage(); // prints every command's usage, returns 2
+
+// --name value pairs after the positional arguments; the names in `flagNames`
+// take no value. False on a stray word or a missing value.
+bool options(const QStringList &args, int from, QMap<QString, QString> &opts, QStringList &flags,
+             const QStringList &flagNames = {});
+
+// A line from standard input, not echoed when it is a terminal.
+QString readPassword();
+
+// The commands.
+int init(const QStringList &args);
+int addUser(const QStringList &args);
+int report(const QStringList &args);
+
+} // namespace Cli

@@ -1,0 +1,116 @@
+#include "cli/clitool.h"
+#include "cli/command.h"
+
+#include "app/areas.h"
+
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace Cli {
+
+const QList<Command> &commands()
+{
+    static const QList<Command> list = {
+        {"init", "  quellora-cli init DIR [--demo]\n", init},
+        {"add-user",
+         "  quellora-cli add-user DIR --empid N --name NAME --userid ID --role ROLE\n"
+         "      (the password is read from standard input)\n",
+         addUser},
+        {"report",
+         "  quellora-cli report DIR LAYOUT [--param VALUE]... --pdf FILE | --csv FILE | --xlsx FILE\n"
+         "      (values fill the layout's parameters in order, dates as YYYY-MM-DD;\n"
+         "       the company name is taken from the data folder; add --scratch to\n"
+         "       read the report tables of tarvreps.mdb)\n",
+         report},
+    };
+    return list;
+}
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int usage()
+{
+    err() << "usage:\n";
+    for (const Command &c : commands())
+        err() << c.usage;
+    err().flush();
+    return 2;
+}
+
+bool options(const QStringList &args, int from, QMap<QString, QString> &opts, QStringList &flags,
+             const QStringList &flagNames)
+{
+    for (int i = from; i < args.size(); ++i) {
+        const QString a = args.at(i);
+        if (!a.startsWith(QLatin1String("--")))
+            return false;
+        if (flagNames.contains(a)) {
+            flags << a;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return false;
+        opts.insert(a, args.at(++i));
+    }
+    return true;
+}
+
+QString readPassword()
+{
+#ifdef Q_OS_UNIX
+    const bool tty = isatty(STDIN_FILENO);
+    termios old {};
+    if (tty) {
+        err() << "Password: ";
+        err().flush();
+        tcgetattr(STDIN_FILENO, &old);
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+#endif
+    QTextStream in(stdin);
+    QString line = in.readLine();
+#ifdef Q_OS_UNIX
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        err() << "\n";
+        err().flush();
+    }
+#endif
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
+
+int run(const QStringList &args)
+{
+    registerAreas();
+    if (args.size() < 2)
+        return usage();
+    int rc = -1;
+    for (const Command &c : commands())
+        if (args.at(1) == QLatin1String(c.name))
+            rc = c.run(args);
+    if (rc == -1)
+        rc = usage();
+    out().flush();
+    err().flush();
+    return rc;
+}
+
+} // namespace Cli
