@@ -1,0 +1,364 @@
+#include "stores/demostores.h"
+
+#include "setup/demorows.h"
+#include "base/values.h"
+
+#include <QHash>
+#include <iterator>
+#include <utility>
+
+namespace DemoStores {
+
+namespace {
+
+using namespace DemoRows;
+
+const char *const kNotSpare = "Not a Spare Part";
+const char *const kDesirable = "Desirable Spare Part";
+const char *const kEssential = "Essential Spare Part";
+const char *const kVital = "Vital spare Part";
+
+const char *const kClient = "Client Supplied";
+const char *const kImported = "Imported";
+const char *const kIndigenous = "Indigenous";
+const char *const kLocal = "Local";
+struct Material
+{
+    const char *code, *desc, *unit;
+    double reorder, orderQty, safety;
+    const char *category, *ved, *source;
+    double openingQty, openingValue;
+    const char *location;
+};
+
+// Every material was saved on the material master before its first receipt,
+// so each carries an opening-balance row, 0 where there was no stock.
+const Material kMaterials[] = {
+    {"RM-MSP-06", "MS Plate 6 mm IS 2062", "Kg", 500, 1000, 200, "Raw Material", kNotSpare, kIndigenous, 650, 40300, "Yard-A1"},
+    {"RM-MSP-10", "MS Plate 10 mm IS 2062", "Kg", 400, 800, 150, "Raw Material", kNotSpare, kIndigenous, 420, 26460, "Yard-A1"},
+    {"RM-MSA-50", "MS Angle 50 x 50 x 6", "Kg", 300, 600, 100, "Raw Material", kNotSpare, kIndigenous, 310, 17980, "Yard-A2"},
+    {"RM-MSC-100", "MS Channel ISMC 100", "Kg", 300, 600, 100, "Raw Material", kNotSpare, kIndigenous, 0, 0, ""},
+    {"RM-RB-EN8-40", "EN8 Round Bar 40 dia", "Kg", 200, 400, 80, "Raw Material", kNotSpare, kIndigenous, 180, 14040, "Rack-B1"},
+    {"RM-RB-EN8-60", "EN8 Round Bar 60 dia", "Kg", 150, 300, 50, "Raw Material", kNotSpare, kIndigenous, 0, 0, ""},
+    {"RM-SS304-SH2", "SS 304 Sheet 2 mm", "Kg", 100, 250, 40, "Raw Material", kNotSpare, kIndigenous, 120, 29400, "Rack-B2"},
+    {"RM-PIPE-50", "MS ERW Pipe 50 NB", "Mtr", 60, 120, 24, "Raw Material", kNotSpare, kLocal, 72, 22320, "Yard-A3"},
+    {"RM-CI-GBH", "CI Casting - Gearbox Housing", "Nos", 4, 8, 2, "Raw Material", kNotSpare, kLocal, 5, 21500, "Rack-B3"},
+    {"FS-HB-M12", "Hex Bolt M12 x 50 Gr 8.8", "Nos", 500, 1000, 200, "Fasteners", kNotSpare, kLocal, 800, 5200, "Bin-C1"},
+    {"FS-HN-M12", "Hex Nut M12 Gr 8", "Nos", 500, 1000, 200, "Fasteners", kNotSpare, kLocal, 900, 1980, "Bin-C1"},
+    {"FS-HB-M16", "Hex Bolt M16 x 60 Gr 8.8", "Nos", 300, 600, 100, "Fasteners", kNotSpare, kLocal, 250, 2750, "Bin-C2"},
+    {"FS-HN-M16", "Hex Nut M16 Gr 8", "Nos", 300, 600, 100, "Fasteners", kNotSpare, kLocal, 300, 1140, "Bin-C2"},
+    {"FS-WSH-M12", "Plain Washer M12", "Nos", 500, 1000, 200, "Fasteners", kNotSpare, kLocal, 1000, 800, "Bin-C1"},
+    {"FS-SHCS-M8", "Socket Head Cap Screw M8 x 25", "Nos", 200, 500, 100, "Fasteners", kNotSpare, kLocal, 0, 0, ""},
+    {"BR-6205", "Ball Bearing 6205 2RS", "Nos", 20, 50, 10, "Bearings", kEssential, kIndigenous, 24, 4440, "Rack-D1"},
+    {"BR-6308", "Ball Bearing 6308 ZZ", "Nos", 10, 30, 6, "Bearings", kEssential, kIndigenous, 12, 6240, "Rack-D1"},
+    {"BR-UCP-210", "Plummer Block UCP 210", "Nos", 8, 20, 4, "Bearings", kVital, kIndigenous, 0, 0, ""},
+    {"BR-22216", "Spherical Roller Bearing 22216 EK", "Nos", 4, 10, 2, "Bearings", kVital, kImported, 0, 0, ""},
+    {"EL-MOT-5HP", "Induction Motor 5 HP 4 Pole", "Nos", 2, 4, 1, "Electrical", kVital, kIndigenous, 0, 0, ""},
+    {"EL-MOT-10HP", "Induction Motor 10 HP 4 Pole", "Nos", 1, 2, 1, "Electrical", kVital, kIndigenous, 0, 0, ""},
+    {"EL-CBL-4C25", "Power Cable 4C x 2.5 sq mm", "Mtr", 100, 300, 50, "Electrical", kNotSpare, kLocal, 180, 17100, "Rack-E1"},
+    {"EL-STR-DOL", "DOL Starter 10 HP", "Nos", 2, 5, 1, "Electrical", kEssential, kIndigenous, 0, 0, ""},
+    {"EL-LS-01", "Limit Switch Heavy Duty", "Nos", 6, 12, 3, "Electrical", kDesirable, kImported, 0, 0, ""},
+    {"HY-CYL-80", "Hydraulic Cylinder 80 bore 300 stroke", "Nos", 2, 4, 1, "Hydraulics", kVital, kIndigenous, 0, 0, ""},
+    {"HY-PMP-GP20", "Hydraulic Gear Pump 20 cc", "Nos", 2, 4, 1, "Hydraulics", kVital, kImported, 0, 0, ""},
+    {"HY-HOSE-12", "Hydraulic Hose 1/2 in 2-wire", "Mtr", 30, 60, 10, "Hydraulics", kDesirable, kIndigenous, 40, 8400, "Rack-F1"},
+    {"HY-OIL-68", "Hydraulic Oil ISO VG 68", "Ltr", 200, 420, 100, "Hydraulics", kNotSpare, kLocal, 210, 30450, "Oil Store"},
+    {"HY-SEAL-80", "Seal Kit for 80 bore Cylinder", "Set", 4, 10, 2, "Hydraulics", kEssential, kImported, 0, 0, ""},
+    {"TR-GBX-20", "Worm Reduction Gearbox 20:1", "Nos", 1, 3, 1, "Transmission", kVital, kIndigenous, 0, 0, ""},
+    {"TR-CPL-FL", "Flexible Coupling Size 4", "Nos", 4, 8, 2, "Transmission", kEssential, kIndigenous, 0, 0, ""},
+    {"TR-BELT-600", "Conveyor Belt 600 mm EP 3 ply", "Mtr", 50, 120, 25, "Transmission", kNotSpare, kIndigenous, 90, 103500, "Yard-A4"},
+    {"TR-IDL-600", "Carrying Idler 600 mm", "Set", 10, 30, 5, "Transmission", kDesirable, kIndigenous, 0, 0, ""},
+    {"TR-VBLT-B52", "V-Belt B-52", "Nos", 6, 12, 4, "Transmission", kDesirable, kLocal, 8, 2960, "Rack-D2"},
+    {"CN-ELEC-315", "Welding Electrode E6013 3.15 mm", "Kg", 50, 100, 20, "Consumables", kNotSpare, kLocal, 60, 9600, "Store-G1"},
+    {"CN-GRD-100", "Grinding Wheel 100 mm", "Nos", 25, 50, 10, "Consumables", kNotSpare, kLocal, 40, 1800, "Store-G1"},
+    {"CN-GRS-EP2", "Lithium Grease EP2", "Kg", 10, 25, 5, "Consumables", kNotSpare, kLocal, 12, 3120, "Store-G2"},
+    {"CN-PNT-PRM", "Red Oxide Primer", "Ltr", 40, 80, 20, "Paints", kNotSpare, kLocal, 35, 7700, "Paint Store"},
+    {"CN-PNT-ENM", "Synthetic Enamel Paint Grey", "Ltr", 40, 80, 20, "Paints", kNotSpare, kLocal, 0, 0, ""},
+    {"CN-THN-01", "Paint Thinner", "Ltr", 20, 40, 10, "Paints", kNotSpare, kLocal, 25, 2250, "Paint Store"},
+    {"CS-NAMEPLATE", "Customer Name Plate (client supplied)", "Nos", 0, 0, 0, "Consumables", kNotSpare, kClient, 3, 0, "Store-G2"},
+};
+
+struct Vendor
+{
+    const char *name, *ad1, *ad2, *city, *state, *zip, *country, *phone, *fax, *mobile, *email, *url, *info;
+    int updatedMonth, updatedDay;
+};
+
+const Vendor kVendors[] = {
+    {"BHARAT STEEL TRADERS", "Shed 14, Steel Market", "Kalamboli", "Navi Mumbai", "Maharashtra", "410218", "91",
+     "022-27421180", "022-27421181", "9820011223", "sales@bharatsteel.example", "www.bharatsteel.example",
+     "Plates, sections and bars from stock.\nMill test certificates with every lot.", 1, 5},
+    {"NATIONAL BEARING CO", "88 Lohar Chawl", "Kalbadevi", "Mumbai", "Maharashtra", "400002", "91", "022-22051377",
+     "022-22051378", "9833044556", "orders@natbearing.example", "www.natbearing.example",
+     "Authorised stockist of SKF and FAG.", 1, 9},
+    {"PRECISION FASTENERS PVT LTD", "Plot F-12, MIDC", "Chinchwad", "Pune", "Maharashtra", "411019", "91",
+     "020-27475510", "020-27475511", "9890012345", "info@precisionfast.example", "www.precisionfast.example",
+     "High tensile fasteners; minimum order 500 pieces.", 1, 12},
+    {"SHAKTI ELECTRICALS", "21 Trimbak Road", "Satpur", "Nashik", "Maharashtra", "422007", "91", "0253-2350990",
+     "0253-2350991", "9822077889", "shakti@shaktielec.example", "www.shaktielec.example",
+     "Motors, starters and cables. Delivery within two weeks.", 2, 2},
+    {"HYDROTECH SYSTEMS", "B-7 GIDC Estate", "Vatva", "Ahmedabad", "Gujarat", "382445", "91", "079-25830044",
+     "079-25830045", "9825098765", "sales@hydrotech.example", "www.hydrotech.example",
+     "Cylinders made to order; pumps imported from Italy.", 2, 8},
+    {"DECCAN TRANSMISSION WORKS", "S. No. 45, Nagar Road", "Wagholi", "Pune", "Maharashtra", "412207", "91",
+     "020-27051234", "", "9881122334", "dtw@deccantrans.example", "", "Gearboxes, couplings, idlers and belts.", 2,
+     16},
+    {"SAI CONSUMABLES AND PAINTS", "Shop 3, Sai Complex", "Pimpri", "Pune", "Maharashtra", "411018", "91",
+     "020-27420088", "", "9767001122", "saipaints@example.com", "", "Paints, electrodes, grinding wheels.", 3, 14},
+};
+
+struct PoLine
+{
+    const char *mat;
+    double qty, rate;
+    double excisePct, salesTaxPct, customsPct, octroiPct; // percent of quantity x rate
+    const char *otherTax;
+    double otherAmt;
+};
+
+struct Order
+{
+    const char *po;
+    int month, dayOfMonth;
+    const char *vendor;
+    bool closed;
+    QList<PoLine> lines;
+};
+
+const QList<Order> &orders()
+{
+    static const QList<Order> list = {
+        {"PO/26/001", 1, 8, "BHARAT STEEL TRADERS", true,
+         {{"RM-MSP-06", 1000, 64, 12.5, 2, 0, 0, "", 0},
+          {"RM-MSC-100", 600, 60, 12.5, 2, 0, 0, "", 0},
+          {"RM-RB-EN8-60", 300, 80, 12.5, 2, 0, 0, "", 0}}},
+        {"PO/26/002", 1, 12, "NATIONAL BEARING CO", true,
+         {{"BR-6205", 50, 180, 12.5, 5, 0, 0, "", 0},
+          {"BR-6308", 20, 510, 12.5, 5, 0, 0, "", 0},
+          {"BR-UCP-210", 20, 1450, 12.5, 5, 0, 0, "", 0},
+          {"BR-22216", 6, 8900, 0, 5, 10, 0, "", 0}}},
+        {"PO/26/003", 2, 5, "SHAKTI ELECTRICALS", false,
+         {{"EL-MOT-5HP", 4, 18500, 12.5, 5, 0, 2, "Freight", 1200},
+          {"EL-MOT-10HP", 2, 31000, 12.5, 5, 0, 2, "Freight", 900},
+          {"EL-STR-DOL", 5, 4200, 12.5, 5, 0, 2, "", 0},
+          {"EL-LS-01", 12, 1350, 0, 5, 10, 2, "", 0},
+          {"EL-CBL-4C25", 300, 92, 12.5, 5, 0, 2, "", 0}}},
+        {"PO/26/004", 2, 10, "HYDROTECH SYSTEMS", false,
+         {{"HY-CYL-80", 4, 24500, 12.5, 2, 0, 0, "Freight", 2000},
+          {"HY-PMP-GP20", 4, 16800, 0, 2, 10, 0, "", 0},
+          {"HY-SEAL-80", 10, 1850, 0, 2, 10, 0, "", 0},
+          {"HY-OIL-68", 420, 140, 12.5, 2, 0, 0, "Freight", 1500},
+          {"HY-HOSE-12", 60, 205, 12.5, 2, 0, 0, "", 0}}},
+        {"PO/26/005", 2, 18, "DECCAN TRANSMISSION WORKS", true,
+         {{"TR-GBX-20", 3, 42000, 12.5, 5, 0, 3, "", 0},
+          {"TR-CPL-FL", 8, 2600, 12.5, 5, 0, 3, "", 0},
+          {"TR-IDL-600", 30, 2150, 12.5, 5, 0, 3, "", 0},
+          {"TR-VBLT-B52", 12, 380, 12.5, 5, 0, 3, "", 0}}},
+        {"PO/26/006", 3, 16, "SAI CONSUMABLES AND PAINTS", false,
+         {{"CN-PNT-ENM", 80, 240, 0, 5, 0, 3, "", 0},
+          {"CN-PNT-PRM", 80, 215, 0, 5, 0, 3, "", 0},
+          {"CN-ELEC-315", 100, 158, 12.5, 5, 0, 3, "", 0},
+          {"CN-GRD-100", 50, 44, 12.5, 5, 0, 3, "", 0}}},
+    };
+    return list;
+}
+
+struct Taxes
+{
+    double excise = 0, salesTax = 0, customs = 0, octroi = 0, other = 0;
+    double sum() const { return excise + salesTax + customs + octroi + other; }
+};
+
+// Duties and taxes on a quantity of an order line; the further tax (freight)
+// is shared in proportion to the quantity.
+Taxes taxesOn(const PoLine &l, double qty)
+{
+    const double value = qty * l.rate;
+    Taxes t;
+    t.excise = Values::round2(value * l.excisePct / 100);
+    t.salesTax = Values::round2(value * l.salesTaxPct / 100);
+    t.customs = Values::round2(value * l.customsPct / 100);
+    t.octroi = Values::round2(value * l.octroiPct / 100);
+    t.other = Values::round2(l.otherAmt * qty / l.qty);
+    return t;
+}
+
+struct Receipt
+{
+    const char *grr, *po, *mat;
+    int month, dayOfMonth;
+    double received, accepted;
+    const char *location, *batch;
+    int batchYear, batchMonth, batchDay;
+};
+
+const Receipt kReceipts[] = {
+    {"GRR/26/001", "PO/26/001", "RM-MSP-06", 1, 20, 1000, 1000, "Yard-A1", "", 0, 0, 0},
+    {"GRR/26/002", "PO/26/001", "RM-MSC-100", 1, 20, 600, 600, "Yard-A2", "", 0, 0, 0},
+    {"GRR/26/003", "PO/26/001", "RM-RB-EN8-60", 1, 27, 300, 296, "Rack-B1", "", 0, 0, 0},
+    {"GRR/26/004", "PO/26/002", "BR-6205", 2, 2, 50, 50, "Rack-D1", "", 0, 0, 0},
+    {"GRR/26/005", "PO/26/002", "BR-6308", 2, 2, 20, 20, "Rack-D1", "", 0, 0, 0},
+    {"GRR/26/006", "PO/26/002", "BR-UCP-210", 2, 2, 20, 20, "Rack-D1", "", 0, 0, 0},
+    {"GRR/26/007", "PO/26/002", "BR-22216", 2, 2, 6, 6, "Rack-D1", "", 0, 0, 0},
+    {"GRR/26/008", "PO/26/003", "EL-MOT-5HP", 2, 20, 4, 4, "Bay-E2", "", 0, 0, 0},
+    {"GRR/26/009", "PO/26/003", "EL-STR-DOL", 2, 20, 5, 5, "Rack-E1", "", 0, 0, 0},
+    {"GRR/26/010", "PO/26/003", "EL-CBL-4C25", 2, 24, 150, 150, "Rack-E1", "", 0, 0, 0},
+    {"GRR/26/011", "PO/26/004", "HY-CYL-80", 3, 3, 2, 2, "Bay-F2", "", 0, 0, 0},
+    {"GRR/26/012", "PO/26/004", "HY-PMP-GP20", 3, 3, 4, 4, "Rack-F1", "", 0, 0, 0},
+    {"GRR/26/013", "PO/26/004", "HY-OIL-68", 3, 3, 420, 420, "Oil Store", "B-OIL-2603", 2028, 2, 29},
+    {"GRR/26/014", "PO/26/004", "HY-SEAL-80", 3, 9, 10, 9, "Rack-F1", "SK-2602", 2029, 3, 31},
+    {"GRR/26/015", "PO/26/005", "TR-GBX-20", 3, 10, 3, 3, "Bay-E3", "", 0, 0, 0},
+    {"GRR/26/016", "PO/26/005", "TR-CPL-FL", 3, 10, 8, 8, "Rack-D2", "", 0, 0, 0},
+    {"GRR/26/017", "PO/26/005", "TR-IDL-600", 3, 10, 30, 30, "Yard-A4", "", 0, 0, 0},
+    {"GRR/26/018", "PO/26/005", "TR-VBLT-B52", 3, 10, 12, 12, "Rack-D2", "", 0, 0, 0},
+    {"GRR/26/019", "PO/26/006", "CN-PNT-PRM", 3, 25, 80, 80, "Paint Store", "RO-2603-11", 2027, 3, 31},
+    {"GRR/26/020", "PO/26/006", "CN-ELEC-315", 3, 25, 100, 100, "Store-G1", "E6013-2603", 2027, 9, 30},
+    {"GRR/26/021", "PO/26/006", "CN-GRD-100", 3, 25, 50, 48, "Store-G1", "", 0, 0, 0},
+};
+
+struct IssueLine
+{
+    const char *mat;
+    double qty;
+};
+
+struct Issue
+{
+    const char *mir;
+    int month, dayOfMonth;
+    const char *project, *issuedTo;
+    QList<IssueLine> lines;
+};
+
+const QList<Issue> &issues()
+{
+    static const QList<Issue> list = {
+        {"MIR/26/001", 1, 28, "KAF-BC-01", "Suresh Patil",
+         {{"TR-BELT-600", 24}, {"RM-MSC-100", 180}, {"CN-PNT-PRM", 8}}},
+        {"MIR/26/002", 4, 6, "DCL-BC-01", "Suresh Patil",
+         {{"RM-MSC-100", 360}, {"RM-MSA-50", 190}, {"FS-HB-M12", 128}, {"FS-HN-M12", 128}, {"FS-WSH-M12", 256},
+          {"CN-ELEC-315", 12}}},
+        {"MIR/26/003", 4, 14, "GSM-HP-01", "Anil Deshmukh",
+         {{"RM-MSP-10", 380}, {"RM-MSP-06", 120}, {"FS-HB-M16", 16}, {"FS-HN-M16", 16}, {"HY-CYL-80", 1},
+          {"HY-PMP-GP20", 1}, {"HY-OIL-68", 120}}},
+        {"MIR/26/004", 4, 22, "DCL-BC-01", "Suresh Patil",
+         {{"TR-BELT-600", 48}, {"TR-IDL-600", 24}, {"EL-MOT-5HP", 2}, {"TR-GBX-20", 2}, {"CN-PNT-PRM", 16}}},
+        // Draws the rest of the opening stock and then from the receipt after it.
+        {"MIR/26/005", 5, 4, "DCL-SP-02", "Ravi Kulkarni",
+         {{"RM-MSP-06", 600}, {"CN-ELEC-315", 60}, {"BR-6308", 6}}},
+    };
+    return list;
+}
+
+// Draws an issue from the material's receipt rows holding stock, in store
+// order, as the issue screen does: each row drawn from gets one issue line.
+void issue(const QSqlDatabase &db, const Issue &is)
+{
+    const QString what = QStringLiteral("Filling the demonstration firm");
+    put(db, "matl_issues", Row()("ferm_mirno", is.mir)("ferm_mirdt", day(is.month, is.dayOfMonth))
+                               ("ferm_project_id", is.project));
+    for (const IssueLine &l : is.lines) {
+        double remainder = l.qty;
+        const auto rows = Db::rows(db,
+                                   QStringLiteral("SELECT rowid, ferm_grrno, ferm_balance_qty FROM matl_receipts "
+                                                  "WHERE ferm_mat_code=? AND ferm_balance_qty>0 ORDER BY rowid"),
+                                   {QString::fromUtf8(l.mat)}, what);
+        for (const QSqlRecord &r : rows) {
+            if (remainder <= 0)
+                break;
+            const double drawn = qMin(remainder, r.value(2).toDouble());
+            remainder -= drawn;
+            Db::exec(db, QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ferm_balance_qty-? WHERE rowid=?"),
+                     {drawn, r.value(0)}, what);
+            put(db, "mir_grrnos", Row()("ferm_mirno", is.mir)("ferm_grrno", r.value(1).toString())
+                                       ("ferm_mat_code", l.mat)("ferm_mir_qty", l.qty)("ferm_issued_qty", drawn)
+                                       ("ferm_issued_to", is.issuedTo)("ferm_issued_dt", day(is.month, is.dayOfMonth))
+                                       ("ferm_cost", 0.0));
+        }
+        if (remainder > 0)
+            throw DbError(what, QStringLiteral("Not enough stock of %1 for %2").arg(QString::fromUtf8(l.mat),
+                                                                                   QString::fromUtf8(is.mir)));
+    }
+}
+
+} // namespace
+
+void fill(const QSqlDatabase &db)
+{
+    for (const char *u : {"Kg", "Ltr", "Mtr", "Nos", "Pair", "Set", "Sq Mtr"})
+        put(db, "units_matl", Row()("feru_units", u));
+    for (const char *c : {"Raw Material", "Fasteners", "Bearings", "Electrical", "Hydraulics", "Transmission",
+                          "Consumables", "Paints"})
+        put(db, "matl_category", Row()("ferm_cats", c));
+
+    for (const Material &m : kMaterials) {
+        put(db, "master_matl", Row()("ferm_mat_code", m.code)("ferm_matl_desc", m.desc)("ferm_units", m.unit)
+                                    ("ferm_reord_lvl", m.reorder)("ferm_ord_qty", m.orderQty)
+                                    ("ferm_safe_stk", m.safety)("ferm_category", m.category)("ferm_ved", m.ved)
+                                    ("ferm_iil", m.source));
+        put(db, "matl_receipts", Row()("ferm_grrno", "Opening Balance")("ferm_mat_code", m.code)
+                                      ("ferm_balance_qty", m.openingQty)("ferm_qty_accepted", m.openingQty)
+                                      ("ferm_qty_recd", m.openingQty)("ferm_amt_paid", m.openingValue)
+                                      ("ferm_location", m.location));
+    }
+
+    for (const Vendor &v : kVendors)
+        put(db, "pbook", Row()("fvq_pb_name", v.name)("fvq_pb_Ad1", v.ad1)("fvq_pb_Ad2", v.ad2)("fvq_pb_City", v.city)
+                              ("fvq_pb_state", v.state)("fvq_pb_zip", v.zip)("fvq_pb_country_code", v.country)
+                              ("fvq_pb_home_no", v.phone)("fvq_pb_work_no", v.fax)("fvq_pb_mobile", v.mobile)
+                              ("fvq_pb_email", v.email)("fvq_pb_url", v.url)("fvq_pb_addl_info", v.info)
+                              ("fvq_pb_dtupd", day(v.updatedMonth, v.updatedDay)));
+
+    QHash<QString, PoLine> lineOf; // "PO|material"
+    for (const Order &o : orders()) {
+        Row header;
+        header("ferm_pono", o.po)("ferm_podt", day(o.month, o.dayOfMonth))("ferm_vendor", o.vendor);
+        if (o.closed) // a closed order records its order date as the closing date
+            header("ferm_closed", 1)("ferm_closed_dt", day(o.month, o.dayOfMonth));
+        put(db, "master_pos", header);
+        for (const PoLine &l : o.lines) {
+            const Taxes t = taxesOn(l, l.qty);
+            put(db, "po_items", Row()("ferm_po_no", o.po)("ferm_mat_code", l.mat)("ferm_item_qty", l.qty)
+                                     ("ferm_item_rate", l.rate)("ferm_ex_tax", t.excise)("ferm_sales_tax", t.salesTax)
+                                     ("ferm_customs", t.customs)("ferm_octroi", t.octroi)
+                                     ("ferm_oth_tax_desc", l.otherTax)("ferm_oth_tax", t.other)
+                                     ("ferm_item_amt", Values::round2(l.qty * l.rate + t.sum())));
+            lineOf.insert(QString::fromUtf8(o.po) + QLatin1Char('|') + QString::fromUtf8(l.mat), l);
+        }
+    }
+
+    for (const Receipt &r : kReceipts) {
+        const PoLine l = lineOf.value(QString::fromUtf8(r.po) + QLatin1Char('|') + QString::fromUtf8(r.mat));
+        const Taxes t = taxesOn(l, r.accepted);
+        Row row;
+        row("ferm_grrno", r.grr)("ferm_pono", r.po)("ferm_mat_code", r.mat)("ferm_recd_dt", day(r.month, r.dayOfMonth))
+           ("ferm_qty_recd", r.received)("ferm_qty_accepted", r.accepted)("ferm_balance_qty", r.accepted)
+           ("ferm_item_rate", l.rate)("ferm_ex_Paid", t.excise)("ferm_sales_tax_paid", t.salesTax)
+           ("ferm_customs_paid", t.customs)("ferm_octroi_paid", t.octroi)("ferm_oth_tax_desc", l.otherTax)
+           ("ferm_oth_tax_paid", t.other)("ferm_amt_paid", Values::round2(r.accepted * l.rate + t.sum()))
+           ("ferm_location", r.location);
+        if (*r.batch)
+            row("ferm_batch", r.batch)("ferm_batchdt", QDate(r.batchYear, r.batchMonth, r.batchDay));
+        put(db, "matl_receipts", row);
+    }
+
+    for (const Issue &is : issues())
+        issue(db, is);
+
+    // Four idlers came back unused from the conveyor issue of April: the line drawn from
+    // their receipt is lowered and the receipt's balance raised by as much.
+    {
+        const QString what = QStringLiteral("Filling the demonstration firm");
+        const double back = 4;
+        put(db, "ferm_returns", Row()("ferm_mrn", "MRN/26/001")("ferm_mirno", "MIR/26/004")("ferm_grrno", "GRR/26/017")
+                                     ("ferm_mat_code", "TR-IDL-600")("ferm_qty", back)("ferm_ret_dt", day(4, 28))
+                                     ("ferm_ret_by", "Suresh Patil"));
+        Db::exec(db, QStringLiteral("UPDATE mir_grrnos SET ferm_issued_qty=ferm_issued_qty-? "
+                                    "WHERE ferm_mirno=? AND ferm_grrno=? AND ferm_mat_code=?"),
+                 {back, QStringLiteral("MIR/26/004"), QStringLiteral("GRR/26/017"), QStringLiteral("TR-IDL-600")}, what);
+        Db::exec(db, QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ferm_balance_qty+? "
+                                    "WHERE ferm_grrno=? AND ferm_mat_code=?"),
+                 {back, QStringLiteral("GRR/26/017"), QStringLiteral("TR-IDL-600")}, what);
+    }
+}
+
+} // namespace DemoStores
