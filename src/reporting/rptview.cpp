@@ -204,7 +204,20 @@ RptView::RptView(QWidget *parent)
     updateControls();
 }
 
-RptView::~RptView() = default;
+RptView::~RptView()
+{
+    // QWidget deletes the children only after the members below are gone,
+    // and a child may still signal on its way out: closing the window takes
+    // the focus from the page box, which then ends its editing. None of that
+    // may reach the engine or the printer any more.
+    ++m_generation;
+    const auto children = findChildren<QObject *>();
+    for (QObject *child : children)
+        child->disconnect(this);
+    // The preview draws on the printer this viewer owns: it goes first.
+    delete m_preview;
+    m_preview = nullptr;
+}
 
 bool RptView::showReport(const ReportRequest &request)
 {

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -56,6 +58,7 @@ private slots:
     void pagesAndZoom();
     void toolbarExports_data();
     void toolbarExports();
+    void closingWhileAPageNumberIsTyped();
 };
 
 void tst_viewer::showCoversTheScreenAndExitRestoresIt()
@@ -199,6 +202,32 @@ void tst_viewer::toolbarExports()
     QFile f(written);
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(written));
     QVERIFY(f.readAll().startsWith(magic));
+}
+
+void tst_viewer::closingWhileAPageNumberIsTyped()
+{
+    TestFolder tf;
+    ReportFixture::fill(tf);
+    addMaterials(tf, 200);
+    // The page box ends its editing when the window goes and it loses the
+    // focus; by then the viewer's own parts are gone, so going to the page
+    // typed must not reach them.
+    auto *view = new RptView;
+    view->resize(900, 700);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    QVERIFY(view->showReport(ReportRequest(QStringLiteral("rpt_matcat"))));
+    auto *page = view->findChild<QSpinBox *>(QStringLiteral("rpt_page"));
+    page->setFocus();
+    QTRY_VERIFY(page->hasFocus());
+    QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(page, QStringLiteral("3"));
+    QSignalSpy finished(page, &QSpinBox::editingFinished);
+    QPointer<QSpinBox> watch(page);
+    delete view;
+    QVERIFY(!watch);
+    // The box did end its editing while the window went.
+    QCOMPARE(finished.count(), 1);
 }
 
 QTEST_MAIN(tst_viewer)
