@@ -113,7 +113,13 @@ void frm_products::save()
     }
     if (!mrp.isOpen())
         mrp.Conopen();
-    Products(mrp.cn).save(typed, m_editing);
+    const Products products(mrp.cn);
+    if (const auto r = products.checkRename(typed, m_editing)) {
+        Messages::inform(r->message);
+        txt_prjtype->setFocus();
+        return;
+    }
+    products.save(typed, m_editing);
     m_editing = 0;
     fillList();
     txt_prjtype->clear();

@@ -5,7 +5,40 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+namespace {
+
+// Where other tables copy a product's name.
+QVector<std::pair<QString, QString>> namingColumns()
+{
+    return {{QStringLiteral("fmrp_bom"), QStringLiteral("fmrp_product")},
+            {QStringLiteral("co_items"), QStringLiteral("ferm_product")},
+            {QStringLiteral("est_products"), QStringLiteral("fvq_ep_product")},
+            {QStringLiteral("matl_estimation"), QStringLiteral("fmrp_product")}};
+}
+
+} // namespace
+
 Products::Products(const QSqlDatabase &db) : m_db(db) {}
+
+std::optional<Refusal> Products::checkRename(const QString &name, qint64 id) const
+{
+    if (id <= 0)
+        return std::nullopt;
+    const QString doing = QStringLiteral("Checking the new product name");
+    const QVariant old = Db::scalar(m_db, QStringLiteral("SELECT fmrp_product FROM products WHERE rowid=?"), {id}, doing);
+    if (!old.isValid() || QString::compare(old.toString(), name, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    const bool taken = Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM products WHERE fmrp_product=? AND rowid<>?"),
+                                  {name, id}, doing)
+                           .toInt()
+            > 0
+        || Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM fmrp_bom WHERE fmrp_product=?"), {name}, doing).toInt() > 0;
+    if (!taken)
+        return std::nullopt;
+    return Refusal{QStringLiteral("%1 is a product already: renaming %2 to it would merge their bills and orders.")
+                       .arg(name, old.toString()),
+                   QStringLiteral("txt_prjtype")};
+}
 
 QVector<Products::Row> Products::all() const
 {
@@ -25,7 +58,16 @@ qint64 Products::save(const QString &name, qint64 id) const
     const bool exists = id > 0
         && Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM products WHERE rowid=?"), {id}, doing).toInt() > 0;
     if (exists) {
+        const QString old = Db::scalar(m_db, QStringLiteral("SELECT fmrp_product FROM products WHERE rowid=?"), {id}, doing)
+                                .toString();
+        const bool shared = Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM products WHERE fmrp_product=? AND rowid<>?"),
+                                       {old, id}, doing)
+                                .toInt()
+            > 0;
         Db::updateRow(m_db, QStringLiteral("products"), id, {{QStringLiteral("fmrp_product"), name}}, doing);
+        if (!shared && old != name)
+            for (const auto &[table, column] : namingColumns())
+                Db::exec(m_db, QStringLiteral("UPDATE %1 SET %2=? WHERE %2=?").arg(table, column), {name, old}, doing);
     } else {
         const QSqlQuery q = Db::exec(m_db, QStringLiteral("INSERT INTO products (fmrp_product) VALUES (?)"), {name}, doing);
         id = q.lastInsertId().toLongLong();

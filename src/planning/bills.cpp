@@ -1,0 +1,183 @@
+#include "planning/bills.h"
+
+#include "base/values.h"
+#include "db/db.h"
+
+#include <QHash>
+#include <QQueue>
+
+namespace {
+
+QString key(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+} // namespace
+
+QString Bills::table() const
+{
+    return m_kind == Kind::Product ? QStringLiteral("fmrp_bom") : QStringLiteral("fmrp_bom_assly");
+}
+
+QString Bills::parentColumn() const
+{
+    return m_kind == Kind::Product ? QStringLiteral("fmrp_product") : QStringLiteral("fmrp_assly");
+}
+
+QVector<BomItem> Bills::items(const QString &parent) const
+{
+    QVector<BomItem> out;
+    const QString sql = QStringLiteral("SELECT fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature FROM %1 "
+                                       "WHERE %2=? ORDER BY rowid")
+                            .arg(table(), parentColumn());
+    for (const QSqlRecord &r : Db::rows(m_db, sql, {parent}, QStringLiteral("Reading the bill of %1").arg(parent)))
+        out.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toDouble(),
+                    r.value(4).toString()});
+    return out;
+}
+
+QStringList Bills::products() const
+{
+    return Db::column(m_db, QStringLiteral("SELECT fmrp_product FROM products ORDER BY rowid"), {},
+                      QStringLiteral("Reading products"));
+}
+
+QStringList Bills::subAssemblyUses() const
+{
+    const QString doing = QStringLiteral("Reading sub-assemblies");
+    QStringList out = Db::column(m_db, QStringLiteral("SELECT fmrp_item_desc FROM fmrp_bom WHERE fmrp_nature=? "
+                                                      "AND fmrp_item_desc IS NOT NULL ORDER BY rowid"),
+                                 {Natures::madeInhouse()}, doing);
+    out += Db::column(m_db, QStringLiteral("SELECT fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_nature=? "
+                                           "AND fmrp_item_desc IS NOT NULL ORDER BY rowid"),
+                      {Natures::madeInhouse()}, doing);
+    return out;
+}
+
+QStringList Bills::materialCodes() const
+{
+    return Db::column(m_db, QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY ferm_mat_code"), {},
+                      QStringLiteral("Reading material codes"));
+}
+
+std::optional<std::pair<QString, QString>> Bills::material(const QString &code) const
+{
+    const QVector<QSqlRecord> r = Db::rows(m_db, QStringLiteral("SELECT ferm_matl_desc, ferm_units FROM master_matl "
+                                                                "WHERE ferm_mat_code=? ORDER BY rowid LIMIT 1"),
+                                           {code}, QStringLiteral("Reading the material %1").arg(code));
+    if (r.isEmpty())
+        return std::nullopt;
+    return std::make_pair(r.first().value(0).toString(), r.first().value(1).toString());
+}
+
+std::optional<Refusal> Bills::check(const BomEntry &e, Kind kind)
+{
+    // Without a bill chosen the item would belong to no product.
+    if (e.parent.trimmed().isEmpty())
+        return kind == Kind::Product
+            ? Refusal{QStringLiteral("Product Name is blank"), QStringLiteral("cmb_product")}
+            : Refusal{QStringLiteral("Sub Assembly is blank"), QStringLiteral("cmb_sub_assly")};
+    if (e.qty.trimmed().isEmpty())
+        return Refusal{QStringLiteral("Item Quantity can not be blank"), QStringLiteral("txt_item_qty")};
+    if (e.itemNo.trimmed().isEmpty())
+        return Refusal{QStringLiteral("Item No can not be blank"), QStringLiteral("txt_item_no")};
+    const bool described = !e.description.trimmed().isEmpty();
+    if (kind == Kind::Product && e.nature == Natures::madeInhouse() && !described)
+        return Refusal{QStringLiteral("When the item is Made Inhouse - material Description can not be blank"),
+                       QStringLiteral("txt_mat_desc")};
+    if (e.nature != Natures::boughtOut() && !described)
+        return Refusal{QStringLiteral("Material Description can not be blank"), QString()};
+    if (Values::numericValue(e.qty) <= 0)
+        return Refusal{QStringLiteral("Item Quantity should be greater than zero"), QStringLiteral("txt_item_qty")};
+    return std::nullopt;
+}
+
+std::optional<Refusal> Bills::loopCheck(const BomEntry &e) const
+{
+    if (e.nature != Natures::madeInhouse())
+        return std::nullopt;
+    const QString parent = key(e.parent), child = key(e.description);
+    QStringList path;
+    if (child == parent) {
+        path = {e.parent, e.description};
+    } else {
+        // Which names each bill holds as made-in-house items, product bills and
+        // sub-assembly bills alike, read in two sets.
+        QHash<QString, QVector<QString>> holds; // folded parent -> item names as stored
+        const QString doing = QStringLiteral("Checking the bills for a loop");
+        for (const char *sql : {"SELECT fmrp_product, fmrp_item_desc FROM fmrp_bom WHERE fmrp_nature=?",
+                                "SELECT fmrp_assly, fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_nature=?"})
+            for (const QSqlRecord &r : Db::rows(m_db, QString::fromLatin1(sql), {Natures::madeInhouse()}, doing))
+                holds[key(r.value(0).toString())].append(r.value(1).toString());
+
+        // Breadth first from the new item: the shortest way back to the parent
+        // is the loop shown.
+        QHash<QString, QString> cameFrom; // folded name -> folded name before it
+        QHash<QString, QString> shown;    // folded name -> name as first met
+        QQueue<QString> queue;
+        queue.enqueue(child);
+        cameFrom.insert(child, QString());
+        shown.insert(child, e.description);
+        bool found = false;
+        while (!queue.isEmpty() && !found) {
+            const QString at = queue.dequeue();
+            for (const QString &next : holds.value(at)) {
+                const QString k = key(next);
+                if (cameFrom.contains(k))
+                    continue;
+                cameFrom.insert(k, at);
+                shown.insert(k, next);
+                if (k == parent) {
+                    found = true;
+                    break;
+                }
+                queue.enqueue(k);
+            }
+        }
+        if (!found)
+            return std::nullopt;
+        for (QString k = parent; !k.isEmpty(); k = cameFrom.value(k))
+            path.prepend(shown.value(k));
+        path.prepend(e.parent);
+        path.last() = e.parent;
+    }
+    return Refusal{QStringLiteral("%1 can not be an item of this bill: the bill would contain itself (%2).")
+                       .arg(e.description, path.join(QStringLiteral(" > "))),
+                   QStringLiteral("txt_mat_desc")};
+}
+
+std::optional<Refusal> Bills::save(const BomEntry &e) const
+{
+    if (auto r = check(e, m_kind))
+        return r;
+    const QString doing = QStringLiteral("Saving item %1 of the bill of %2").arg(e.itemNo, e.parent);
+    Transaction tx(m_db, doing);
+    if (auto r = loopCheck(e))
+        return r;
+    const bool bought = e.nature == Natures::boughtOut();
+    Db::upsert(m_db, table(), {{parentColumn(), e.parent}, {QStringLiteral("fmrp_itemno"), e.itemNo}},
+               {{QStringLiteral("fmrp_matcode"), bought ? e.matCode : Natures::noCode()},
+                {QStringLiteral("fmrp_item_desc"), e.description.left(descriptionLength)},
+                {QStringLiteral("fmrp_qty"), Values::numericValue(e.qty)},
+                {QStringLiteral("fmrp_nature"), e.nature}},
+               doing);
+    tx.commit();
+    return std::nullopt;
+}
+
+bool Bills::remove(const QString &parent, const QString &itemNo) const
+{
+    const QString doing = QStringLiteral("Deleting item %1 of the bill of %2").arg(itemNo, parent);
+    Transaction tx(m_db, doing);
+    // One row, as the screen names one: the first of that key should the
+    // store hold two.
+    const QVariant id = Db::scalar(m_db, QStringLiteral("SELECT rowid FROM %1 WHERE %2=? AND fmrp_itemno=? ORDER BY rowid LIMIT 1")
+                                             .arg(table(), parentColumn()),
+                                   {parent, itemNo}, doing);
+    if (!id.isValid() || id.isNull())
+        return false;
+    Db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(table()), {id}, doing);
+    tx.commit();
+    return true;
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+#include <utility>
+
+#include "base/refusal.h"
+
+// How a bill item is obtained.
+namespace Natures {
+inline QString boughtOut() { return QStringLiteral("Bought-out"); }      // a material of the master
+inline QString madeInhouse() { return QStringLiteral("Made Inhouse"); }  // a sub-assembly, named by its description
+inline QString subContracted() { return QStringLiteral("Sub-contracted"); } // described in words
+inline QStringList all() { return {boughtOut(), madeInhouse(), subContracted()}; }
+// Items that are not bought out carry this material code.
+inline QString noCode() { return QStringLiteral(" "); }
+} // namespace Natures
+
+// One item of a bill as stored.
+struct BomItem
+{
+    QString itemNo;
+    QString matCode;
+    QString description;
+    double qty = 0;
+    QString nature;
+};
+
+// A bill item as entered on a bill screen: the texts as typed.
+struct BomEntry
+{
+    QString parent;      // the product or sub-assembly whose bill it is
+    QString itemNo;
+    QString qty;         // read by its numeric value
+    QString nature;
+    QString matCode;     // the chosen material; used only for "Bought-out"
+    QString description;
+};
+
+// The bills of materials: a product's bill (fmrp_bom, keyed by product and
+// item number) and a sub-assembly's bill (fmrp_bom_assly, keyed by the
+// sub-assembly's name and item number). A "Made Inhouse" item names a
+// sub-assembly whose own bill is kept under that name; names are compared
+// without letter case, as the store compares them.
+class Bills
+{
+public:
+    enum class Kind { Product, SubAssembly };
+
+    Bills(const QSqlDatabase &db, Kind kind) : m_db(db), m_kind(kind) {}
+
+    // The items of one bill in store order.
+    QVector<BomItem> items(const QString &parent) const;
+
+    // Products in store order (the product bill screen lists them so).
+    QStringList products() const;
+    // Every name a "Made Inhouse" item gives, product bills first, once per
+    // item that names it: a sub-assembly used in two bills is listed twice.
+    QStringList subAssemblyUses() const;
+    QStringList materialCodes() const;
+    // Description and units of the material; nullopt when unknown.
+    std::optional<std::pair<QString, QString>> material(const QString &code) const;
+
+    // The save checks in the order they are made, then the quantity (a bill
+    // line of 0 or less plans nothing and hides a mistake).
+    static std::optional<Refusal> check(const BomEntry &e, Kind kind);
+    // A "Made Inhouse" item whose sub-assembly is, or leads back to, the bill
+    // it is put in: planning would go round for ever. Products and
+    // sub-assemblies are one family of names here, so a product's name met
+    // again below it counts as well. The message names the loop.
+    std::optional<Refusal> loopCheck(const BomEntry &e) const;
+
+    // Checks (both kinds), then adds the item, or replaces the item of that
+    // number, in one transaction. Returns the refusal when nothing was saved.
+    std::optional<Refusal> save(const BomEntry &e) const;
+    // Deletes the item; false when there was none.
+    bool remove(const QString &parent, const QString &itemNo) const;
+
+    static QString deleteQuestion(const QString &itemNo) { return QStringLiteral("Do you wish to delete :") + itemNo; }
+
+    static constexpr int itemNoLength = 6;
+    static constexpr int qtyLength = 8;
+    static constexpr int descriptionLength = 255;
+    static constexpr int typedDescriptionLength = 100;
+
+private:
+    QString table() const;
+    QString parentColumn() const;
+
+    QSqlDatabase m_db;
+    Kind m_kind;
+};

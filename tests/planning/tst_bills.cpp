@@ -1,0 +1,354 @@
+// The planning masters without a window: bill items (checks, replacement by
+// item number, the loop refusal), product renames carrying their rows along,
+// project headers and lines, and the production program.
+#include "planning/bills.h"
+#include "planning/productionprogram.h"
+#include "planning/products.h"
+#include "planning/projects.h"
+#include "support/testfolder.h"
+
+#include <QtTest/QTest>
+
+namespace {
+
+BomEntry entry(const QString &parent, const QString &itemNo, const QString &qty, const QString &nature,
+               const QString &matCode, const QString &description)
+{
+    return {parent, itemNo, qty, nature, matCode, description};
+}
+
+BomEntry made(const QString &parent, const QString &itemNo, const QString &assembly)
+{
+    return entry(parent, itemNo, "1", Natures::madeInhouse(), "RM-1", assembly);
+}
+
+QStringList billRows(TestFolder &f, const char *table, const char *parentColumn, const QString &parent)
+{
+    QStringList out;
+    for (const QSqlRecord &r : Db::rows(f.db(), QStringLiteral("SELECT fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, "
+                                                              "fmrp_nature FROM %1 WHERE %2=? ORDER BY rowid")
+                                                    .arg(QLatin1String(table), QLatin1String(parentColumn)),
+                                        {parent}))
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
+                        r.value(4).toString());
+    return out;
+}
+
+} // namespace
+
+class TestBills : public QObject
+{
+    Q_OBJECT
+private slots:
+    void checksInOrder_data()
+    {
+        QTest::addColumn<bool>("product");
+        QTest::addColumn<QString>("itemNo");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("nature");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::addColumn<QString>("focus");
+        const QString bought = Natures::boughtOut(), madeIn = Natures::madeInhouse(), sub = Natures::subContracted();
+        // The quantity is checked before the item number.
+        QTest::newRow("blank quantity first") << true << "" << "  " << madeIn << "" << "Item Quantity can not be blank" << "txt_item_qty";
+        QTest::newRow("blank item no") << true << " " << "2" << bought << "" << "Item No can not be blank" << "txt_item_no";
+        QTest::newRow("made in-house, product bill") << true << "10" << "2" << madeIn << "  "
+            << "When the item is Made Inhouse - material Description can not be blank" << "txt_mat_desc";
+        // The sub-assembly bill has no message of its own for this nature.
+        QTest::newRow("made in-house, sub-assembly bill") << false << "10" << "2" << madeIn << ""
+            << "Material Description can not be blank" << "";
+        QTest::newRow("sub-contracted, blank") << true << "10" << "2" << sub << " \n " << "Material Description can not be blank" << "";
+        QTest::newRow("bought-out, empty description saves") << true << "10" << "2" << bought << "" << "" << "";
+        QTest::newRow("zero") << true << "10" << "0" << bought << "" << "Item Quantity should be greater than zero" << "txt_item_qty";
+        QTest::newRow("zero with decimals") << false << "10" << "0.00" << sub << "Paint" << "Item Quantity should be greater than zero" << "txt_item_qty";
+        QTest::newRow("negative, pasted") << true << "10" << "-3" << bought << "" << "Item Quantity should be greater than zero" << "txt_item_qty";
+        QTest::newRow("no number at all, pasted") << true << "10" << "abc" << bought << "" << "Item Quantity should be greater than zero" << "txt_item_qty";
+        QTest::newRow("decimal quantity") << false << "10" << "2.5" << sub << "Paint" << "" << "";
+    }
+    void checksInOrder()
+    {
+        QFETCH(bool, product);
+        QFETCH(QString, itemNo);
+        QFETCH(QString, qty);
+        QFETCH(QString, nature);
+        QFETCH(QString, description);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        TestFolder f;
+        const Bills::Kind kind = product ? Bills::Kind::Product : Bills::Kind::SubAssembly;
+        const auto r = Bills(f.db(), kind).save(entry("Pump", itemNo, qty, nature, "RM-1", description));
+        QCOMPARE(r ? r->message : QString(), message);
+        QCOMPARE(r ? r->focus : QString(), focus);
+        const int rows = f.scalar(product ? "SELECT count(*) FROM fmrp_bom" : "SELECT count(*) FROM fmrp_bom_assly").toInt();
+        QCOMPARE(rows, message.isEmpty() ? 1 : 0);
+    }
+
+    void noBillChosenIsRefused()
+    {
+        TestFolder f;
+        const auto r = Bills(f.db(), Bills::Kind::SubAssembly).save(entry("", "10", "1", Natures::boughtOut(), "RM-1", "x"));
+        QVERIFY(r);
+        QCOMPARE(r->message, QStringLiteral("Sub Assembly is blank"));
+        QCOMPARE(f.scalar("SELECT count(*) FROM fmrp_bom_assly").toInt(), 0);
+    }
+
+    void itemNumberReplacesOrAdds()
+    {
+        TestFolder f;
+        const Bills bills(f.db(), Bills::Kind::Product);
+        QVERIFY(!bills.save(entry("Pump", "010", "2", Natures::boughtOut(), "RM-1", "Plate")));
+        QVERIFY(!bills.save(entry("Pump", "020", "1", Natures::boughtOut(), "RM-2", "Bolt")));
+        QVERIFY(!bills.save(entry("Fan", "010", "5", Natures::boughtOut(), "RM-3", "Blade")));
+        // The same number again replaces material, description, quantity and
+        // nature; a code chosen for another nature is not kept.
+        QVERIFY(!bills.save(entry("pump", "010", "2.5", Natures::subContracted(), "RM-9", "Galvanising")));
+        QCOMPARE(billRows(f, "fmrp_bom", "fmrp_product", "Pump"),
+                 (QStringList{"010| |Galvanising|2.5|Sub-contracted", "020|RM-2|Bolt|1|Bought-out"}));
+        QCOMPARE(billRows(f, "fmrp_bom", "fmrp_product", "Fan"), QStringList{"010|RM-3|Blade|5|Bought-out"});
+        QCOMPARE(bills.items("Pump").size(), 2);
+
+        QVERIFY(bills.remove("Pump", "020"));
+        QVERIFY(!bills.remove("Pump", "020"));
+        QCOMPARE(billRows(f, "fmrp_bom", "fmrp_product", "Pump").size(), 1);
+        QCOMPARE(billRows(f, "fmrp_bom", "fmrp_product", "Fan").size(), 1);
+    }
+
+    void subAssemblyUsedTwiceIsListedTwice()
+    {
+        TestFolder f;
+        QVERIFY(!Bills(f.db(), Bills::Kind::Product).save(made("Pump", "10", "Motor Unit")));
+        QVERIFY(!Bills(f.db(), Bills::Kind::Product).save(made("Fan", "10", "Motor Unit")));
+        QVERIFY(!Bills(f.db(), Bills::Kind::Product).save(entry("Fan", "20", "1", Natures::subContracted(), "", "Paint")));
+        QVERIFY(!Bills(f.db(), Bills::Kind::SubAssembly).save(made("Motor Unit", "10", "Rotor")));
+        QCOMPARE(Bills(f.db(), Bills::Kind::SubAssembly).subAssemblyUses(),
+                 (QStringList{"Motor Unit", "Motor Unit", "Rotor"}));
+    }
+
+    // A chain Frame > Drive > Pulley > Shaft is in store; each case adds one
+    // made-in-house item and says whether it closes a loop.
+    void loops_data()
+    {
+        QTest::addColumn<bool>("product");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("loop"); // empty: accepted
+        QTest::newRow("depth 1: its own bill") << false << "Shaft" << "Shaft" << "Shaft > Shaft";
+        QTest::newRow("depth 1, other letter case") << false << "Drive" << "DRIVE" << "Drive > DRIVE";
+        QTest::newRow("depth 3") << false << "Shaft" << "Drive" << "Shaft > Drive > Pulley > Shaft";
+        QTest::newRow("depth 2") << false << "Shaft" << "pulley" << "Shaft > pulley > Shaft";
+        QTest::newRow("product named as its own item") << true << "Conveyor" << "Conveyor" << "Conveyor > Conveyor";
+        QTest::newRow("back to the product through its sub-assemblies")
+            << false << "Pulley" << "Conveyor" << "Pulley > Conveyor > Frame > Drive > Pulley";
+        // Used twice is no loop.
+        QTest::newRow("diamond") << false << "Frame" << "Pulley" << "";
+        QTest::newRow("new name") << false << "Shaft" << "Collar" << "";
+        QTest::newRow("product item") << true << "Elevator" << "Drive" << "";
+    }
+    void loops()
+    {
+        QFETCH(bool, product);
+        QFETCH(QString, parent);
+        QFETCH(QString, item);
+        QFETCH(QString, loop);
+        TestFolder f;
+        const Bills products(f.db(), Bills::Kind::Product), assemblies(f.db(), Bills::Kind::SubAssembly);
+        QVERIFY(!products.save(made("Conveyor", "10", "Frame")));
+        QVERIFY(!assemblies.save(made("Frame", "10", "Drive")));
+        QVERIFY(!assemblies.save(made("Drive", "10", "Pulley")));
+        QVERIFY(!assemblies.save(made("Pulley", "10", "Shaft")));
+        // Item 90 of the bill exists; a loop must not replace it either.
+        QVERIFY(!(product ? products : assemblies).save(entry(parent, "90", "3", Natures::boughtOut(), "RM-1", "Steel")));
+        const char *table = product ? "fmrp_bom" : "fmrp_bom_assly";
+        const char *column = product ? "fmrp_product" : "fmrp_assly";
+        const QStringList before = billRows(f, table, column, parent);
+
+        const auto r = (product ? products : assemblies).save(made(parent, "90", item));
+        if (loop.isEmpty()) {
+            QVERIFY2(!r, qPrintable(r ? r->message : QString()));
+            QCOMPARE(billRows(f, table, column, parent).last(), "90| |" + item + "|1|Made Inhouse");
+            return;
+        }
+        QVERIFY(r);
+        QCOMPARE(r->message, item + " can not be an item of this bill: the bill would contain itself (" + loop + ").");
+        QCOMPARE(r->focus, QStringLiteral("txt_mat_desc"));
+        QCOMPARE(billRows(f, table, column, parent), before);
+    }
+
+    void renameCarriesTheProductsRows()
+    {
+        TestFolder f;
+        const Products products(f.db());
+        const qint64 pump = products.save("Pump");
+        products.save("Fan");
+        QVERIFY(!Bills(f.db(), Bills::Kind::Product).save(made("Pump", "10", "Motor Unit")));
+        QVERIFY(!Bills(f.db(), Bills::Kind::Product).save(made("Fan", "10", "Motor Unit")));
+        const Projects projects(f.db());
+        projects.saveLine("C1", "P-1", "Pump", "2", QDate(2026, 5, 1));
+        projects.saveLine("C1", "P-1", "Fan", "1", QDate(2026, 5, 1));
+        ProductionProgram(f.db()).save("P-1", QDate(2026, 4, 1), false);
+        f.exec("INSERT INTO est_products (fvq_ep_proj_id, fvq_ep_product) VALUES ('P-1', 'Pump')");
+
+        QVERIFY(!products.checkRename("Pump Mk2", pump));
+        products.save("Pump Mk2", pump);
+        QCOMPARE(f.scalar("SELECT count(*) FROM fmrp_bom WHERE fmrp_product='Pump Mk2'").toInt(), 1);
+        QCOMPARE(f.scalar("SELECT count(*) FROM fmrp_bom WHERE fmrp_product='Pump'").toInt(), 0);
+        QCOMPARE(f.scalar("SELECT ferm_item_qty FROM co_items WHERE ferm_product='Pump Mk2'").toInt(), 2);
+        QCOMPARE(f.scalar("SELECT fvq_ep_product FROM est_products").toString(), QStringLiteral("Pump Mk2"));
+        // The other product and the program (which names the project) are untouched.
+        QCOMPARE(f.scalar("SELECT count(*) FROM co_items WHERE ferm_product='Fan'").toInt(), 1);
+        QCOMPARE(f.scalar("SELECT fmrp_product FROM fmrp_prod_pgm").toString(), QStringLiteral("P-1"));
+
+        // A change of letter case is the same product.
+        QVERIFY(!products.checkRename("PUMP MK2", pump));
+        // Taking another product's name would merge the two bills.
+        const auto r = products.checkRename("fan", pump);
+        QVERIFY(r);
+        QCOMPARE(r->message, QStringLiteral("fan is a product already: renaming Pump Mk2 to it would merge their bills and orders."));
+        // A name that only a bill carries is taken as well.
+        QVERIFY(!Bills(f.db(), Bills::Kind::Product).save(made("Valve", "10", "Body")));
+        QVERIFY(products.checkRename("Valve", pump));
+        // Adding never merges anything.
+        QVERIFY(!products.checkRename("Fan", 0));
+    }
+
+    void renameOfAnameCarriedTwiceLeavesTheRows()
+    {
+        TestFolder f;
+        const Products products(f.db());
+        products.save("Pump");
+        const qint64 second = products.save("Pump");
+        QVERIFY(!Bills(f.db(), Bills::Kind::Product).save(made("Pump", "10", "Motor Unit")));
+        products.save("Pump B", second);
+        // The first Pump still carries the name: its bill stays with it.
+        QCOMPARE(f.scalar("SELECT fmrp_product FROM fmrp_bom").toString(), QStringLiteral("Pump"));
+    }
+
+    void projectHeaderChecks_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<int>("daysAhead");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString long51(51, 'x');
+        QTest::newRow("customer blank") << "  " << "" << "" << 1 << "Customer Name is blank" << "cmb_cust";
+        QTest::newRow("customer too long") << (" " + QString(51, 'c') + " ") << "" << "" << 0 << "Customer Name is too long" << "cmb_cust";
+        QTest::newRow("50 characters and blanks are not too long") << (" " + QString(50, 'c') + " ") << "P1" << "Pune" << 0 << "" << "";
+        QTest::newRow("project too long, before blank") << "C1" << long51 << "" << 0 << "Customer Order Id can not be more than 50 characteres" << "";
+        QTest::newRow("project blank") << "C1" << "   " << "" << 0 << "Order Id can not be blank" << "";
+        QTest::newRow("city too long") << "C1" << "P1" << long51 << 0 << "Delivery City can not be more than 50 characteres" << "";
+        QTest::newRow("city blank") << "C1" << "P1" << " " << 1 << "Delivery City can not be blank" << "";
+        QTest::newRow("dated tomorrow") << "C1" << "P1" << "Pune" << 1 << "Customer Order date needs to be today or earlier" << "";
+        QTest::newRow("dated today") << "C1" << "P1" << "Pune" << 0 << "" << "";
+        QTest::newRow("dated last year") << "C1" << "P1" << "Pune" << -365 << "" << "";
+    }
+    void projectHeaderChecks()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, project);
+        QFETCH(QString, city);
+        QFETCH(int, daysAhead);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        const QDate today(2026, 12, 13);
+        ProjectHeader h;
+        h.customer = customer;
+        h.projectId = project;
+        h.city = city;
+        h.date = today.addDays(daysAhead);
+        const auto r = Projects::checkHeader(h, today);
+        QCOMPARE(r ? r->message : QString(), message);
+        QCOMPARE(r ? r->focus : QString(), focus);
+    }
+
+    void headerAndLinesReplaceByKey()
+    {
+        TestFolder f;
+        const Projects projects(f.db());
+        ProjectHeader h;
+        h.customer = "O'Neil Works";
+        h.projectId = "P-1";
+        h.date = QDate(2026, 3, 1);
+        h.city = "Pune";
+        h.zip = "411001";
+        h.closed = false;
+        projects.saveHeader(h);
+        h.closed = true;
+        h.contact = "R. Rao";
+        projects.saveHeader(h);
+        QCOMPARE(f.scalar("SELECT count(*) FROM fmrp_cust_ord").toInt(), 1);
+        const auto back = projects.project("o'neil works", "p-1");
+        QVERIFY(back);
+        QVERIFY(back->closed);
+        QCOMPARE(back->contact, QStringLiteral("R. Rao"));
+        QCOMPARE(back->zip, QStringLiteral("411001"));
+        QCOMPARE(f.scalar("SELECT co_closed FROM fmrp_cust_ord").toString(), QStringLiteral("YES"));
+
+        // A line saved twice is replaced, not doubled.
+        projects.saveLine(h.customer, "P-1", "Pump", "2", QDate(2026, 5, 1));
+        projects.saveLine(h.customer, "P-1", "Fan", "1", QDate(2026, 5, 2));
+        projects.saveLine(h.customer, "P-1", "Pump", "7", QDate(2026, 6, 30));
+        const QVector<ProjectLine> lines = projects.lines(h.customer, "P-1");
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0).product, QStringLiteral("Pump"));
+        QCOMPARE(lines.at(0).qty, 7.0);
+        QCOMPARE(lines.at(0).delivery, QDate(2026, 6, 30));
+        QVERIFY(projects.removeLine(h.customer, "P-1", "Pump"));
+        QCOMPARE(projects.lines(h.customer, "P-1").size(), 1);
+    }
+
+    void lineChecks_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("product blank") << " " << "" << "" << "Product Name is blank";
+        QTest::newRow("project blank") << "Pump" << "  " << "" << "Project Id is blank";
+        QTest::newRow("project too long") << "Pump" << QString(51, 'p') << "" << "Project Id is too long";
+        QTest::newRow("quantity empty") << "Pump" << "P1" << "" << "Quantity shgould be greater than zero";
+        QTest::newRow("quantity 0") << "Pump" << "P1" << "0" << "Quantity shgould be greater than zero";
+        QTest::newRow("quantity pasted negative") << "Pump" << "P1" << "-2" << "Quantity shgould be greater than zero";
+        QTest::newRow("quantity 1") << "Pump" << "P1" << "1" << "";
+    }
+    void lineChecks()
+    {
+        QFETCH(QString, product);
+        QFETCH(QString, project);
+        QFETCH(QString, qty);
+        QFETCH(QString, message);
+        const auto r = Projects::checkLine(product, project, qty);
+        QCOMPARE(r ? r->message : QString(), message);
+    }
+
+    void programEntriesByProjectAndDate()
+    {
+        TestFolder f;
+        f.exec("INSERT INTO fmrp_cust_ord (co_cust_id, co_ord_id) VALUES ('C1', 'P-1'), ('C2', 'P-1'), ('C2', 'P-2')");
+        const ProductionProgram program(f.db());
+        QCOMPARE(program.projectIds(), (QStringList{"P-1", "P-1", "P-2"}));
+        QCOMPARE(program.customerOf("P-1"), QStringLiteral("C1"));
+        QCOMPARE(program.customerOf("P-9"), QString());
+
+        program.save("P-1", QDate(2026, 4, 1), false);
+        program.save("P-1", QDate(2026, 5, 1), false);
+        program.save("P-1", QDate(2026, 4, 1), true);
+        const QVector<ProgramEntry> e = program.entries();
+        QCOMPARE(e.size(), 2);
+        QCOMPARE(e.at(0).start, QDate(2026, 4, 1));
+        QVERIFY(e.at(0).completed);
+        QVERIFY(!e.at(1).completed);
+        QVERIFY(!e.at(0).end.isValid());
+        QCOMPARE(f.scalar("SELECT count(*) FROM fmrp_prod_pgm WHERE fmrp_closed='NO'").toInt(), 1);
+
+        QVERIFY(program.remove("P-1", QDate(2026, 5, 1)));
+        QCOMPARE(program.entries().size(), 1);
+        QCOMPARE(program.entries().first().start, QDate(2026, 4, 1));
+    }
+};
+
+QTEST_MAIN(TestBills)
+#include "tst_bills.moc"
