@@ -1,9 +1,13 @@
 #include "planning/planningscreens.h"
 #include "shell/screenregistry.h"
 #include "planning/frm_products.h"
+#include "planning/frm_bom.h"
+#include "planning/frm_bom_assly.h"
 
 // Products, bills of materials, orders and production programmes.
 void registerPlanningScreens()
 {
     ScreenRegistry::provide(QStringLiteral("frm_products"), [] { return new frm_products; });
+    ScreenRegistry::provide(QStringLiteral("frm_bom"), [] { return new frm_bom; });
+    ScreenRegistry::provide(QStringLiteral("frm_bom_assly"), [] { return new frm_bom_assly; });
 }

@@ -33,4 +33,18 @@ public:
     static void fillSorted(QComboBox *combo, const QStringList &items);
     // The order fillSorted uses.
     static QStringList sortedIgnoringCase(QStringList items);
+
+    // Lets the user type into a fixed-choice drop-down of many entries
+    // (products, sub-assemblies, materials) to reach one: the entries that
+    // begin with the typed text, letter case ignored, pop up under the box.
+    // Choosing one, pressing Enter or leaving the box selects the entry equal
+    // to the text (letter case ignored), else the first one it begins, and
+    // runs the Click handler once; text that begins no entry is put back to
+    // the entry chosen before. The box never settles on a value outside its
+    // list. Works with the entries filled before or after the call.
+    static void typeToJump(QComboBox *combo);
+    // The entry chosen. On a type-to-jump box the typed text is settled first
+    // as on leaving the box, so a button that takes no focus still reads
+    // what the box shows.
+    static QString chosen(QComboBox *combo);
 };

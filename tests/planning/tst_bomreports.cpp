@@ -1,0 +1,76 @@
+// The two bill reports rendered to CSV from a small firm and compared with
+// references checked by hand: every level indented under its sub-assembly,
+// quantities multiplied down the levels, sub-contracted items marked, item
+// numbers in order (9 before 10), and no level below the third sub-assembly.
+#include "reporting/reportrequest.h"
+#include "support/golden.h"
+#include "support/reportfixture.h"
+#include "support/testfolder.h"
+
+#include <QtTest/QTest>
+
+namespace {
+
+void bills(TestFolder &f)
+{
+    ReportFixture::company(f, QStringLiteral("O'Neil Engineering Works"));
+    f.exec("INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc, ferm_units) VALUES "
+           "('RM-MSP-10', 'MS plate 10 mm', 'Kg'), ('FS-HB-M12', 'Hex bolt M12', 'Nos'), ('EL-MOT-5', 'Motor 5 HP', 'Nos')");
+    f.exec("INSERT INTO products (fmrp_product) VALUES ('Conveyor'), ('Feeder')");
+    auto item = [&f](const char *table, const char *parent, const char *no, const char *code, const char *desc, double qty,
+                     const char *nature) {
+        f.exec(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(QLatin1String(table)),
+               {QString::fromUtf8(parent), QString::fromUtf8(no), QString::fromUtf8(code), QString::fromUtf8(desc), qty,
+                QString::fromUtf8(nature)});
+    };
+    item("fmrp_bom", "Conveyor", "10", " ", "Drive Unit", 2, "Made Inhouse");
+    item("fmrp_bom", "Conveyor", "9", "FS-HB-M12", "Hex bolt M12", 64, "Bought-out");
+    item("fmrp_bom", "Conveyor", "20", " ", "Galvanising of frame", 1, "Sub-contracted");
+    item("fmrp_bom", "Conveyor", "30", " ", "Guard", 1, "Made Inhouse"); // no bill of its own
+    item("fmrp_bom", "Feeder", "10", "EL-MOT-5", "Motor 5 HP", 1, "Bought-out");
+    // Matched by name without letter case, as planning matches it.
+    item("fmrp_bom_assly", "DRIVE UNIT", "10", "EL-MOT-5", "Motor 5 HP", 1, "Bought-out");
+    item("fmrp_bom_assly", "Drive Unit", "20", " ", "Pulley", 2, "Made Inhouse");
+    item("fmrp_bom_assly", "Pulley", "10", "RM-MSP-10", "MS plate 10 mm", 12.5, "Bought-out");
+    item("fmrp_bom_assly", "Pulley", "20", " ", "Shaft", 1, "Made Inhouse");
+    item("fmrp_bom_assly", "Pulley", "30", " ", "Rubber lagging", 1, "Sub-contracted");
+    item("fmrp_bom_assly", "Shaft", "10", "RM-MSP-10", "MS plate 10 mm", 0.5, "Bought-out");
+    // A fourth level is printed but not opened, and so is the loop it makes
+    // (only data written outside the screens can hold one).
+    item("fmrp_bom_assly", "Shaft", "20", " ", "Drive Unit", 1, "Made Inhouse");
+}
+
+} // namespace
+
+class TestBomReports : public QObject
+{
+    Q_OBJECT
+private slots:
+    void render_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("product") << "\\rpt_bom.rpt" << "conveyor" << "rpt_bom.csv";
+        QTest::newRow("sub-assembly") << "\\rpt_bom_assly.rpt" << "Pulley" << "rpt_bom_assly.csv";
+        QTest::newRow("no bill") << "rpt_bom" << "Pump" << "rpt_bom_empty.csv";
+    }
+    void render()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, bill);
+        QFETCH(QString, golden);
+        TestFolder f;
+        bills(f);
+        ReportRequest r(layout, ReportRequest::Store::Main);
+        r.addParameter(QStringLiteral("O'Neil Engineering Works"));
+        r.addParameter(bill);
+        QString why;
+        const QByteArray actual = Golden::csv(f.path(), r, &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QUELLORA_COMPARE_GOLDEN(actual, QStringLiteral(QUELLORA_TEST_DATA "/") + golden);
+    }
+};
+
+QTEST_MAIN(TestBomReports)
+#include "tst_bomreports.moc"
