@@ -2,9 +2,190 @@
 
 #include "widgets/keyfilters.h"
 
+#include "base/messages.h"
+
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+bool isDateChar(QChar c)
+{
+    return c.isDigit() || c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-')
+           || c == QLatin1Char(' ');
+}
+
+// A date box that takes a date as typed. QDateEdit edits one part at a time
+// (the day, then the month ...) and reverts text it cannot read part by part;
+// here the first typed character replaces the whole text, the box holds what
+// is typed, and the date is read from it when the box is left or Enter is
+// pressed.
+class DateBox : public QDateEdit
+{
+public:
+    explicit DateBox(QWidget *parent)
+        : QDateEdit(parent)
+    {
+    }
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        if (!m_typing)
+            return QDateEdit::validate(input, pos);
+        if (input.size() > 10)
+            return QValidator::Invalid;
+        for (const QChar c : std::as_const(input))
+            if (!isDateChar(c))
+                return QValidator::Invalid;
+        return QValidator::Intermediate;
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QString text = event->text();
+        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!m_typing && plain && text.size() == 1 && text.at(0).isDigit() && !isReadOnly()) {
+            startTyping();
+            lineEdit()->setText(QString());
+        }
+        if (!m_typing) {
+            QDateEdit::keyPressEvent(event);
+            return;
+        }
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!finishTyping())
+                return;
+            QDateEdit::keyPressEvent(event);
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            event->accept(); // no stepping through parts of a date being typed
+            return;
+        case Qt::Key_Escape:
+            event->ignore();
+            return;
+        default:
+            break;
+        }
+        // Plain editing (characters, Backspace, arrows, paste) by the line
+        // edit alone, past the part-by-part handling of QDateEdit.
+        lineEdit()->event(event);
+    }
+
+    bool event(QEvent *e) override
+    {
+        // A shortcut (Alt+S on a button) acts without leaving the box: the
+        // date typed so far counts first.
+        if (m_typing && e->type() == QEvent::ShortcutOverride) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            const bool editing = k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Copy)
+                                 || k->matches(QKeySequence::Cut) || k->matches(QKeySequence::Undo)
+                                 || k->matches(QKeySequence::Redo) || k->matches(QKeySequence::SelectAll);
+            const bool modifierOnly = k->key() == Qt::Key_Alt || k->key() == Qt::Key_Control
+                                      || k->key() == Qt::Key_Shift || k->key() == Qt::Key_Meta;
+            if ((k->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) && !editing && !modifierOnly)
+                finishTyping();
+        }
+        return QDateEdit::event(e);
+    }
+
+    // Tab leaves the box, as in every other field, instead of walking through
+    // the parts of the date.
+    bool focusNextPrevChild(bool next) override
+    {
+        if (m_typing && !finishTyping())
+            return true;
+        return QWidget::focusNextPrevChild(next);
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QDateEdit::focusInEvent(event);
+        // The whole date selected shows that typing replaces it.
+        if (!m_typing && event->reason() != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, [this] {
+                if (hasFocus() && !m_typing)
+                    selectAll();
+            });
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        if (m_typing && event->reason() != Qt::PopupFocusReason && !finishTyping()) {
+            // Back to the box with the typing kept, to be corrected.
+            QTimer::singleShot(0, this, [this] {
+                setFocus(Qt::OtherFocusReason);
+            });
+            QWidget::focusOutEvent(event);
+            return;
+        }
+        QDateEdit::focusOutEvent(event);
+    }
+
+private:
+    void startTyping()
+    {
+        m_typing = true;
+        // The box's own part-by-part machinery must not see the free text.
+        lineEdit()->blockSignals(true);
+    }
+
+    void endTyping()
+    {
+        m_typing = false;
+        lineEdit()->blockSignals(false);
+    }
+
+    // Reads the typed date. False (after the message) when it is no date; the
+    // typing stays in the box.
+    bool finishTyping()
+    {
+        const QString typed = lineEdit()->text().trimmed();
+        if (typed.isEmpty()) {
+            endTyping();
+            lineEdit()->setText(textFromDateTime(dateTime()));
+            return true;
+        }
+        const QDate d = Fields::typedDate(typed, displayFormat(), date());
+        if (!d.isValid() || d < minimumDate() || d > maximumDate()) {
+            const QString example = QDate(QDate::currentDate().year(), 3, 15).toString(displayFormat());
+            Messages::inform(QStringLiteral("\"%1\" is not a date. Type the %2, for example %3.")
+                                 .arg(typed, orderWords(), example));
+            lineEdit()->selectAll();
+            return false;
+        }
+        endTyping();
+        setDate(d);
+        // setDate leaves the text alone when the date did not change.
+        lineEdit()->setText(textFromDateTime(dateTime()));
+        return true;
+    }
+
+    // "day, month and year" in the order the box reads them.
+    QString orderWords() const
+    {
+        const QString f = displayFormat();
+        QList<std::pair<qsizetype, QString>> parts{{f.indexOf(QLatin1Char('d')), QStringLiteral("day")},
+                                                  {f.indexOf(QLatin1Char('M')), QStringLiteral("month")},
+                                                  {f.indexOf(QLatin1Char('y')), QStringLiteral("year")}};
+        std::sort(parts.begin(), parts.end());
+        return QStringLiteral("%1, %2 and %3").arg(parts[0].second, parts[1].second, parts[2].second);
+    }
+
+    bool m_typing = false;
+};
+
+} // namespace
 
 namespace Fields {
 
@@ -21,10 +202,80 @@ QLineEdit *decimalBox(QWidget *parent, const char *name, int maxLength)
 
 QDateEdit *datePicker(QWidget *parent, const char *name)
 {
-    auto *d = named(new QDateEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto *d = named(new DateBox(parent), name);
+    d->setDisplayFormat(dateFormat());
     d->setCalendarPopup(true);
     return d;
+}
+
+QString dateFormat()
+{
+    // Only the order is taken from the desktop; the parts are always written
+    // in full, so a box reads the same whatever the short format abbreviates.
+    const QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    const qsizetype d = f.indexOf(QLatin1Char('d')), m = f.indexOf(QLatin1Char('M')),
+                    y = f.indexOf(QLatin1Char('y'));
+    if (d < 0 || m < 0 || y < 0)
+        return QStringLiteral("dd/MM/yyyy");
+    if (y < m && m < d)
+        return QStringLiteral("yyyy-MM-dd");
+    if (m < d)
+        return QStringLiteral("MM/dd/yyyy");
+    return QStringLiteral("dd/MM/yyyy");
+}
+
+QDate typedDate(const QString &text, const QString &format, const QDate &current)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    // Order of the parts in the format.
+    QList<std::pair<qsizetype, QChar>> order{{format.indexOf(QLatin1Char('d')), QLatin1Char('d')},
+                                             {format.indexOf(QLatin1Char('M')), QLatin1Char('M')},
+                                             {format.indexOf(QLatin1Char('y')), QLatin1Char('y')}};
+    std::sort(order.begin(), order.end());
+    QStringList parts;
+    static const QRegularExpression digitsOnly(QStringLiteral("^\\d+$"));
+    if (digitsOnly.match(t).hasMatch()) {
+        // 150326 or 15032026: two digits per part, the year two or four.
+        if (t.size() != 6 && t.size() != 8)
+            return {};
+        const int yearLen = t.size() == 8 ? 4 : 2;
+        qsizetype at = 0;
+        for (const auto &p : order) {
+            const int len = p.second == QLatin1Char('y') ? yearLen : 2;
+            parts << t.mid(at, len);
+            at += len;
+        }
+    } else {
+        static const QRegularExpression seps(QStringLiteral("[/.\\- ]+"));
+        parts = t.split(seps);
+        for (const QString &p : std::as_const(parts))
+            if (p.isEmpty() || !digitsOnly.match(p).hasMatch())
+                return {};
+        if (parts.size() == 2 && order.at(2).second == QLatin1Char('y')) {
+            parts << QString::number(current.isValid() ? current.year() : QDate::currentDate().year());
+        } else if (parts.size() != 3) {
+            return {};
+        }
+    }
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString &p = parts.at(i);
+        const int v = p.toInt();
+        switch (order.at(i).second.unicode()) {
+        case 'd': if (p.size() > 2) return {}; day = v; break;
+        case 'M': if (p.size() > 2) return {}; month = v; break;
+        default:
+            if (p.size() == 2)
+                year = 2000 + v;
+            else if (p.size() == 4)
+                year = v;
+            else
+                return {};
+        }
+    }
+    return QDate(year, month, day); // invalid for 31/02 and the like
 }
 
 QComboBox *editableCombo(QWidget *parent, const char *name, int minimumChars)

@@ -1,5 +1,8 @@
 #include "widgets/keyfilters.h"
 
+#include "base/values.h"
+#include "widgets/statusnote.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,6 +34,17 @@ public:
         , m_box(box)
         , m_allowPoint(allowPoint)
     {
+        // Typed keys never bring such characters; an edit that adds some is
+        // a paste or a drop.
+        m_lastForeign = foreign(box->text()).size();
+        QObject::connect(box, &QLineEdit::textEdited, this, [this](const QString &text) {
+            const QString chars = foreign(text);
+            if (chars.size() > m_lastForeign)
+                noteForeign(text, chars);
+            m_lastForeign = chars.size();
+        });
+        QObject::connect(box, &QLineEdit::textChanged, this,
+                         [this](const QString &text) { m_lastForeign = foreign(text).size(); });
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -55,8 +69,40 @@ public:
     }
 
 private:
+    // The characters of `text` the box's keys would have dropped: anything
+    // but digits, and for a decimal box every point after the first.
+    QString foreign(const QString &text) const
+    {
+        QString out;
+        bool point = false;
+        for (const QChar c : text) {
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                continue;
+            if (m_allowPoint && c == QLatin1Char('.') && !point) {
+                point = true;
+                continue;
+            }
+            out += c;
+        }
+        return out;
+    }
+
+    void noteForeign(const QString &text, const QString &chars) const
+    {
+        QStringList shown;
+        for (const QChar c : chars) {
+            const QString q = c == QLatin1Char(' ') ? QStringLiteral("blank") : QStringLiteral("\"%1\"").arg(c);
+            if (!shown.contains(q))
+                shown << q;
+        }
+        StatusNote::show(QStringLiteral("Pasted into a number box: %1 cannot be typed there, so \"%2\" counts as %3.")
+                             .arg(shown.join(QStringLiteral(" ")), text,
+                                  Values::plainNumber(Values::numericValue(text))));
+    }
+
     QLineEdit *m_box;
     bool m_allowPoint;
+    qsizetype m_lastForeign = 0;
 };
 
 // Selects all once the focus change (and the mouse press that may have caused

@@ -5,7 +5,10 @@ class QTextEdit;
 class QPlainTextEdit;
 
 // Typing rules of entry boxes, installed as key-press filters on the box
-// (not validators), so pasted text is never filtered, only typed keys.
+// (not validators), so pasted text is never filtered, only typed keys. A
+// paste into a number box that brings characters its keys would drop
+// ("1O0", "-5") is kept as pasted, and a status note (StatusNote) says which
+// characters those are and what number the box now reads.
 //
 // Only keys that type a character are judged: navigation, Tab, Enter, Esc,
 // Delete and shortcuts with Ctrl/Alt (Ctrl+V, Ctrl+A ...) pass untouched.

@@ -1,26 +1,169 @@
 #include "widgets/screenbase.h"
 #include "widgets/storeguard.h"
 
+#include "base/messages.h"
 #include "db/db.h"
 #include "widgets/itembuttons.h"
 #include "widgets/listview.h"
+#include "widgets/statusnote.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QShowEvent>
+#include <QTextEdit>
+#include <QTime>
+#include <QToolBar>
 #include <algorithm>
 
 namespace {
 bool g_layoutMemory = true;
 QString g_settingsFile;
+
+// The entry control a widget belongs to: the line edit inside a drop-down or
+// a date box, the viewport of a text box, belong to their owner.
+QWidget *entryOwner(QObject *o)
+{
+    auto *w = qobject_cast<QWidget *>(o);
+    if (!w)
+        return nullptr;
+    QWidget *p = w->parentWidget();
+    if (p && (qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p)
+              || qobject_cast<QTextEdit *>(p) || qobject_cast<QPlainTextEdit *>(p)))
+        return p;
+    return w;
+}
+
+bool isEntry(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QTextEdit *>(w)
+           || qobject_cast<const QPlainTextEdit *>(w);
+}
+
+QString entryValue(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    if (auto *s = qobject_cast<const QAbstractSpinBox *>(w))
+        return s->text();
+    if (auto *t = qobject_cast<const QTextEdit *>(w))
+        return t->toPlainText();
+    if (auto *t = qobject_cast<const QPlainTextEdit *>(w))
+        return t->toPlainText();
+    return {};
+}
+
+// Rows the screen's connection has written since it was opened; -1 when it
+// cannot tell.
+qint64 rowsWritten(const QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        return -1;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select total_changes()")) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
 } // namespace
+
+// Watches what the user types into the screen's entry controls, and which
+// button clicks wrote to the store.
+class ScreenBase::Typing : public QObject
+{
+public:
+    explicit Typing(ScreenBase *screen)
+        : QObject(screen)
+        , m_screen(screen)
+    {
+    }
+
+    // Value each box held before the user's first key in it since the last
+    // save.
+    QList<std::pair<QPointer<QWidget>, QString>> typedFrom;
+
+    bool touched(const QWidget *w) const
+    {
+        return std::any_of(typedFrom.cbegin(), typedFrom.cend(), [w](const auto &p) { return p.first == w; });
+    }
+    qint64 writtenAtPress = -1;
+    QString savedWhat;
+
+    void watch(QWidget *w)
+    {
+        w->installEventFilter(this);
+        if (auto *a = qobject_cast<QAbstractScrollArea *>(w))
+            a->viewport()->installEventFilter(this);
+        if (auto *c = qobject_cast<QComboBox *>(w); c && c->lineEdit())
+            c->lineEdit()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        bool edits = false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ContextMenu: // its Paste, Cut, Delete
+        case QEvent::Drop:
+            edits = true;
+            break;
+        case QEvent::MouseButtonPress: // X11 pastes the selection on a middle click
+            edits = static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton;
+            break;
+        default: break;
+        }
+        if (edits) {
+            if (QWidget *owner = entryOwner(watched); owner && !touched(owner))
+                typedFrom.append({owner, entryValue(owner)});
+        }
+        return false;
+    }
+
+    bool unsaved() const
+    {
+        return std::any_of(typedFrom.cbegin(), typedFrom.cend(),
+                           [](const auto &p) { return p.first && entryValue(p.first) != p.second; });
+    }
+
+    // The text that names the row being saved: the first filled box in the
+    // screen's tab order.
+    QString firstFilledBox() const
+    {
+        for (QWidget *w = m_screen->nextInFocusChain(); w && w != m_screen; w = w->nextInFocusChain()) {
+            if (!m_screen->isAncestorOf(w))
+                break;
+            if (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget()))
+                continue;
+            const bool box = qobject_cast<QLineEdit *>(w)
+                             || (qobject_cast<QComboBox *>(w) && static_cast<QComboBox *>(w)->isEditable());
+            if (!box)
+                continue;
+            const QString t = entryValue(w).simplified();
+            if (!t.isEmpty())
+                return t.size() > 40 ? t.left(39) + QChar(0x2026) : t;
+        }
+        return {};
+    }
+
+private:
+    ScreenBase *m_screen;
+};
 
 ScreenBase::ScreenBase(const QString &name, const QString &caption, QWidget *parent)
     : QWidget(parent)
+    , m_typing(std::make_unique<Typing>(this))
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -127,25 +270,77 @@ void ScreenBase::saveLayout()
 
 bool ScreenBase::escapeCloses() const
 {
-    switch (m_escape) {
-    case Escape::Ignore: return false;
-    case Escape::Close: return true;
-    case Escape::Auto: break;
-    }
-    const auto buttons = findChildren<QAbstractButton *>();
-    return std::none_of(buttons.begin(), buttons.end(),
-                        [](const QAbstractButton *b) { return ItemButtons::isSaveButton(b); });
+    return m_escape == Escape::Close || !hasUnsavedTyping();
+}
+
+bool ScreenBase::hasUnsavedTyping() const
+{
+    return m_typing && m_typing->unsaved();
+}
+
+void ScreenBase::markTypingSaved()
+{
+    if (m_typing)
+        m_typing->typedFrom.clear();
 }
 
 void ScreenBase::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        if (escapeCloses())
+        if (escapeCloses()
+            || Messages::askYesNo(QStringLiteral("You have typed entries on \"%1\" that are not saved.\n"
+                                                 "Close it and lose them?")
+                                      .arg(windowTitle().trimmed())))
             closeScreen();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ScreenBase::watchTyping()
+{
+    Typing *t = m_typing.get();
+    const auto widgets = findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (!isEntry(w) || entryOwner(w) != w)
+            continue;
+        // The page box and zoom of a report viewer hold no data of the screen.
+        bool tool = false;
+        for (QWidget *p = w->parentWidget(); p && p != this && !tool; p = p->parentWidget())
+            tool = qobject_cast<QToolBar *>(p) != nullptr;
+        if (!tool)
+            t->watch(w);
+    }
+    // Connected after the screen's own handlers, so these run once the
+    // screen has done its work.
+    const auto buttons = findChildren<QAbstractButton *>();
+    for (QAbstractButton *b : buttons) {
+        const bool save = ItemButtons::isSaveButton(b);
+        connect(b, &QAbstractButton::pressed, t, [this, t, save] {
+            t->writtenAtPress = rowsWritten(mrp.cn);
+            if (save)
+                t->savedWhat = t->firstFilledBox();
+        });
+        connect(b, &QAbstractButton::clicked, t, [this, t, save] {
+            const qint64 before = t->writtenAtPress;
+            t->writtenAtPress = -1;
+            if (before < 0 || rowsWritten(mrp.cn) <= before)
+                return;
+            markTypingSaved();
+            if (!save)
+                return;
+            const QString at = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+            const QString where = windowTitle().trimmed();
+            StatusNote::show(t->savedWhat.isEmpty()
+                                 ? QStringLiteral("Saved in %1 at %2").arg(where, at)
+                                 : QStringLiteral("Saved \u201c%1\u201d in %2 at %3").arg(t->savedWhat, where, at));
+        });
+    }
+    // Taking a row up for editing fills the boxes: nothing typed yet.
+    const auto lists = findChildren<ListView *>();
+    for (ListView *l : lists)
+        connect(l, &ListView::rowActivated, t, [this] { markTypingSaved(); });
 }
 
 void ScreenBase::closeScreen()
@@ -164,6 +359,7 @@ void ScreenBase::showEvent(QShowEvent *event)
         m_shownOnce = true;
         if (m_autoTabOrder)
             setTabOrderTopToBottom();
+        watchTyping();
     }
 }
 

@@ -23,9 +23,16 @@ class QSettings;
 //       guard([this] { fillList(); });
 //   }
 //
-// Keys: Esc does nothing on a screen that holds an ItemButtons::save button
-// (typed data is never thrown away by a stray key); elsewhere it closes the
-// window. setEscapeCloses() overrides either way.
+// Keys: Esc closes the screen. When the user has typed into its entry boxes
+// since the screen was loaded, filled from a list or saved, Esc first asks
+// whether to close without saving (Yes closes, No stays), so a stray key never
+// throws typed data away. setEscapeCloses(true) closes without asking (a
+// screen with nothing to lose, such as About); a screen that knows better
+// overrides hasUnsavedTyping().
+//
+// Saving: after a click on a button made by ItemButtons::save() that wrote to
+// the store, the typing counts as saved and a short status note says what was
+// saved (StatusNote).
 //
 // Tab order: at the first show the focusable controls are ordered by their
 // place on the window, row by row from top to bottom, left to right within a
@@ -56,8 +63,19 @@ public:
     // The same as a slot: connect(btn, &QToolButton::clicked, this, guarded([this]{ save(); }));
     static std::function<void()> guarded(std::function<void()> fn);
 
-    void setEscapeCloses(bool closes) { m_escape = closes ? Escape::Close : Escape::Ignore; }
+    // true: Esc closes without asking; false (the default): Esc asks first
+    // when there is unsaved typing.
+    void setEscapeCloses(bool closes) { m_escape = closes ? Escape::Close : Escape::Auto; }
+    // Whether Esc may close the screen without asking.
     virtual bool escapeCloses() const;
+    // True when an entry box holds text the user typed (or pasted) that has
+    // not been saved since: its value differs from the one it held before the
+    // user's first key in it.
+    virtual bool hasUnsavedTyping() const;
+    // Forgets the typing: what the boxes hold now counts as saved. Done by
+    // itself after a save that wrote, and after a list row was taken up for
+    // editing.
+    void markTypingSaved();
 
     // Closes the screen: its child-window frame when it sits in one.
     void closeScreen();
@@ -79,9 +97,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    enum class Escape { Auto, Ignore, Close };
+    enum class Escape { Auto, Close };
+    class Typing;
     std::unique_ptr<QSettings> settings() const;
     void restoreLayout();
+    void watchTyping();
+
+    std::unique_ptr<Typing> m_typing;
 
     Escape m_escape = Escape::Auto;
     bool m_autoTabOrder = true;

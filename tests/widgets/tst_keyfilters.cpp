@@ -1,4 +1,5 @@
 #include "widgets/keyfilters.h"
+#include "widgets/statusnote.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -89,6 +90,57 @@ private slots:
         box.clear();
         box.paste();
         QCOMPARE(box.text(), QStringLiteral("12ab.3.4"));
+    }
+
+    void pasteWithCharactersKeysWouldDropLeavesANote_data()
+    {
+        QTest::addColumn<bool>("decimal");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("note"); // empty: no note
+        QTest::newRow("whole: letter O for a nought")
+            << false << "" << "1O0"
+            << "Pasted into a number box: \"O\" cannot be typed there, so \"1O0\" counts as 1.";
+        QTest::newRow("whole: minus sign")
+            << false << "" << "-5" << "Pasted into a number box: \"-\" cannot be typed there, so \"-5\" counts as -5.";
+        QTest::newRow("whole: point") << false << "" << "2.5"
+                                      << "Pasted into a number box: \".\" cannot be typed there, so \"2.5\" counts as 2.5.";
+        QTest::newRow("decimal: second point") << true << "" << "1.2.3"
+                                               << "Pasted into a number box: \".\" cannot be typed there, so \"1.2.3\" counts as 1.2.";
+        QTest::newRow("decimal: point beside a typed one") << true << "4." << "5.1"
+                                                           << "Pasted into a number box: \".\" cannot be typed there, so \"4.5.1\" counts as 4.5.";
+        QTest::newRow("decimal: thousands comma and blank")
+            << true << "" << "1,250 0" << "Pasted into a number box: \",\" blank cannot be typed there, so \"1,250 0\" counts as 1.";
+        QTest::newRow("whole: digits only, no note") << false << "" << "125" << "";
+        QTest::newRow("decimal: one point, no note") << true << "" << "12.50" << "";
+    }
+    void pasteWithCharactersKeysWouldDropLeavesANote()
+    {
+        QFETCH(bool, decimal);
+        QFETCH(QString, start);
+        QFETCH(QString, pasted);
+        QFETCH(QString, note);
+        QLineEdit box;
+        decimal ? KeyFilters::decimal(&box) : KeyFilters::wholeNumber(&box);
+        QTest::keyClicks(&box, start);
+        StatusNote::clearLast();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), start + pasted); // kept as pasted
+        QCOMPARE(StatusNote::last(), note);
+        // Typing on after the paste brings nothing new: no second note.
+        StatusNote::clearLast();
+        QTest::keyClicks(&box, QStringLiteral("7"));
+        QVERIFY(StatusNote::last().isEmpty());
+    }
+
+    void textSetByTheScreenLeavesNoNote()
+    {
+        QLineEdit box;
+        KeyFilters::wholeNumber(&box);
+        StatusNote::clearLast();
+        box.setText(QStringLiteral("12 pcs"));
+        QVERIFY(StatusNote::last().isEmpty());
     }
 
     void selectOnFocusByTabAndByMouse()
