@@ -2,6 +2,7 @@
 
 #include "base/resources.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -23,6 +24,13 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // Esc closes the guide like any other screen, wherever the focus is in it.
+    auto *esc = new QAction(this);
+    esc->setObjectName(QStringLiteral("act_close_guide"));
+    esc->setShortcut(QKeySequence(Qt::Key_Escape));
+    esc->setShortcutContext(Qt::WindowShortcut);
+    connect(esc, &QAction::triggered, this, &QWidget::close);
+    addAction(esc);
     back->setEnabled(false);
     auto *bar = new QHBoxLayout;
     bar->addWidget(contents);

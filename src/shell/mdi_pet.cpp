@@ -7,9 +7,12 @@
 #include "shell/screenregistry.h"
 #include "base/session.h"
 #include "base/storeevents.h"
+#include "widgets/statusnote.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 
 mdi_pet::mdi_pet(QWidget *parent)
     : QMainWindow(parent)
@@ -29,11 +33,26 @@ mdi_pet::mdi_pet(QWidget *parent)
     // Each screen keeps its own size: activating the About box must not
     // maximise it because the screen before it was.
     m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // Without scroll bars the area's smallest size is that of its largest
+    // screen, and tiling screens bigger than their tiles would grow the main
+    // window past the desktop. With them the area scrolls instead.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_area);
     buildMenu();
     // After a restore every open screen shows data that is gone: close them,
     // so the next opening reads the restored store.
     connect(StoreEvents::instance(), &StoreEvents::storeReplaced, this, &mdi_pet::closeAllScreens);
+    // Notes sit in a label of their own: a menu's status tips would wipe a
+    // plain status message at once.
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("lbl_note"));
+    m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addPermanentWidget(m_note);
+    m_noteTimer = new QTimer(this);
+    m_noteTimer->setSingleShot(true);
+    connect(m_noteTimer, &QTimer::timeout, m_note, &QLabel::clear);
+    connect(StatusNote::instance(), &StatusNote::posted, this, &mdi_pet::showNote);
     resize(1200, 800);
 }
 
@@ -167,6 +186,26 @@ void mdi_pet::buildMenu()
 
     connect(m_actions.value(QStringLiteral("mnuexit")), &QAction::triggered, this, &mdi_pet::mnuexit_Click);
     m_windowMenu = findChild<QMenu *>(QStringLiteral("mnuwindow"));
+    m_goTo = new QAction(QStringLiteral("&Go to Screen…"), this);
+    m_goTo->setObjectName(QStringLiteral("mnu_goto"));
+    m_goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_goTo->setShortcutContext(Qt::ApplicationShortcut);
+    connect(m_goTo, &QAction::triggered, this, &mdi_pet::goToScreen);
+    m_cascade = new QAction(QStringLiteral("&Cascade"), this);
+    m_cascade->setObjectName(QStringLiteral("mnu_cascade"));
+    connect(m_cascade, &QAction::triggered, this, &mdi_pet::cascadeScreens);
+    m_tile = new QAction(QStringLiteral("&Tile"), this);
+    m_tile->setObjectName(QStringLiteral("mnu_tile"));
+    connect(m_tile, &QAction::triggered, this, &mdi_pet::tileScreens);
+    for (QAction *a : {m_goTo, m_cascade, m_tile})
+        m_actions.insert(a->objectName(), a);
+    // The shortcut also lives on the window itself, so it works while the
+    // Window menu has never been opened; still one action, one binding.
+    addAction(m_goTo);
+    // A text box takes Ctrl+K for itself (delete to the end of the line on
+    // Linux desktops), which would swallow the shortcut wherever the user is
+    // typing; the program's own binding wins.
+    qApp->installEventFilter(this);
     connect(m_windowMenu, &QMenu::aboutToShow, this, &mdi_pet::fillWindowMenu);
     fillWindowMenu();
     QAction *guide = m_actions.value(QStringLiteral("mnuUsrGd"));
@@ -177,20 +216,13 @@ void mdi_pet::buildMenu()
 
 void mdi_pet::fillWindowMenu()
 {
+    // clear() deletes only the actions the menu owns: the three fixed ones
+    // belong to the window and come back each time.
     m_windowMenu->clear();
-    QAction *go = m_windowMenu->addAction(QStringLiteral("&Go to Screen…"));
-    go->setObjectName(QStringLiteral("mnu_goto"));
-    go->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    go->setShortcutContext(Qt::ApplicationShortcut);
-    connect(go, &QAction::triggered, this, &mdi_pet::goToScreen);
-    // Shortcuts of a menu's actions only work while the action lives in a
-    // widget; keep it on the window too.
-    addAction(go);
+    m_windowMenu->addAction(m_goTo);
     m_windowMenu->addSeparator();
-    QAction *cascade = m_windowMenu->addAction(QStringLiteral("&Cascade"));
-    connect(cascade, &QAction::triggered, m_area, &QMdiArea::cascadeSubWindows);
-    QAction *tile = m_windowMenu->addAction(QStringLiteral("&Tile"));
-    connect(tile, &QAction::triggered, m_area, &QMdiArea::tileSubWindows);
+    m_windowMenu->addAction(m_cascade);
+    m_windowMenu->addAction(m_tile);
     const auto windows = m_area->subWindowList();
     if (!windows.isEmpty())
         m_windowMenu->addSeparator();
@@ -237,7 +269,11 @@ QWidget *mdi_pet::openScreen(const QString &name)
     if (QWidget *open = findScreen(name)) {
         for (QMdiSubWindow *w : m_area->subWindowList())
             if (w->widget() == open) {
+                if (w->isMinimized())
+                    w->showNormal();
                 m_area->setActiveSubWindow(w);
+                w->raise();
+                open->setFocus(Qt::OtherFocusReason);
                 return open;
             }
         open->raise();
@@ -297,6 +333,42 @@ void mdi_pet::closeAllScreens()
     m_area->closeAllSubWindows();
 }
 
+void mdi_pet::arrange(void (QMdiArea::*how)())
+{
+    // Maximised screens are put back to normal size first: QMdiArea leaves a
+    // maximised window maximised and covering the others.
+    for (QMdiSubWindow *w : m_area->subWindowList())
+        if (w->isMaximized())
+            w->showNormal();
+    const QSize keep = size();
+    const bool wasMaximized = isMaximized();
+    (m_area->*how)();
+    if (!wasMaximized && size() != keep)
+        resize(keep);
+}
+
+void mdi_pet::tileScreens()
+{
+    arrange(&QMdiArea::tileSubWindows);
+}
+
+void mdi_pet::cascadeScreens()
+{
+    arrange(&QMdiArea::cascadeSubWindows);
+}
+
+void mdi_pet::showNote(const QString &text)
+{
+    m_note->setText(text);
+    m_note->setToolTip(text);
+    m_noteTimer->start(StatusNote::kShowMs);
+}
+
+QString mdi_pet::noteText() const
+{
+    return m_note->text();
+}
+
 void mdi_pet::mnuUsrGd_Click()
 {
     if (!m_help)
@@ -312,6 +384,20 @@ void mdi_pet::goToScreen()
     GoToScreenDialog dlg(Session::role(), this);
     if (dlg.exec() == QDialog::Accepted && !dlg.chosenScreen().isEmpty())
         openScreen(dlg.chosenScreen());
+}
+
+bool mdi_pet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && m_goTo && m_goTo->isEnabled()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && (w->window() == this || w->window()->parentWidget() == this)
+            && key->keyCombination() == m_goTo->shortcut()[0]) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void mdi_pet::closeEvent(QCloseEvent *event)

@@ -5,7 +5,9 @@
 #include "db/mrpclass.h"
 
 class QAction;
+class QLabel;
 class QMdiArea;
+class QTimer;
 class QMdiSubWindow;
 class QMenu;
 
@@ -36,18 +38,32 @@ public slots:
     void goToScreen();
     // Closes every open screen, e.g. after the store was replaced by a restore.
     void closeAllScreens();
+    // Arranges the open screens inside the window, which keeps its size.
+    void tileScreens();
+    void cascadeScreens();
+    // Shows a short note (StatusNote) in the status bar for a few seconds.
+    void showNote(const QString &text);
+    QString noteText() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenu();
     void fillWindowMenu();
+    void arrange(void (QMdiArea::*how)());
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, bool hidden = false);
 
     MRPClass m_mrp;
     QMdiArea *m_area = nullptr;
     QMenu *m_windowMenu = nullptr;
+    // Made once: a shortcut bound by two actions fires neither.
+    QAction *m_goTo = nullptr;
+    QAction *m_cascade = nullptr;
+    QAction *m_tile = nullptr;
+    QLabel *m_note = nullptr;
+    QTimer *m_noteTimer = nullptr;
     QHash<QString, QAction *> m_actions;
     QWidget *m_help = nullptr;
 };

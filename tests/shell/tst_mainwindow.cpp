@@ -4,17 +4,23 @@
 #include "shell/screenregistry.h"
 #include "base/session.h"
 #include "base/storeevents.h"
+#include "widgets/screenbase.h"
+#include "widgets/statusnote.h"
 #include "support/scriptedmessages.h"
 #include "support/testfolder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -36,6 +42,34 @@ QStringList openTitles(mdi_pet &w)
     for (QMdiSubWindow *s : w.mdiArea()->subWindowList())
         out << s->widget()->objectName();
     return out;
+}
+
+// Presses Ctrl+K on the main window and, in the Go to Screen box that comes
+// up, types `find` and presses Enter.
+void goToByKeys(mdi_pet &w, const QString &find, QWidget *focus = nullptr)
+{
+    bool seen = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto *dlg = qobject_cast<GoToScreenDialog *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        seen = true;
+        QTest::keyClicks(dlg->txt_find, find);
+        QTest::keyClick(dlg->txt_find, Qt::Key_Return);
+    });
+    // The offscreen platform leaves no window active once a dialog closed.
+    QApplication::setActiveWindow(&w);
+    if (focus)
+        focus->setFocus();
+    QTest::keyClick(focus ? focus : static_cast<QWidget *>(&w), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY2(seen, "Ctrl+K did not open Go to Screen");
+}
+
+void showActive(mdi_pet &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
 } // namespace
@@ -235,6 +269,185 @@ private slots:
         QVERIFY(help->isVisible());
         QCOMPARE(help->browser()->source().toString(), QStringLiteral("qrc:/docs/user-guide.html"));
         QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Contents")));
+    }
+
+    void ctrlKOpensGoToScreenAndBringsAnOpenScreenToFront()
+    {
+        TestFolder folder;
+        Session::setRole(QStringLiteral("Administrator"));
+        // Opening the Window menu (twice) must not bind the shortcut again.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("[Aa]mbiguous")));
+        mdi_pet w;
+        w.load();
+        showActive(w);
+        auto *menu = w.findChild<QMenu *>(QStringLiteral("mnuwindow"));
+        emit menu->aboutToShow();
+        emit menu->aboutToShow();
+        int bound = 0;
+        for (QAction *a : w.findChildren<QAction *>())
+            bound += a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_K) ? 1 : 0;
+        QCOMPARE(bound, 1);
+
+        goToByKeys(w, QStringLiteral("stock enq"));
+        QCOMPARE(openTitles(w), QStringList{"frm_enquiry"});
+        QWidget *enquiry = w.findScreen(QStringLiteral("frm_enquiry"));
+        QWidget *returns = w.openScreen(QStringLiteral("frm_returns"));
+        w.mdiArea()->subWindowList().constFirst()->showMinimized();
+        // Typing in a text box, which takes Ctrl+K for itself on Linux desktops.
+        auto *box = returns->findChild<QLineEdit *>();
+        QVERIFY(box);
+        goToByKeys(w, QStringLiteral("stock enq"), box);
+        QCOMPARE(openTitles(w), (QStringList{"frm_enquiry", "frm_returns"}));
+        QCOMPARE(w.mdiArea()->activeSubWindow()->widget(), enquiry);
+        QVERIFY(!w.mdiArea()->activeSubWindow()->isMinimized());
+    }
+
+    void arrangingKeepsTheMainWindowsSize_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Tile") << "mnu_tile";
+        QTest::newRow("Cascade") << "mnu_cascade";
+    }
+    void arrangingKeepsTheMainWindowsSize()
+    {
+        QFETCH(QString, command);
+        TestFolder folder;
+        mdi_pet w;
+        w.load();
+        w.resize(1000, 600);
+        showActive(w);
+        // Maximised screens whose fields need more room than a tile gives.
+        for (const char *name : {"frm_po", "frm_mat_receipts", "frm_matls", "frm_issues"})
+            w.openScreen(QLatin1String(name));
+        QCoreApplication::processEvents();
+        const QSize before = w.size();
+        w.menuAction(command)->trigger();
+        // Once the window is laid out again (a status tip, a screen changing
+        // size), a grown smallest size of the screens' area takes effect.
+        w.mdiArea()->updateGeometry();
+        w.layout()->activate();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), before);
+        QVERIFY(w.statusBar()->isVisible());
+        QVERIFY(w.rect().contains(w.statusBar()->geometry()));
+        for (QMdiSubWindow *s : w.mdiArea()->subWindowList())
+            QVERIFY(!s->isMaximized());
+        // A screen opened afterwards still fits: the window does not grow.
+        w.openScreen(QStringLiteral("frm_enquiry"));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), before);
+    }
+
+    void escapeClosesEveryScreenWithNothingTyped()
+    {
+        TestFolder folder;
+        Session::setRole(QStringLiteral("Administrator"));
+        ScriptedMessages msgs;
+        mdi_pet w;
+        w.load();
+        showActive(w);
+        QStringList stayed;
+        for (const ScreenInfo &info : ScreenRegistry::all()) {
+            if (!info.create || !info.childWindow)
+                continue;
+            QWidget *screen = w.openScreen(info.name);
+            QVERIFY(screen);
+            QCoreApplication::processEvents();
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && screen->isAncestorOf(focus) ? focus : screen, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            if (w.findScreen(info.name))
+                stayed << info.name;
+            w.closeAllScreens();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(stayed, QStringList{});
+        QCOMPARE(msgs.texts(), QStringList{});
+    }
+
+    void escapeAsksOnAScreenWithTyping_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No stays") << false;
+        QTest::newRow("Yes closes") << true;
+    }
+    void escapeAsksOnAScreenWithTyping()
+    {
+        QFETCH(bool, yes);
+        TestFolder folder;
+        ScriptedMessages msgs;
+        mdi_pet w;
+        w.load();
+        showActive(w);
+        auto *screen = qobject_cast<ScreenBase *>(w.openScreen(QStringLiteral("frm_issues")));
+        QVERIFY(screen);
+        auto *mir = screen->findChild<QLineEdit *>(QStringLiteral("txt_mirno"));
+        QVERIFY(mir);
+        mir->setFocus();
+        QTest::keyClicks(mir, QStringLiteral("MIR-77"));
+        const QString title = screen->windowTitle().trimmed();
+        msgs.answer(yes);
+        QTest::keyClick(mir, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(msgs.texts().size(), 1);
+        QVERIFY(msgs.last().contains(title));
+        QCOMPARE(w.findScreen(QStringLiteral("frm_issues")) == nullptr, yes);
+        if (!yes)
+            QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("txt_mirno"))->text(), QStringLiteral("MIR-77"));
+    }
+
+    void escapeClosesTheUserGuide()
+    {
+        TestFolder folder;
+        mdi_pet w;
+        w.load();
+        showActive(w);
+        QTest::keyClick(&w, Qt::Key_F1);
+        auto *help = w.findChild<HelpWindow *>();
+        QVERIFY(help && help->isVisible());
+        QApplication::setActiveWindow(help);
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        help->browser()->setFocus();
+        QTest::keyClick(help->browser(), Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+    }
+
+    void notesShowInTheStatusBar()
+    {
+        TestFolder folder;
+        mdi_pet w;
+        w.load();
+        showActive(w);
+        StatusNote::show(QStringLiteral("Report exported: rpt_grr.pdf in /tmp"));
+        QCOMPARE(w.noteText(), QStringLiteral("Report exported: rpt_grr.pdf in /tmp"));
+        auto *note = w.statusBar()->findChild<QLabel *>(QStringLiteral("lbl_note"));
+        QVERIFY(note && note->isVisible());
+        // A menu's status tip does not wipe it.
+        QStatusTipEvent tip(QString{});
+        QCoreApplication::sendEvent(&w, &tip);
+        QCOMPARE(w.noteText(), QStringLiteral("Report exported: rpt_grr.pdf in /tmp"));
+        // The signed-in line stays where it was.
+        QVERIFY(w.findChild<QLabel *>(QStringLiteral("lbl_signed_in"))->isVisible());
+    }
+
+    void savingAMasterRowLeavesANoteNotABox()
+    {
+        TestFolder folder;
+        ScriptedMessages msgs;
+        mdi_pet w;
+        w.load();
+        showActive(w);
+        QWidget *units = w.openScreen(QStringLiteral("frm_mat_units"));
+        auto *box = units->findChild<QLineEdit *>(QStringLiteral("txt_unit"));
+        auto *save = units->findChild<QAbstractButton *>(QStringLiteral("cmd_save_unit"));
+        QVERIFY(box && save);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("Drums"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(folder.scalar(QStringLiteral("select count(*) from units_matl where feru_units = 'Drums'")).toInt(), 1);
+        QVERIFY2(w.noteText().startsWith(QStringLiteral("Saved \u201cDrums\u201d in Maintain Material Units at ")),
+                 qPrintable(w.noteText()));
+        QVERIFY(msgs.texts().isEmpty());
     }
 
     void windowMenuListsOpenScreens()
