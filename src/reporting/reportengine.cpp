@@ -109,6 +109,8 @@ void ReportEngine::clear()
     m_bands.clear();
     m_pages.clear();
     m_headings.clear();
+    m_edges.clear();
+    m_cellScale.clear();
 }
 
 bool ReportEngine::fail(const QString &why)
@@ -427,6 +429,7 @@ bool ReportEngine::run(const ReportRequest &request)
     const double footer = QFontMetricsF(font(7.5), &m_device).height() + 8;
     m_bodyHeight = m_pageSize.height() - 2 * m_margin - headerHeight() - footer;
 
+    fitOneLineColumns();
     calibrate();
     QList<QList<double>> edges;
     for (int i = 0; i < m_sections.size(); ++i)
@@ -698,6 +701,8 @@ QFont ReportEngine::bandFont(Band::Kind kind) const
 
 QList<double> ReportEngine::columnEdges(int sectionIndex) const
 {
+    if (sectionIndex < m_edges.size())
+        return m_edges.at(sectionIndex);
     const Section &s = m_sections.at(sectionIndex);
     double total = 0;
     for (const ReportColumn &c : s.columns)
@@ -709,6 +714,64 @@ QList<double> ReportEngine::columnEdges(int sectionIndex) const
         edges << x;
     }
     return edges;
+}
+
+void ReportEngine::fitOneLineColumns()
+{
+    // A document number broken in the middle ("GRR-20" / "26-0147") reads as
+    // two numbers. Its column takes the room its longest value needs from the
+    // columns that may wrap, each of which keeps most of its width; what is
+    // still missing is made up by printing that column's values smaller.
+    constexpr double kMaxGive = 0.35;
+    constexpr double kMinScale = 0.6;
+    constexpr double kRoom = 2 * kCellPadding + 8;
+    m_edges.clear();
+    m_cellScale.clear();
+    const QFontMetricsF fm(bandFont(Band::Kind::Detail), &m_device);
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const QList<ReportColumn> &cols = m_sections.at(s).columns;
+        const int n = int(cols.size());
+        double total = 0;
+        for (const ReportColumn &c : cols)
+            total += c.width;
+        QList<double> width;
+        for (const ReportColumn &c : cols)
+            width << m_bodyWidth * c.width / total;
+        QList<double> need(n, 0.0);
+        for (const Band &b : std::as_const(m_bands)) {
+            if (b.section != s || b.kind != Band::Kind::Detail)
+                continue;
+            for (int c = 0; c < n; ++c)
+                if (cols.at(c).oneLine && !b.cells.value(c).isEmpty())
+                    need[c] = std::max(need[c], fm.horizontalAdvance(b.cells.value(c)) + kRoom);
+        }
+        double missing = 0, spare = 0;
+        for (int c = 0; c < n; ++c) {
+            if (cols.at(c).oneLine)
+                missing += std::max(0.0, need.at(c) - width.at(c));
+            else
+                spare += width.at(c) * kMaxGive;
+        }
+        QList<double> scale(n, 1.0);
+        if (missing > 0) {
+            const double take = std::min(missing, spare);
+            for (int c = 0; c < n; ++c) {
+                if (!cols.at(c).oneLine)
+                    width[c] -= spare > 0 ? width.at(c) * kMaxGive * take / spare : 0;
+                else if (need.at(c) > width.at(c))
+                    width[c] += (need.at(c) - width.at(c)) * take / missing;
+            }
+            for (int c = 0; c < n; ++c)
+                if (cols.at(c).oneLine && need.at(c) > width.at(c) + 0.5)
+                    scale[c] = std::max(kMinScale, (width.at(c) - kRoom) / (need.at(c) - kRoom));
+        }
+        QList<double> edges{0};
+        double x = 0;
+        for (double w : std::as_const(width))
+            edges << (x += w);
+        m_edges << edges;
+        m_cellScale << scale;
+    }
 }
 
 QStringList ReportEngine::wrap(const QString &text, const QFont &f, double width) const
@@ -784,7 +847,10 @@ void ReportEngine::wrapBand(Band &band, const QList<ReportColumn> &columns, cons
             while (end < ncol && band.cells.value(end).isEmpty())
                 ++end;
         band.spanEnd << end;
-        band.lines << (t.isEmpty() ? QStringList{} : wrap(t, f, edges.at(end) - edges.at(c) - 2 * kCellPadding - 2));
+        if (band.kind == Band::Kind::Detail && columns.at(c).oneLine)
+            band.lines << (t.isEmpty() ? QStringList{} : QStringList{t});
+        else
+            band.lines << (t.isEmpty() ? QStringList{} : wrap(t, f, edges.at(end) - edges.at(c) - 2 * kCellPadding - 2));
     }
 }
 
@@ -816,15 +882,18 @@ std::shared_ptr<QTextDocument> ReportEngine::buildDocument(int sectionIndex, con
     // One edit block: the document is laid out once at the end.
     cur.beginEditBlock();
     bool firstBlock = true;
+    const QList<double> scale = m_cellScale.value(sectionIndex);
     auto emitBand = [&](const Band &b, const QTextCharFormat &cf, const QColor &color) {
         const int n = lineCount(b);
+        const bool detail = b.kind == Band::Kind::Detail;
         for (int k = 0; k < n; ++k) {
             QTextBlockFormat bf;
             // Collapsing margins: the gap between two rows is kGap.
             bf.setTopMargin(k == 0 ? kGap : 0);
             bf.setBottomMargin(k == n - 1 ? kGap : 0);
             QList<QTextOption::Tab> tabs;
-            QString text;
+            QStringList cellTexts;
+            QList<double> cellScales;
             for (int c = 0; c < b.lines.size(); ++c) {
                 const QStringList &cl = b.lines.at(c);
                 if (cl.isEmpty())
@@ -840,7 +909,8 @@ std::shared_ptr<QTextDocument> ReportEngine::buildDocument(int sectionIndex, con
                     tabs << QTextOption::Tab((x0 + edges.value(c + 1)) / 2, QTextOption::CenterTab);
                 else
                     tabs << QTextOption::Tab(x0 + kCellPadding, QTextOption::LeftTab);
-                text += QLatin1Char('\t') + cl.value(k);
+                cellTexts << cl.value(k);
+                cellScales << (detail ? scale.value(c, 1.0) : 1.0);
             }
             bf.setTabPositions(tabs);
             QTextCharFormat f = cf;
@@ -853,7 +923,18 @@ std::shared_ptr<QTextDocument> ReportEngine::buildDocument(int sectionIndex, con
             } else {
                 cur.insertBlock(bf, f);
             }
-            cur.insertText(text, f);
+            for (int i = 0; i < cellTexts.size(); ++i) {
+                if (cellScales.at(i) < 1.0) {
+                    QTextCharFormat small = f;
+                    QFont sf = f.font();
+                    sf.setPointSizeF(sf.pointSizeF() * cellScales.at(i));
+                    small.setFont(sf);
+                    cur.insertText(QStringLiteral("\t"), f);
+                    cur.insertText(cellTexts.at(i), small);
+                } else {
+                    cur.insertText(QLatin1Char('\t') + cellTexts.at(i), f);
+                }
+            }
         }
     };
 

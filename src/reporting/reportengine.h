@@ -129,6 +129,7 @@ private:
     double bandHeight(const Band &band) const;
     QFont bandFont(Band::Kind kind) const;
     QList<double> columnEdges(int section) const;
+    void fitOneLineColumns();
     QStringList wrap(const QString &text, const QFont &font, double width) const;
     void wrapBand(Band &band, const QList<ReportColumn> &columns, const QList<double> &edges) const;
     static int lineCount(const Band &band);
@@ -157,6 +158,10 @@ private:
     // of each section, broken into lines.
     double m_lineHeight[7] = {};
     QList<Band> m_headings;
+    // Per section: column edges after one-line columns took the room they
+    // need, and the size factor of each column's cells (1: the body size).
+    QList<QList<double>> m_edges;
+    QList<QList<double>> m_cellScale;
     mutable QHash<QString, QVector<double>> m_asciiAdvance; // per font: advances of the ASCII characters
     QImage m_device;            // fixes the layout resolution at 96 dpi
 };

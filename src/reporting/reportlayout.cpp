@@ -174,6 +174,7 @@ bool ReportLayout::parse(const QString &text, const QString &sourceName, QString
                 else if (!t.isEmpty() && t != QLatin1String("none"))
                     return fail(QStringLiteral("the total \"%1\" is none of sum, count").arg(t));
             }
+            c.oneLine = c.format.isEmpty() && ReportColumn::namesDocumentNumber(c.field, c.heading);
             columns.append(c);
             continue;
         }
@@ -327,4 +328,14 @@ const ReportColumn *ReportLayout::column(const QString &field) const
         if (c.field.compare(field, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
+}
+
+bool ReportColumn::namesDocumentNumber(const QString &field, const QString &heading)
+{
+    // "GRR No", "PO Number", "GRR / MIR No", "Newest GRR No"; fields such as
+    // ferm_grrno, ferm_pono, ferm_mirno.
+    static const QRegularExpression inHeading(QStringLiteral("\\b(GRR|GRN|MIR|MRN|PO)\\b"));
+    static const QRegularExpression inField(QStringLiteral("(^|_)(grr|grn|mir|mrn|po)_?no$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return inHeading.match(heading).hasMatch() || inField.match(field).hasMatch();
 }

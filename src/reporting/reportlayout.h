@@ -14,6 +14,12 @@ struct ReportColumn
     Qt::Alignment align = Qt::AlignLeft;
     QString format;            // "" text, "0", "0.00", "#,##0.00", "date", "date:dd/MM/yyyy"
     Total total = Total::None;
+    // Document numbers (GRR, PO, MIR ...) are never broken over two lines: the
+    // page widens such a column, or prints it smaller, instead. Set for text
+    // columns whose heading or field names such a number.
+    bool oneLine = false;
+
+    static bool namesDocumentNumber(const QString &field, const QString &heading);
 };
 
 // A value the caller supplies by position.
