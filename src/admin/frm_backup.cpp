@@ -3,6 +3,7 @@
 #include "admin/backuplogic.h"
 #include "admin/frm_changedir.h"
 #include "base/messages.h"
+#include "widgets/statusnote.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -156,6 +157,7 @@ void frm_backup::cmd_backup_Click()
         txt_destname->setFocus();
         return;
     }
+    StatusNote::show(QStringLiteral("Backup written: %1 in %2").arg(QFileInfo(txt_destname->text()).fileName(), QDir::toNativeSeparators(QFileInfo(txt_destname->text()).absolutePath())));
     startProgress();
     txt_destname->clear();
 }

@@ -1,6 +1,7 @@
 #include "reporting/rptview.h"
 
 #include "base/messages.h"
+#include "widgets/statusnote.h"
 
 #include <QAction>
 #include <QApplication>
@@ -387,6 +388,7 @@ bool RptView::exportTo(ReportExporter::Format format, const QString &path)
     QApplication::restoreOverrideCursor();
     if (!ok)
         Messages::inform(why, tr("Report"), MsgIcon::Information);
+    if (ok) StatusNote::show(tr("Report exported: %1 in %2").arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
     return ok;
 }
 

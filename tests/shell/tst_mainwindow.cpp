@@ -4,6 +4,8 @@
 #include "shell/screenregistry.h"
 #include "base/session.h"
 #include "base/storeevents.h"
+#include "reporting/reportrequest.h"
+#include "reporting/rptview.h"
 #include "widgets/screenbase.h"
 #include "widgets/statusnote.h"
 #include "support/scriptedmessages.h"
@@ -18,7 +20,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -447,6 +451,33 @@ private slots:
         QCOMPARE(folder.scalar(QStringLiteral("select count(*) from units_matl where feru_units = 'Drums'")).toInt(), 1);
         QVERIFY2(w.noteText().startsWith(QStringLiteral("Saved \u201cDrums\u201d in Maintain Material Units at ")),
                  qPrintable(w.noteText()));
+        QVERIFY(msgs.texts().isEmpty());
+    }
+
+    void exportAndBackupLeaveNotesNotBoxes()
+    {
+        TestFolder folder;
+        ScriptedMessages msgs;
+        QTemporaryDir out;
+        mdi_pet w;
+        w.load();
+        showActive(w);
+
+        RptView view;
+        view.setFileChooser([&](const QString &, const QString &, const QString &) { return out.filePath("reorder"); });
+        QVERIFY(view.showReport(ReportRequest(QStringLiteral("rpt_reord"))));
+        for (QAction *a : view.findChildren<QAction *>())
+            if (a->text() == QLatin1String("CSV"))
+                a->trigger();
+        QVERIFY(QFileInfo::exists(out.filePath("reorder.csv")));
+        QCOMPARE(w.noteText(), QStringLiteral("Report exported: reorder.csv in %1").arg(QDir::toNativeSeparators(out.path())));
+
+        QWidget *backup = w.openScreen(QStringLiteral("frm_backup"));
+        QVERIFY(backup);
+        backup->findChild<QLineEdit *>(QStringLiteral("txt_destname"))->setText(out.filePath("monday.mdb"));
+        QTest::mouseClick(backup->findChild<QPushButton *>(QStringLiteral("cmd_backup")), Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(out.filePath("monday.mdb")));
+        QCOMPARE(w.noteText(), QStringLiteral("Backup written: monday.mdb in %1").arg(QDir::toNativeSeparators(out.path())));
         QVERIFY(msgs.texts().isEmpty());
     }
 
