@@ -16,6 +16,14 @@ QVector<QStringList> Facilities::rows() const
     return out;
 }
 
+QStringList Facilities::names() const
+{
+    return Db::column(m_db,
+                      QStringLiteral("SELECT tarv_facility FROM tarv_facilities GROUP BY tarv_facility "
+                                     "ORDER BY min(rowid)"),
+                      {}, QStringLiteral("Reading the facility names"));
+}
+
 QStringList Facilities::locations() const
 {
     return Db::column(m_db, QStringLiteral("SELECT DISTINCT tarv_location FROM tarv_facilities"), {},

@@ -17,6 +17,8 @@ public:
 
     // {facility, location} per row, in the order the store returns them.
     QVector<QStringList> rows() const;
+    // The facility names, each once, in the order they were first stored.
+    QStringList names() const;
     // The locations already used, each once.
     QStringList locations() const;
 

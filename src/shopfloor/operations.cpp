@@ -11,6 +11,22 @@ QVector<QStringList> Operations::rows() const
     return out;
 }
 
+QStringList Operations::codes() const
+{
+    return Db::column(m_db, QStringLiteral("SELECT tarv_opcode FROM tarv_ops ORDER BY rowid"), {},
+                      QStringLiteral("Reading the operation codes"));
+}
+
+std::optional<QString> Operations::description(const QString &code) const
+{
+    const QVector<QSqlRecord> found =
+        Db::rows(m_db, QStringLiteral("SELECT tarv_operation FROM tarv_ops WHERE tarv_opcode=? LIMIT 1"), {code},
+                 QStringLiteral("Reading the operation"));
+    if (found.isEmpty())
+        return std::nullopt;
+    return Db::text(found.first().value(0));
+}
+
 bool Operations::save(const QString &code, const QString &description) const
 {
     const QString doing = QStringLiteral("Saving the operation");

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 // The operations the works can perform (tarv_ops): a code and a description.
 // Reference data only; workstation times and item routings that name a code
@@ -19,6 +20,11 @@ public:
 
     // {code, description} per row, in the order the store returns them.
     QVector<QStringList> rows() const;
+    // Every code, in the order they were stored.
+    QStringList codes() const;
+    // The description of the code (letter case ignored); nullopt when the
+    // code is not there.
+    std::optional<QString> description(const QString &code) const;
 
     // Adds the code as typed, or rewrites the description of the row whose
     // code equals it (letter case ignored); the stored code keeps the letter

@@ -1,0 +1,105 @@
+#include "shopfloor/workflow.h"
+
+#include "base/values.h"
+#include "db/db.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const char kFind[] = "SELECT rowid FROM tarv_workflow WHERE tarv_sub_assly=? AND tarv_opcode=? AND tarv_seqs=? LIMIT 1";
+}
+
+QStringList Workflow::items() const
+{
+    const QString doing = QStringLiteral("Reading the products and made-in-house items");
+    QStringList all = Db::column(m_db, QStringLiteral("SELECT fmrp_product FROM products"), {}, doing);
+    all += Db::column(m_db,
+                      QStringLiteral("SELECT fmrp_item_desc FROM fmrp_bom WHERE fmrp_nature=? ORDER BY fmrp_itemno"),
+                      {QStringLiteral("Made Inhouse")}, doing);
+    all += Db::column(m_db,
+                      QStringLiteral("SELECT DISTINCT fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_nature=? "
+                                     "ORDER BY fmrp_item_desc"),
+                      {QStringLiteral("Made Inhouse")}, doing);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    return all;
+}
+
+QVector<WorkflowStep> Workflow::rows(const QString &item) const
+{
+    QVector<WorkflowStep> out;
+    for (const QSqlRecord &r :
+         Db::rows(m_db,
+                  QStringLiteral("SELECT tarv_sub_assly, tarv_opcode, tarv_qty, tarv_seqs FROM tarv_workflow "
+                                 "WHERE tarv_sub_assly=? ORDER BY rowid"),
+                  {item}, QStringLiteral("Reading the workflow")))
+        out.append({Db::text(r.value(0)), Db::text(r.value(1)), r.value(2), r.value(3)});
+    return out;
+}
+
+QStringList Workflow::texts(const WorkflowStep &s)
+{
+    const QString blank = QStringLiteral(" ");
+    auto shown = [&](const QString &t) { return t.isEmpty() ? blank : t; };
+    return {shown(s.item), shown(s.opcode), Db::text(s.qty, blank), Db::text(s.sequence, blank)};
+}
+
+std::optional<Refusal> Workflow::check(const WorkflowEntry &e)
+{
+    if (e.item.trimmed().isEmpty())
+        return Refusal{QStringLiteral("There is no product or made-in-house item to route: add products or bills of "
+                                      "materials first"),
+                       QStringLiteral("cmb_sub_assly")};
+    if (e.opcode.trimmed().isEmpty())
+        return Refusal{QStringLiteral("There is no operation to route through: add one on \"Maintain Operations\" "
+                                      "first"),
+                       QStringLiteral("cmb_opcode")};
+    if (e.qty.trimmed().isEmpty())
+        return Refusal{QStringLiteral("Quantity is blank!!"), QStringLiteral("txt_qty")};
+    // Typing gives digits only; pasting can give a sign.
+    if (Values::numericValue(e.qty) < 0)
+        return Refusal{QStringLiteral("Quantity can not be less than 0"), QStringLiteral("txt_qty")};
+    if (e.sequence < FirstSequence || e.sequence > LastSequence)
+        return Refusal{QStringLiteral("Workflow Sequence must be from 1 to 9999"), QStringLiteral("cmb_sequence")};
+    return std::nullopt;
+}
+
+bool Workflow::exists(const QString &item, const QString &opcode, int sequence) const
+{
+    return !Db::scalar(m_db, QLatin1String(kFind), {item, opcode, sequence}, QStringLiteral("Reading the workflow"))
+                .isNull();
+}
+
+bool Workflow::save(const WorkflowEntry &e) const
+{
+    // A whole number: a pasted fraction keeps its whole part.
+    const int qty = int(std::trunc(Values::numericValue(e.qty)));
+    const QString doing = QStringLiteral("Saving the workflow step");
+    Transaction tx(m_db, doing);
+    const QVariant rowid = Db::scalar(m_db, QLatin1String(kFind), {e.item, e.opcode, e.sequence}, doing);
+    const bool added = rowid.isNull();
+    if (added)
+        Db::insert(m_db, QStringLiteral("tarv_workflow"),
+                   {{QStringLiteral("tarv_sub_assly"), e.item},
+                    {QStringLiteral("tarv_opcode"), e.opcode},
+                    {QStringLiteral("tarv_qty"), qty},
+                    {QStringLiteral("tarv_seqs"), e.sequence}},
+                   doing);
+    else
+        Db::updateRow(m_db, QStringLiteral("tarv_workflow"), rowid, {{QStringLiteral("tarv_qty"), qty}}, doing);
+    tx.commit();
+    return added;
+}
+
+bool Workflow::remove(const QString &item, const QString &opcode, int sequence) const
+{
+    const QString doing = QStringLiteral("Deleting the workflow step");
+    Transaction tx(m_db, doing);
+    const QVariant rowid = Db::scalar(m_db, QLatin1String(kFind), {item, opcode, sequence}, doing);
+    if (rowid.isNull())
+        return false;
+    Db::exec(m_db, QStringLiteral("DELETE FROM tarv_workflow WHERE rowid=?"), {rowid}, doing);
+    tx.commit();
+    return true;
+}
