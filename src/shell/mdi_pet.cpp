@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QDir>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -53,7 +54,11 @@ mdi_pet::mdi_pet(QWidget *parent)
     m_noteTimer->setSingleShot(true);
     connect(m_noteTimer, &QTimer::timeout, m_note, &QLabel::clear);
     connect(StatusNote::instance(), &StatusNote::posted, this, &mdi_pet::showNote);
-    resize(1200, 800);
+    // Until it is maximised, the window fits the desktop with its status bar.
+    QSize size(1200, 800);
+    if (const QScreen *desk = screen())
+        size = size.boundedTo(desk->availableGeometry().size() - QSize(20, 40));
+    resize(size);
 }
 
 mdi_pet::~mdi_pet()

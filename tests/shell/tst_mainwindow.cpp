@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -452,6 +453,16 @@ private slots:
         QVERIFY2(w.noteText().startsWith(QStringLiteral("Saved \u201cDrums\u201d in Maintain Material Units at ")),
                  qPrintable(w.noteText()));
         QVERIFY(msgs.texts().isEmpty());
+    }
+
+    void mainWindowFitsTheDesktopWithItsStatusBar()
+    {
+        TestFolder folder;
+        mdi_pet w;
+        w.load();
+        const QSize room = w.screen()->availableGeometry().size();
+        QVERIFY2(w.width() <= room.width() && w.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(w.width()).arg(w.height()).arg(room.width()).arg(room.height())));
     }
 
     void exportAndBackupLeaveNotesNotBoxes()
