@@ -1,7 +1,6 @@
 #include "base/values.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace Values {
 
@@ -44,9 +43,9 @@ double round2(double value)
         return value;
     // 17 significant digits would expose the binary error (2.675 ->
     // 2.67499999...); 15 is the precision a double holds reliably.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", std::fabs(value));
-    const QString s = QString::fromLatin1(buf);
+    // QString::number always writes a point: printf would follow the
+    // desktop's locale and write "2,675" on a German desktop.
+    const QString s = QString::number(std::fabs(value), 'g', 15);
     if (s.contains(QLatin1Char('e')))
         return std::nearbyint(value * 100.0) / 100.0;
     const int dot = s.indexOf(QLatin1Char('.'));
@@ -75,13 +74,11 @@ QString plainNumber(double value)
         return QString::number(value);
     if (value == 0.0)
         return QStringLiteral("0");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    QString s = QString::fromLatin1(buf);
-    if (s.contains(QLatin1Char('e'))) {
-        std::snprintf(buf, sizeof buf, "%.6f", value);
-        s = QString::fromLatin1(buf);
-    }
+    // Never the desktop's locale: the text goes back into boxes and stores
+    // and must read as the same number on every machine.
+    QString s = QString::number(value, 'g', 15);
+    if (s.contains(QLatin1Char('e')))
+        s = QString::number(value, 'f', 6);
     if (s.contains(QLatin1Char('.'))) {
         while (s.endsWith(QLatin1Char('0')))
             s.chop(1);

@@ -1,6 +1,14 @@
 #include "base/values.h"
+#include "support/commalocale.h"
 
 #include <QtTest/QTest>
+
+// On a German or French desktop the C library writes "12,5": figures written
+// into a box or a store must still read back as the same number.
+#define UNDER_COMMA_LOCALE(loc)                                                                          \
+    CommaLocale loc;                                                                                     \
+    if (!loc.active())                                                                                   \
+        QSKIP("no decimal-comma locale installed (scripts/install-deps.sh generates de_DE.UTF-8)");
 
 class TestValues : public QObject
 {
@@ -70,6 +78,33 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, expected);
         QCOMPARE(Values::plainNumber(value), expected);
+    }
+
+    void round2UnderCommaLocale_data() { round2_data(); }
+    void round2UnderCommaLocale()
+    {
+        UNDER_COMMA_LOCALE(loc)
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        QCOMPARE(Values::round2(value), expected);
+    }
+
+    void plainNumberUnderCommaLocale_data()
+    {
+        plainNumber_data();
+        QTest::newRow("PO line quantity") << 12.5 << "12.5";
+        QTest::newRow("PO line rate") << 2.75 << "2.75";
+        QTest::newRow("half") << 0.5 << "0.5";
+    }
+    void plainNumberUnderCommaLocale()
+    {
+        UNDER_COMMA_LOCALE(loc)
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        const QString text = Values::plainNumber(value);
+        QCOMPARE(text, expected);
+        // What is written into a box reads back as the same figure.
+        QCOMPARE(Values::numericValue(text), value == 0.0 ? 0.0 : value);
     }
 };
 
