@@ -15,6 +15,11 @@ signals:
     // window closes and reopens them, or screens refresh their lists.
     void storeReplaced();
 
+    // Stock or order figures of the material changed: a receipt, an issue,
+    // a return, an opening balance or an order line was saved or removed.
+    // Open screens showing that material read their figures again.
+    void stockMoved(const QString &matCode);
+
 private:
     StoreEvents() = default;
 };

@@ -18,12 +18,17 @@ QString errorText(const QSqlError &e)
     return t;
 }
 
-void applyPragmas(const QSqlDatabase &db)
+void applyPragmas(const QSqlDatabase &db, const QString &path)
 {
     // WAL lets several windows and several running copies share one folder:
     // readers never block the writer.
     exec(db, QStringLiteral("PRAGMA journal_mode=WAL"), {}, QStringLiteral("Setting the store's journal mode"));
-    exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"), {}, QStringLiteral("Setting the store's sync mode"));
+    // A receipt or issue the user was told is saved must survive a power cut:
+    // the main store syncs every commit. The scratch store is refilled before
+    // each report, so losing its last run costs nothing.
+    const bool scratch = QFileInfo(path).fileName().compare(QStringLiteral("tarvreps.mdb"), Qt::CaseInsensitive) == 0;
+    exec(db, scratch ? QStringLiteral("PRAGMA synchronous=NORMAL") : QStringLiteral("PRAGMA synchronous=FULL"), {},
+         QStringLiteral("Setting the store's sync mode"));
 }
 
 } // namespace
@@ -51,7 +56,7 @@ QString openStore(QSqlDatabase &db, const QString &connectionName, const QString
     }
     q = QSqlQuery();
     try {
-        applyPragmas(db);
+        applyPragmas(db, path);
     } catch (const DbError &e) {
         db.close();
         return e.dbText();
@@ -66,7 +71,7 @@ QSqlDatabase createStore(const QString &connectionName, const QString &path)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
         throw DbError(QStringLiteral("Creating %1").arg(path), errorText(db.lastError()));
-    applyPragmas(db);
+    applyPragmas(db, path);
     return db;
 }
 

@@ -55,6 +55,9 @@ Addressbook::Addressbook(QWidget *parent) : ScreenBase(QStringLiteral("Addressbo
     Cmb_Patie_Name = named(new QComboBox(this), "Cmb_Patie_Name");
     Cmb_Patie_Name->setEditable(true);
     Cmb_Patie_Name->setInsertPolicy(QComboBox::NoInsert);
+    // A new vendor typed as the start of a known one ("Acme" before "ACME
+    // LTD") stays as typed; completion would save over the known vendor.
+    Cmb_Patie_Name->setCompleter(nullptr);
     // Clicking into the box selects "Add New" so typing replaces it.
     KeyFilters::selectOnFocus(Cmb_Patie_Name->lineEdit());
     Ad1 = box("Ad1", "fvq_pb_Ad1", 100);

@@ -46,7 +46,7 @@ public:
     ListView *LV_Appoint;
 
     // The text the name box shows when no vendor is being edited.
-    static QString addNewText() { return QStringLiteral("Add New"); }
+    static QString addNewText() { return VendorBook::placeholderName(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

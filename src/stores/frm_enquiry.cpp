@@ -4,6 +4,7 @@
 #include "widgets/fields.h"
 #include "widgets/keyfilters.h"
 #include "widgets/listview.h"
+#include "base/storeevents.h"
 #include "base/values.h"
 
 #include <QComboBox>
@@ -96,6 +97,13 @@ frm_enquiry::frm_enquiry(QWidget *parent) : ScreenBase(QStringLiteral("frm_enqui
     outer->addWidget(Frame2, 1);
 
     connect(cmb_mat_code, &QComboBox::activated, this, guarded([this] { showFigures(); }));
+    // A receipt, issue, return or order line saved in another window changes
+    // the figures shown: they are read again at once.
+    connect(StoreEvents::instance(), &StoreEvents::stockMoved, this, [this](const QString &matCode) {
+        if (!cmb_mat_code->currentText().isEmpty()
+            && cmb_mat_code->currentText().compare(matCode, Qt::CaseInsensitive) == 0)
+            guard([this] { showFigures(); });
+    });
     connect(cmd_search, &QPushButton::clicked, this, guarded([this] { search(); }));
     connect(LV_matl, &ListView::rowActivated, this,
             [this](int, const QStringList &texts) { guard([&] { pick(texts); }); });

@@ -7,7 +7,9 @@
 #include "base/messages.h"
 #include "widgets/nomenclature.h"
 #include "base/session.h"
+#include "base/storeevents.h"
 #include "base/values.h"
+#include "stores/farahead.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -153,6 +155,8 @@ void frm_issues::buildControls()
     connect(cmb_mat_code, &QComboBox::activated, this, guarded([this] { cmb_mat_code_Click(); }));
     connect(cmd_avail, &QPushButton::clicked, this, guarded([this] { cmd_avail_Click(); }));
     connect(cmd_issue_matl, &QPushButton::clicked, this, guarded([this] { cmd_issue_matl_Click(); }));
+    connect(StoreEvents::instance(), &StoreEvents::stockMoved, this,
+            [this](const QString &matCode) { guard([&] { stockMoved(matCode); }); });
 }
 
 void frm_issues::formLoad()
@@ -197,22 +201,75 @@ void frm_issues::cmb_mat_code_Click()
 
 void frm_issues::showIssueLines()
 {
+    showMirHeader();
     QVector<QStringList> rows;
     for (const IssueLine &l : m_issues->lines(txt_mirno->text()))
         rows.append({l.matCode, Values::plainNumber(l.mirQty), Values::plainNumber(l.issuedQty)});
     LV_issues->setRows(rows);
 }
 
+void frm_issues::showMirHeader()
+{
+    // A MIR already written keeps its date and project for every later
+    // issue: they are shown, and cannot be changed here, as soon as the
+    // number is recognised.
+    const auto h = m_issues->mirHeader(txt_mirno->text());
+    dt_mirdt->setEnabled(!h);
+    cmb_proj_name->setEnabled(!h);
+    if (!h) {
+        dt_mirdt->setToolTip(QString());
+        cmb_proj_name->setToolTip(QString());
+        return;
+    }
+    if (h->date.isValid())
+        dt_mirdt->setDate(h->date);
+    if (!Combo::select(cmb_proj_name, h->project)) {
+        cmb_proj_name->addItem(h->project);
+        Combo::select(cmb_proj_name, h->project);
+    }
+    const QString tip = QStringLiteral("MIR %1 is booked to project %2 of %3")
+                            .arg(txt_mirno->text().trimmed(), h->project, h->date.toString(QStringLiteral("dd/MM/yyyy")));
+    dt_mirdt->setToolTip(tip);
+    cmb_proj_name->setToolTip(tip);
+}
+
 void frm_issues::cmd_avail_Click()
 {
     clearAvailability();
-    m_listedMaterial = cmb_mat_code->currentText();
+    cmd_issue_matl->setEnabled(false);
+    const QString code = cmb_mat_code->currentText();
+    // A typed code the master does not know must not leave the previous
+    // material's description beside an empty list.
+    const auto m = m_issues->material(code);
+    if (!m) {
+        txt_mat_desc->clear();
+        txt_units->clear();
+        return refuse(MaterialIssues::unknownMaterialMessage(code), QStringLiteral("cmb_mat_code"));
+    }
+    txt_mat_desc->setText(m->first);
+    txt_units->setText(m->second);
+    m_listedMaterial = code;
+    listAvailability();
+    cmd_issue_matl->setEnabled(true);
+}
+
+void frm_issues::listAvailability()
+{
     m_listed = m_issues->availability(m_listedMaterial);
     QVector<QStringList> rows;
     for (const AvailableReceipt &r : m_listed)
         rows.append({blankIfEmpty(r.grrNo), Values::plainNumber(r.qty), blankIfEmpty(r.location)});
     LV_availability->setRows(rows);
-    cmd_issue_matl->setEnabled(true);
+}
+
+void frm_issues::stockMoved(const QString &matCode)
+{
+    // Another window received, issued or returned: the list shows the
+    // material's stock as it is now, and the MIR its lines.
+    if (!m_listedMaterial.isEmpty() && m_listedMaterial.compare(matCode, Qt::CaseInsensitive) == 0)
+        listAvailability();
+    if (!txt_mirno->text().trimmed().isEmpty())
+        showIssueLines();
 }
 
 void frm_issues::clearAvailability()
@@ -248,6 +305,9 @@ void frm_issues::cmd_issue_matl_Click()
     const IssueEntry e = entry();
     if (const auto r = MaterialIssues::check(e, m_listed, m_listedMaterial))
         return refuse(r->message, r->focus);
+    if (FarAhead::isFarAhead(e.issuedDate)
+        && !Messages::askYesNo(FarAhead::question(QStringLiteral("The issue date"), e.issuedDate)))
+        return;
     if (!Messages::askOkCancel(MaterialIssues::confirmQuestion()))
         return;
 

@@ -54,6 +54,9 @@ private:
     void cmb_mat_code_Click();
     void showIssueLines();
     void cmd_avail_Click();
+    void listAvailability();
+    void showMirHeader();
+    void stockMoved(const QString &matCode);
     void cmd_issue_matl_Click();
     void clearAvailability();
     IssueEntry entry() const;

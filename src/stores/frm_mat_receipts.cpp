@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "widgets/nomenclature.h"
 #include "base/values.h"
+#include "stores/farahead.h"
 #include "stores/materialreceipts.h"
 #include "stores/purchaseorders.h"
 #include "widgets/typinglimit.h"
@@ -170,6 +171,9 @@ void frm_mat_receipts::buildControls()
     LV_po_items->setNumericColumns({3, 4, 5, 6, 7, 8, 10, 11});
     outer->addWidget(LV_po_items, 1);
 
+    // A GRR number typed over the one taken from the list is a new receipt,
+    // not the row double-clicked earlier.
+    connect(txt_grrno, &QLineEdit::textEdited, this, [this] { m_rememberedGrr.clear(); });
     connect(cmb_pono, &QComboBox::activated, this, guarded([this] { cmb_pono_Click(); }));
     connect(cmb_mat_code, &QComboBox::activated, this, guarded([this] { cmb_mat_code_Click(); }));
     connect(cmd_save_item, &QToolButton::clicked, this, guarded([this] { cmd_save_item_Click(); }));
@@ -202,6 +206,9 @@ void frm_mat_receipts::formLoad()
 
 void frm_mat_receipts::cmb_pono_Click()
 {
+    // The row double-clicked belongs to the order shown before.
+    m_rememberedGrr.clear();
+    cmd_del_item->setEnabled(false);
     const QString poNo = cmb_pono->currentText();
     if (const auto h = m_orders->header(poNo)) {
         dt_podt->setDate(h->poDate);
@@ -282,11 +289,19 @@ void frm_mat_receipts::cmd_save_item_Click()
         return refuse(r->message, r->focus);
 
     const GrrMatch match = m_receipts->resolve(e);
-    if (match.kind == GrrMatch::Kind::SameMaterial)
+    const bool correction = m_receipts->isCorrection(e, match);
+    if (match.kind == GrrMatch::Kind::SameMaterial && !correction)
         return refuse(MaterialReceipts::sameGrrMessage(), QStringLiteral("txt_grrno"));
+    if (const auto r = MaterialReceipts::correctionRefusal(e, match))
+        return refuse(r->message, r->focus);
+    if (FarAhead::isFarAhead(e.receiptDate)
+        && !Messages::askYesNo(FarAhead::question(QStringLiteral("The date of receipt"), e.receiptDate)))
+        return;
     if (m_receipts->orderClosed(e.poNo) && !Messages::askYesNo(MaterialReceipts::closedOrderQuestion(e.poNo)))
         return;
-    if (match.kind == GrrMatch::Kind::OtherMaterial && !Messages::askYesNo(MaterialReceipts::overwriteQuestion(match)))
+    if (const auto q = m_receipts->overReceiptQuestion(e, match); q && !Messages::askYesNo(*q))
+        return;
+    if (match.kind != GrrMatch::Kind::None && !Messages::askYesNo(MaterialReceipts::overwriteQuestion(match)))
         return;
     if (m_receipts->save(e, match) == MaterialReceipts::Outcome::Changed)
         return refuse(MaterialReceipts::changedMessage(), QStringLiteral("txt_grrno"));
@@ -326,9 +341,16 @@ void frm_mat_receipts::LV_po_items_DblClick(const QStringList &texts)
 void frm_mat_receipts::cmd_del_item_Click()
 {
     cmd_del_item->setEnabled(false);
+    if (const auto r = m_receipts->deleteRefusal(m_selectedGrr, m_selectedMat))
+        return refuse(r->message, r->focus);
     if (!Messages::askOkCancel(m_receipts->deleteQuestion(m_selectedGrr, m_selectedMat)))
         return;
-    m_receipts->deleteReceipt(m_selectedGrr, m_selectedMat);
+    if (m_receipts->deleteReceipt(m_selectedGrr, m_selectedMat) == MaterialReceipts::Removal::IssuedFrom) {
+        if (const auto r = m_receipts->deleteRefusal(m_selectedGrr, m_selectedMat))
+            return refuse(r->message, r->focus);
+    }
+    // The deleted row can no longer be the one a save overwrites.
+    m_rememberedGrr.clear();
     for (QLineEdit *box : {txt_item_qty, txt_accepted_qty, txt_item_rate, txt_ex_tax, txt_sales_tax, txt_customs_tax,
                            txt_octroi_tax, txt_oth_tax_amt})
         box->clear();

@@ -325,7 +325,27 @@ void frm_matls::save()
     if (txt_opbal->isEnabled())
         opening = OpeningBalance{Values::numericValue(txt_opbal->text()), Values::numericValue(txt_opval->text()),
                                  txt_loc->text()};
-    master().save(m, opening);
+    if (const auto problem = MaterialMaster::checkFigures(m, opening)) {
+        Messages::inform(problem->message);
+        switch (problem->field) {
+        case MaterialMaster::Field::ReorderLevel: txt_reord_qty->setFocus(); break;
+        case MaterialMaster::Field::OrderQty: txt_ord_qty->setFocus(); break;
+        case MaterialMaster::Field::SafetyStock: txt_safe_qty->setFocus(); break;
+        case MaterialMaster::Field::OpeningQty: txt_opbal->setFocus(); break;
+        case MaterialMaster::Field::OpeningValue: txt_opval->setFocus(); break;
+        default: break;
+        }
+        return;
+    }
+    bool openingWritten = false;
+    master().save(m, opening, &openingWritten);
+    // The opening stock belongs to the material just saved: left in its
+    // boxes it would be given to the next new material too.
+    if (openingWritten) {
+        txt_opbal->clear();
+        txt_opval->clear();
+        txt_loc->clear();
+    }
 
     txt_mat_desc->clear();
     txt_ord_qty->clear();
@@ -342,9 +362,18 @@ void frm_matls::remove()
     const QString code = LV_matls->currentRowTexts().value(Code);
     if (code.isEmpty())
         return;
+    // A material with stock or issue lines stays: its receipts and issues
+    // would be left where no stores screen can reach them.
+    if (const auto why = master().removalRefusal(code)) {
+        Messages::inform(*why);
+        return;
+    }
     if (!Messages::askOkCancel(QStringLiteral("You are Deleting : ") + code))
         return;
-    master().remove(code);
+    if (master().remove(code) == MaterialMaster::Removal::Refused) {
+        if (const auto why = master().removalRefusal(code))
+            Messages::inform(*why);
+    }
     cmd_delete->setEnabled(false);
     fillList();
 }

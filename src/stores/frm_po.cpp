@@ -9,6 +9,7 @@
 #include "widgets/nomenclature.h"
 #include "base/session.h"
 #include "base/values.h"
+#include "stores/farahead.h"
 #include "stores/purchaseorders.h"
 
 #include <QButtonGroup>
@@ -96,6 +97,9 @@ void frm_po::buildControls()
     cmb_oth_tax_desc = named(new QComboBox(Frame2), "cmb_oth_tax_desc");
     cmb_oth_tax_desc->setEditable(true);
     cmb_oth_tax_desc->setInsertPolicy(QComboBox::NoInsert);
+    // A typed tax name stays as typed: completion would turn "Cess" into an
+    // existing "Cess on Freight".
+    cmb_oth_tax_desc->setCompleter(nullptr);
     cmb_oth_tax_desc->setMinimumContentsLength(16);
     txt_oth_tax_amt = amountBox(Frame2, "txt_oth_tax_amt", true);
     Label9 = named(new QLabel(QStringLiteral("Excise Duty"), Frame2), "Label9");
@@ -150,6 +154,19 @@ void frm_po::buildControls()
     outer->addWidget(LV_po_items, 1);
 
     connect(cmb_pono, &QComboBox::activated, this, guarded([this] { cmb_pono_Click(); }));
+    // A number typed that is not on the list is a new order: it must not
+    // inherit the closed mark of the order viewed before.
+    connect(cmb_pono->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!m_viewingOrder || cmb_pono->findText(text, Qt::MatchFixedString) >= 0)
+            return;
+        m_viewingOrder = false;
+        dt_podt->setDate(QDate::currentDate());
+        m_closedGroup->setExclusive(false);
+        Option1->setChecked(false);
+        m_closedGroup->setExclusive(true);
+        if (LV_po_items->rowCount() > 0)
+            LV_po_items->clear();
+    });
     connect(cmb_mat_code, &QComboBox::activated, this, guarded([this] { cmb_mat_code_Click(); }));
     connect(cmd_save_po, &QPushButton::clicked, this, guarded([this] { cmd_save_po_Click(); }));
     connect(cmd_save_item, &QToolButton::clicked, this, guarded([this] { cmd_save_item_Click(); }));
@@ -198,6 +215,7 @@ void frm_po::formLoad()
 void frm_po::cmb_pono_Click()
 {
     if (const auto h = m_orders->header(cmb_pono->currentText())) {
+        m_viewingOrder = true;
         dt_podt->setDate(h->poDate);
         const int v = cmb_vendor->findText(h->vendor, Qt::MatchFixedString);
         if (v >= 0)
@@ -239,6 +257,9 @@ void frm_po::cmd_save_po_Click()
 {
     if (const auto r = PurchaseOrders::checkHeader(cmb_pono->currentText()))
         return refuse(r->message, r->focus);
+    if (FarAhead::isFarAhead(dt_podt->date())
+        && !Messages::askYesNo(FarAhead::question(QStringLiteral("The PO date"), dt_podt->date())))
+        return;
     PoHeader h;
     h.poNo = cmb_pono->currentText();
     h.poDate = dt_podt->date();
@@ -262,6 +283,8 @@ void frm_po::cmd_save_item_Click()
     l.othTaxDesc = cmb_oth_tax_desc->currentText();
     l.othTax = Values::numericValue(txt_oth_tax_amt->text());
     if (const auto r = PurchaseOrders::checkLine(l.poNo, l.othTaxDesc, l.qty, l.rate))
+        return refuse(r->message, r->focus);
+    if (const auto r = PurchaseOrders::checkAmounts(l))
         return refuse(r->message, r->focus);
     // A line whose material has left the master is shown, never saved again
     // under a code nobody can pick.

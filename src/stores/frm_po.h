@@ -72,4 +72,5 @@ private:
     QButtonGroup *m_closedGroup = nullptr;
     QString m_selectedMat;     // material of the line last double-clicked
     QString m_missingMaterial; // that material when it is gone from the master
+    bool m_viewingOrder = false; // the header shows a stored order
 };

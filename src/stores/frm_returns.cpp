@@ -7,6 +7,7 @@
 #include "widgets/listview.h"
 #include "base/messages.h"
 #include "widgets/nomenclature.h"
+#include "base/storeevents.h"
 #include "base/values.h"
 
 #include <QComboBox>
@@ -140,6 +141,7 @@ void frm_returns::buildControls()
     connect(cmb_grrno, &QComboBox::activated, this, guarded([this] { cmb_grrno_Click(); }));
     connect(cmb_mat_code, &QComboBox::activated, this, guarded([this] { cmb_mat_code_Click(); }));
     connect(cmd_save, &QToolButton::clicked, this, guarded([this] { cmd_save_Click(); }));
+    connect(StoreEvents::instance(), &StoreEvents::stockMoved, this, [this] { guard([this] { stockMoved(); }); });
 }
 
 void frm_returns::formLoad()
@@ -182,6 +184,42 @@ void frm_returns::cmb_mat_code_Click()
     txt_mat_desc->clear();
     if (const auto d = m_returns->description(cmb_mat_code->currentText()))
         txt_mat_desc->setPlainText(*d);
+}
+
+void frm_returns::stockMoved()
+{
+    // An issue saved elsewhere may bring a new MIR, or a new receipt or
+    // material under the one shown; the choices made stay chosen.
+    const QString mir = cmb_mirno->currentText();
+    const QString grr = cmb_grrno->currentText();
+    const QString mat = cmb_mat_code->currentText();
+    const QStringList mirs = m_returns->mirNumbers();
+    bool same = true;
+    for (int i = 0; same && i < cmb_mirno->count(); ++i)
+        same = i < mirs.size() && cmb_mirno->itemText(i) == mirs.at(i);
+    if (same && mirs.size() == cmb_mirno->count()) {
+        // Only the receipts and materials under the chosen MIR may differ.
+    } else {
+        cmb_mirno->clear();
+        cmb_mirno->addItems(mirs);
+        if (!Combo::select(cmb_mirno, mir))
+            Combo::selectIndex(cmb_mirno, 0);
+    }
+    if (cmb_mirno->currentText() == mir) {
+        const QStringList grrs = m_returns->grrNumbers(mir);
+        cmb_grrno->clear();
+        cmb_grrno->addItems(grrs);
+        if (!Combo::select(cmb_grrno, grr))
+            Combo::selectIndex(cmb_grrno, 0);
+        if (cmb_grrno->currentText() == grr) {
+            cmb_mat_code->clear();
+            cmb_mat_code->addItems(m_returns->materials(mir, grr));
+            if (!Combo::select(cmb_mat_code, mat))
+                Combo::selectIndex(cmb_mat_code, 0);
+        }
+    }
+    if (!txt_mrn->text().trimmed().isEmpty())
+        showReturns();
 }
 
 void frm_returns::showReturns()
@@ -230,6 +268,7 @@ void frm_returns::cmd_save_Click()
     case MaterialReturns::Outcome::MoreThanIssued:
         return refuse(MaterialReturns::message(outcome, e), QStringLiteral("txt_qty"));
     case MaterialReturns::Outcome::NoReceipt:
+    case MaterialReturns::Outcome::AboveAccepted:
         return refuse(MaterialReturns::message(outcome, e), QStringLiteral("cmb_grrno"));
     }
 

@@ -51,6 +51,7 @@ private:
     void cmb_grrno_Click();
     void cmb_mat_code_Click();
     void showReturns();
+    void stockMoved();
     void cmd_save_Click();
     ReturnEntry entry() const;
     void refuse(const QString &message, const QString &focus);

@@ -1,6 +1,7 @@
 #include "stores/materialissues.h"
 
 #include "db/db.h"
+#include "base/storeevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
 
@@ -81,6 +82,17 @@ QVector<AvailableReceipt> MaterialIssues::availability(const QString &matCode) c
     for (const auto &r : rows)
         out.append({r.value(0).toString(), r.value(1).toDouble(), r.value(2).toString()});
     return out;
+}
+
+std::optional<MaterialIssues::MirHeader> MaterialIssues::mirHeader(const QString &mirNo) const
+{
+    const auto rows = Db::rows(m_db,
+                               QStringLiteral("SELECT ferm_mirdt, ferm_project_id FROM matl_issues WHERE ferm_mirno=? "
+                                              "ORDER BY rowid LIMIT 1"),
+                               {mirNo.trimmed()}, QStringLiteral("Reading MIR %1").arg(mirNo));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return MirHeader{rows.first().value(0).toDate(), rows.first().value(1).toString()};
 }
 
 QVector<IssueLine> MaterialIssues::lines(const QString &mirNo) const
@@ -181,12 +193,18 @@ MaterialIssues::Outcome MaterialIssues::issue(const IssueEntry &e, const QVector
     } catch (const StockMoved &) {
         return Outcome::StockChanged;
     }
+    emit StoreEvents::instance()->stockMoved(e.matCode);
     return Outcome::Issued;
 }
 
 QString MaterialIssues::confirmQuestion()
 {
     return QStringLiteral("Confirm Issue of Material");
+}
+
+QString MaterialIssues::unknownMaterialMessage(const QString &code)
+{
+    return QStringLiteral("Material Code %1 does not exist. Please choose a material from the list").arg(code.trimmed());
 }
 
 QString MaterialIssues::stockChangedMessage()

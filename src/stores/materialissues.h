@@ -64,6 +64,15 @@ public:
     // The receipt rows of the material whose balance is above 0, in store
     // order: the order an issue draws from them.
     QVector<AvailableReceipt> availability(const QString &matCode) const;
+    // Date and project of a MIR already written; nothing for a new number.
+    // A later issue under the MIR is booked to these, whatever the screen
+    // held when it was typed.
+    struct MirHeader
+    {
+        QDate date;
+        QString project;
+    };
+    std::optional<MirHeader> mirHeader(const QString &mirNo) const;
     // The issue lines of the MIR, in the order they were written.
     QVector<IssueLine> lines(const QString &mirNo) const;
 
@@ -86,6 +95,7 @@ public:
     Outcome issue(const IssueEntry &e, const QVector<AvailableReceipt> &listed);
 
     static QString confirmQuestion();
+    static QString unknownMaterialMessage(const QString &code);
     static QString stockChangedMessage();
 
     static constexpr int maxMirNoLength = 20;

@@ -1,6 +1,7 @@
 #include "stores/materialmaster.h"
 
 #include "db/db.h"
+#include "base/storeevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
 
@@ -65,6 +66,23 @@ std::optional<MaterialMaster::Problem> MaterialMaster::check(const QString &code
     return std::nullopt;
 }
 
+std::optional<MaterialMaster::Problem> MaterialMaster::checkFigures(const Material &m,
+                                                                    const std::optional<OpeningBalance> &opening)
+{
+    const auto below = [](double v) { return v < 0; };
+    if (below(m.reorderLevel))
+        return Problem{Field::ReorderLevel, QStringLiteral("Re-Order Level Stock can not be less than zero")};
+    if (below(m.orderQty))
+        return Problem{Field::OrderQty, QStringLiteral("Order Quantity can not be less than zero")};
+    if (below(m.safetyStock))
+        return Problem{Field::SafetyStock, QStringLiteral("Safety Stock Quantity can not be less than zero")};
+    if (opening && below(opening->quantity))
+        return Problem{Field::OpeningQty, QStringLiteral("Opening Balance Quantity can not be less than zero")};
+    if (opening && below(opening->value))
+        return Problem{Field::OpeningValue, QStringLiteral("Opening Value can not be less than zero")};
+    return std::nullopt;
+}
+
 QStringList MaterialMaster::codes() const
 {
     return Db::column(m_db, QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY ferm_mat_code"), {},
@@ -104,8 +122,10 @@ bool MaterialMaster::hasReceipts(const QString &code) const
                 .isNull();
 }
 
-bool MaterialMaster::save(const Material &m, const std::optional<OpeningBalance> &opening) const
+bool MaterialMaster::save(const Material &m, const std::optional<OpeningBalance> &opening, bool *openingWritten) const
 {
+    if (openingWritten)
+        *openingWritten = false;
     const QString doing = QStringLiteral("Saving material %1").arg(m.code);
     Transaction tx(m_db, doing);
     const Db::Fields values = {
@@ -121,6 +141,7 @@ bool MaterialMaster::save(const Material &m, const std::optional<OpeningBalance>
     // window since the screen looked would otherwise get a second
     // "Opening Balance" row beside it, and GRR number plus code would no
     // longer name one receipt row.
+    bool wrote = false;
     if (opening && !hasReceipts(m.code)) {
         Db::insert(m_db, QStringLiteral("matl_receipts"),
                    {{QStringLiteral("ferm_grrno"), StockRecords::openingBalanceGrr()},
@@ -131,20 +152,50 @@ bool MaterialMaster::save(const Material &m, const std::optional<OpeningBalance>
                     {QStringLiteral("ferm_amt_paid"), opening->value},
                     {QStringLiteral("ferm_location"), opening->location}},
                    QStringLiteral("Saving the opening balance of %1").arg(m.code));
+        wrote = true;
     }
     tx.commit();
+    if (openingWritten)
+        *openingWritten = wrote;
+    if (wrote)
+        emit StoreEvents::instance()->stockMoved(m.code);
     return added;
 }
 
-bool MaterialMaster::remove(const QString &code) const
+std::optional<QString> MaterialMaster::removalRefusal(const QString &code) const
+{
+    const QString doing = QStringLiteral("Looking for the stock of material %1").arg(code);
+    const auto rows = Db::rows(m_db,
+                               QStringLiteral("SELECT COALESCE(SUM(ferm_balance_qty),0), "
+                                              "COALESCE(SUM(CASE WHEN ferm_balance_qty>0 THEN 1 ELSE 0 END),0) "
+                                              "FROM matl_receipts WHERE ferm_mat_code=?"),
+                               {code}, doing);
+    const double stock = rows.isEmpty() ? 0.0 : rows.first().value(0).toDouble();
+    const int receipts = rows.isEmpty() ? 0 : rows.first().value(1).toInt();
+    const int lines = Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM mir_grrnos WHERE ferm_mat_code=?"), {code}, doing)
+                          .toInt();
+    if (stock <= 0 && lines == 0)
+        return std::nullopt;
+    QString why = QStringLiteral("Material %1 can not be deleted:").arg(code);
+    if (stock > 0)
+        why += QStringLiteral(" %1 is still in stock on %2 receipt(s)").arg(Values::plainNumber(stock)).arg(receipts);
+    if (lines > 0)
+        why += QStringLiteral("%1 %2 issue line(s) refer to it").arg(stock > 0 ? QStringLiteral(" and") : QString()).arg(lines);
+    return why + QLatin1Char('.');
+}
+
+MaterialMaster::Removal MaterialMaster::remove(const QString &code) const
 {
     const QString doing = QStringLiteral("Deleting material %1").arg(code);
     Transaction tx(m_db, doing);
     const QVariant rowid = Db::scalar(m_db, QStringLiteral("SELECT rowid FROM master_matl WHERE ferm_mat_code=? LIMIT 1"),
                                       {code}, doing);
     if (rowid.isNull())
-        return false;
+        return Removal::NotFound;
+    // Tested under the write lock: a receipt saved meanwhile keeps it.
+    if (removalRefusal(code))
+        return Removal::Refused;
     Db::exec(m_db, QStringLiteral("DELETE FROM master_matl WHERE rowid=?"), {rowid}, doing);
     tx.commit();
-    return true;
+    return Removal::Removed;
 }

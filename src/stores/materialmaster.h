@@ -40,13 +40,16 @@ public:
     static QStringList sourceClasses(); // alphabetical
 
     // The first failing check of a save, in the order the user meets them.
-    enum class Field { Code, Units, Description };
+    enum class Field { Code, Units, Description, ReorderLevel, OrderQty, SafetyStock, OpeningQty, OpeningValue };
     struct Problem
     {
         Field field;
         QString message;
     };
     static std::optional<Problem> check(const QString &code, const QString &units, const QString &description);
+    // The quantities and the opening value, none of which may be below 0
+    // (a pasted "-7" would put a negative balance on the shelf).
+    static std::optional<Problem> checkFigures(const Material &m, const std::optional<OpeningBalance> &opening);
 
     QStringList codes() const; // code order
     // The rows of the material list, store order: code, description, units,
@@ -62,12 +65,18 @@ public:
     // Writes the material (a new code is stored as typed, an existing one keeps
     // its stored spelling) and, when given, its opening-balance receipt row,
     // which is left out if the material has any receipt row by then. Both are
-    // written or neither. Returns true when the material was new.
-    bool save(const Material &m, const std::optional<OpeningBalance> &opening) const;
+    // written or neither. Returns true when the material was new;
+    // `openingWritten` tells whether the opening-balance row was written.
+    bool save(const Material &m, const std::optional<OpeningBalance> &opening, bool *openingWritten = nullptr) const;
 
-    // Deletes the material's row only: its receipts, orders, issues and bill
-    // lines stay. False when there was no such material.
-    bool remove(const QString &code) const;
+    // Why the material can not be deleted: it still has stock or issue lines,
+    // which no stores screen could reach once the material is gone (the
+    // message says how much stock on how many receipts). Nothing when it can.
+    std::optional<QString> removalRefusal(const QString &code) const;
+    enum class Removal { Removed, NotFound, Refused };
+    // Deletes the material's row only: its empty receipts, orders and bill
+    // lines stay. Refused while removalRefusal() has a reason.
+    Removal remove(const QString &code) const;
 
 private:
     QSqlDatabase m_db;

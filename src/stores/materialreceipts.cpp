@@ -1,10 +1,12 @@
 #include "stores/materialreceipts.h"
 
 #include "db/db.h"
+#include "base/storeevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
 
 #include <QSqlRecord>
+#include <cmath>
 
 namespace {
 
@@ -13,7 +15,7 @@ const QString kColumns = QStringLiteral(
     "ferm_item_rate, ferm_ex_Paid, ferm_sales_tax_paid, ferm_customs_paid, ferm_octroi_paid, ferm_oth_tax_desc, "
     "ferm_oth_tax_paid, ferm_amt_paid, ferm_location, ferm_batch, ferm_batchdt");
 const QString kResolve = QStringLiteral(
-    "SELECT rowid, ferm_grrno, ferm_mat_code, ferm_qty_accepted, ferm_balance_qty FROM matl_receipts "
+    "SELECT rowid, ferm_grrno, ferm_mat_code, ferm_qty_accepted, ferm_balance_qty, ferm_pono, ferm_qty_recd FROM matl_receipts "
     "WHERE ferm_grrno=? OR ferm_grrno=? ORDER BY rowid LIMIT 1");
 const QString kClosed = QStringLiteral("SELECT ferm_closed FROM master_pos WHERE ferm_pono=? ORDER BY rowid LIMIT 1");
 const QString kReceiptRow = QStringLiteral(
@@ -22,6 +24,17 @@ const QString kReceiptRow = QStringLiteral(
 double num(const QString &text)
 {
     return Values::numericValue(text);
+}
+
+// Balances are kept to a millionth.
+double qtyRound(double value)
+{
+    return std::round(value * 1e6) / 1e6;
+}
+
+QString plain(double v)
+{
+    return Values::plainNumber(v);
 }
 
 Receipt toReceipt(const QSqlRecord &r)
@@ -107,6 +120,24 @@ std::optional<Refusal> MaterialReceipts::check(const ReceiptEntry &e)
         return Refusal{QStringLiteral("Item Rate can not be blank"), QStringLiteral("txt_item_rate")};
     if (e.poNo.trimmed().isEmpty())
         return Refusal{QStringLiteral(" PO No is blank"), QStringLiteral("cmb_pono")};
+    // A pasted minus sign would put a negative balance on the shelf, or lower
+    // the price that valuation and costing take from this receipt.
+    const struct
+    {
+        const QString &text;
+        const char *name;
+        const char *focus;
+    } amounts[] = {{e.qtyAccepted, "Accepted quantity", "txt_accepted_qty"},
+                   {e.rate, "Item Rate", "txt_item_rate"},
+                   {e.exTax, "Excise Duty", "txt_ex_tax"},
+                   {e.salesTax, "CST/VAT Tax", "txt_sales_tax"},
+                   {e.customs, "Customs Duty", "txt_customs_tax"},
+                   {e.octroi, "Octroi", "txt_octroi_tax"},
+                   {e.othTax, "Other Tax Amount", "txt_oth_tax_amt"}};
+    for (const auto &a : amounts)
+        if (num(a.text) < 0)
+            return Refusal{QStringLiteral("%1 can not be less than zero").arg(QLatin1String(a.name)),
+                           QLatin1String(a.focus)};
     return std::nullopt;
 }
 
@@ -123,9 +154,86 @@ GrrMatch MaterialReceipts::resolve(const ReceiptEntry &e) const
     m.matCode = r.value(2).toString();
     m.accepted = r.value(3).toDouble();
     m.balance = r.value(4).toDouble();
+    m.poNo = r.value(5).toString();
+    m.received = r.value(6).toDouble();
+    m.out = stillOut(m.grrNo, m.matCode);
+    m.mirs = mirsDrawingFrom(m.grrNo, m.matCode);
     m.kind = m.matCode.compare(e.matCode, Qt::CaseInsensitive) == 0 ? GrrMatch::Kind::SameMaterial
                                                                     : GrrMatch::Kind::OtherMaterial;
     return m;
+}
+
+QStringList MaterialReceipts::mirsDrawingFrom(const QString &grrNo, const QString &matCode) const
+{
+    return Db::column(m_db,
+                      QStringLiteral("SELECT DISTINCT ferm_mirno FROM mir_grrnos WHERE ferm_grrno=? AND ferm_mat_code=? "
+                                     "ORDER BY ferm_mirno"),
+                      {grrNo, matCode}, QStringLiteral("Reading the issues of receipt %1").arg(grrNo));
+}
+
+double MaterialReceipts::stillOut(const QString &grrNo, const QString &matCode) const
+{
+    return qtyRound(Db::scalar(m_db,
+                               QStringLiteral("SELECT COALESCE(SUM(ferm_issued_qty),0) FROM mir_grrnos "
+                                              "WHERE ferm_grrno=? AND ferm_mat_code=?"),
+                               {grrNo, matCode}, QStringLiteral("Reading what is issued from receipt %1").arg(grrNo))
+                        .toDouble());
+}
+
+bool MaterialReceipts::isCorrection(const ReceiptEntry &e, const GrrMatch &m) const
+{
+    if (m.kind != GrrMatch::Kind::SameMaterial || e.rememberedGrr.isEmpty()
+        || e.rememberedGrr.compare(m.grrNo, Qt::CaseInsensitive) != 0
+        || e.grrNo.trimmed().compare(m.grrNo, Qt::CaseInsensitive) != 0)
+        return false;
+    const auto r = receipt(m.grrNo, m.matCode);
+    if (!r)
+        return false;
+    const auto differs = [](double stored, const QString &typed) { return qtyRound(stored) != qtyRound(num(typed)); };
+    return differs(r->qtyRecd, e.qtyRecd) || differs(r->qtyAccepted, e.qtyAccepted) || differs(r->rate, e.rate)
+           || differs(r->exTax, e.exTax) || differs(r->salesTax, e.salesTax) || differs(r->customs, e.customs)
+           || differs(r->octroi, e.octroi) || differs(r->othTax, e.othTax) || r->othTaxDesc != e.othTaxDesc
+           || r->poNo != e.poNo || r->recdDate != e.receiptDate;
+}
+
+std::optional<Refusal> MaterialReceipts::correctionRefusal(const ReceiptEntry &e, const GrrMatch &m)
+{
+    if (m.kind == GrrMatch::Kind::None)
+        return std::nullopt;
+    // The issue lines name the material they took; under another material
+    // they would point at stock that was never theirs.
+    if (m.kind == GrrMatch::Kind::OtherMaterial && !m.mirs.isEmpty())
+        return Refusal{QStringLiteral("Material %1 has been issued from GRR No %2 (MIR %3). Its material can not be "
+                                      "changed; please enter a new GRR No")
+                           .arg(m.matCode, m.grrNo, m.mirs.join(QStringLiteral(", "))),
+                       QStringLiteral("txt_grrno")};
+    if (qtyRound(num(e.qtyAccepted) - m.out) < 0)
+        return Refusal{QStringLiteral("%1 of GRR No %2 is still out on issues (MIR %3). The accepted quantity can not "
+                                      "be less than that")
+                           .arg(plain(m.out), m.grrNo, m.mirs.join(QStringLiteral(", "))),
+                       QStringLiteral("txt_accepted_qty")};
+    return std::nullopt;
+}
+
+std::optional<QString> MaterialReceipts::overReceiptQuestion(const ReceiptEntry &e, const GrrMatch &m) const
+{
+    const QVariant ordered = Db::scalar(m_db,
+                                        QStringLiteral("SELECT ferm_item_qty FROM po_items WHERE ferm_po_no=? AND "
+                                                       "ferm_mat_code=? ORDER BY rowid LIMIT 1"),
+                                        {e.poNo, e.matCode}, QStringLiteral("Reading the ordered quantity"));
+    if (ordered.isNull())
+        return std::nullopt;
+    double already = StockRecords::quantityReceivedAgainst(m_db, e.poNo, e.matCode);
+    // A corrected row is replaced, not added to.
+    if (m.kind == GrrMatch::Kind::SameMaterial && m.poNo == e.poNo)
+        already -= m.received;
+    const double now = num(e.qtyRecd);
+    if (qtyRound(already + now) <= qtyRound(ordered.toDouble()))
+        return std::nullopt;
+    return QStringLiteral("Order %1 asks for %2 of %3; %4 has already been received and this receipt brings %5, "
+                          "%6 in all. Accept more than was ordered?")
+        .arg(e.poNo.trimmed(), plain(ordered.toDouble()), e.matCode, plain(qtyRound(already)), plain(now),
+             plain(qtyRound(already + now)));
 }
 
 bool MaterialReceipts::orderClosed(const QString &poNo) const
@@ -141,10 +249,17 @@ MaterialReceipts::Outcome MaterialReceipts::save(const ReceiptEntry &e, const Gr
     // Looked at again under the write lock: the question was answered about
     // the row as it was then, and its stock may have moved since.
     const GrrMatch now = resolve(e);
-    if (!now.sameRowAs(agreed) || now.kind == GrrMatch::Kind::SameMaterial)
+    if (!now.sameRowAs(agreed))
+        return Outcome::Changed;
+    if (now.kind == GrrMatch::Kind::SameMaterial && !isCorrection(e, now))
+        return Outcome::Changed;
+    if (correctionRefusal(e, now))
         return Outcome::Changed;
 
     const double accepted = num(e.qtyAccepted);
+    // What left the shelf on issue lines is not on it again because the
+    // receipt was corrected.
+    const double balance = now.kind == GrrMatch::Kind::None ? accepted : qtyRound(accepted - now.out);
     Db::Fields f{{QStringLiteral("ferm_pono"), e.poNo},
                  {QStringLiteral("ferm_mat_code"), e.matCode},
                  {QStringLiteral("ferm_qty_recd"), num(e.qtyRecd)},
@@ -158,7 +273,7 @@ MaterialReceipts::Outcome MaterialReceipts::save(const ReceiptEntry &e, const Gr
                  {QStringLiteral("ferm_oth_tax_paid"), num(e.othTax)},
                  {QStringLiteral("ferm_qty_accepted"), accepted},
                  {QStringLiteral("ferm_amt_paid"), e.amountPaid()},
-                 {QStringLiteral("ferm_balance_qty"), accepted}};
+                 {QStringLiteral("ferm_balance_qty"), balance}};
     // A blank location or batch leaves what the row already holds.
     if (!e.location.trimmed().isEmpty())
         f.append({QStringLiteral("ferm_location"), e.location});
@@ -182,19 +297,37 @@ MaterialReceipts::Outcome MaterialReceipts::save(const ReceiptEntry &e, const Gr
                  binds, doing);
     }
     tx.commit();
+    if (now.kind == GrrMatch::Kind::OtherMaterial)
+        emit StoreEvents::instance()->stockMoved(now.matCode);
+    emit StoreEvents::instance()->stockMoved(e.matCode);
     return Outcome::Saved;
 }
 
-bool MaterialReceipts::deleteReceipt(const QString &grrNo, const QString &matCode)
+std::optional<Refusal> MaterialReceipts::deleteRefusal(const QString &grrNo, const QString &matCode) const
+{
+    const QStringList mirs = mirsDrawingFrom(grrNo, matCode);
+    if (mirs.isEmpty())
+        return std::nullopt;
+    return Refusal{QStringLiteral("GRR No %1 can not be deleted: material %2 was issued from it under MIR %3")
+                       .arg(grrNo, matCode, mirs.join(QStringLiteral(", "))),
+                   QStringLiteral("txt_grrno")};
+}
+
+MaterialReceipts::Removal MaterialReceipts::deleteReceipt(const QString &grrNo, const QString &matCode)
 {
     const QString doing = QStringLiteral("Deleting receipt %1").arg(grrNo);
     Transaction tx(m_db, doing);
     const QVariant rowid = Db::scalar(m_db, kReceiptRow, {grrNo, matCode}, doing);
     if (rowid.isNull())
-        return false;
+        return Removal::NotFound;
+    // Tested under the write lock: an issue from another window since the
+    // question would otherwise be left pointing at nothing.
+    if (deleteRefusal(grrNo, matCode))
+        return Removal::IssuedFrom;
     Db::exec(m_db, QStringLiteral("DELETE FROM matl_receipts WHERE rowid=?"), {rowid}, doing);
     tx.commit();
-    return true;
+    emit StoreEvents::instance()->stockMoved(matCode);
+    return Removal::Deleted;
 }
 
 QString MaterialReceipts::sameGrrMessage()
@@ -204,12 +337,14 @@ QString MaterialReceipts::sameGrrMessage()
 
 QString MaterialReceipts::overwriteQuestion(const GrrMatch &m)
 {
-    const QString plain = QStringLiteral("GRR No already exists. Wish to overwrite?");
-    if (m.issued() <= 0)
-        return plain;
-    return QStringLiteral("GRR No already exists. %1 of material %2 has already been issued from it; "
-                          "overwriting sets its balance to the new accepted quantity. Wish to overwrite?")
-        .arg(Values::plainNumber(m.issued()), m.matCode);
+    // Names the row it will change: after a change of order or GRR number it
+    // may not be the receipt the user has in mind.
+    QString q = QStringLiteral("GRR No %1 already exists: material %2, order %3, accepted %4.")
+                    .arg(m.grrNo, m.matCode, m.poNo.trimmed().isEmpty() ? QStringLiteral("(none)") : m.poNo,
+                         plain(m.accepted));
+    if (m.out > 0)
+        q += QStringLiteral(" %1 of it is still out on issues and stays deducted from its balance.").arg(plain(m.out));
+    return q + QStringLiteral(" Wish to overwrite?");
 }
 
 QString MaterialReceipts::closedOrderQuestion(const QString &poNo)

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -66,20 +67,28 @@ struct GrrMatch
     qint64 rowid = -1;
     QString grrNo;
     QString matCode;
+    QString poNo;
+    double received = 0;
     double accepted = 0;
     double balance = 0;
+    // Still out on the issue lines drawn from this row (issued less
+    // returned), and the MIRs of every line that points at it.
+    double out = 0;
+    QStringList mirs;
 
     // What has left the shelf from this row since it was received (issues net
     // of returns): its accepted quantity less what is still in stock.
     double issued() const { return accepted > balance ? accepted - balance : 0.0; }
     bool sameRowAs(const GrrMatch &o) const
     {
-        return kind == o.kind && rowid == o.rowid && matCode == o.matCode && issued() == o.issued();
+        return kind == o.kind && rowid == o.rowid && matCode == o.matCode && issued() == o.issued() && out == o.out
+               && mirs == o.mirs;
     }
 };
 
 // Goods receipts against purchase order lines. Each receipt row is also a unit
-// of stock: its balance is set to the accepted quantity whenever it is saved.
+// of stock: when it is saved its balance becomes the accepted quantity less
+// what is still out on the issue lines drawn from it.
 class MaterialReceipts
 {
 public:
@@ -94,17 +103,35 @@ public:
 
     // The row the entry's GRR number (or the remembered one) already names.
     GrrMatch resolve(const ReceiptEntry &e) const;
+    // A correction of the row last double-clicked: same GRR number and
+    // material, with some figure changed. Saving that row unchanged, or the
+    // same GRR number typed afresh, stays refused.
+    bool isCorrection(const ReceiptEntry &e, const GrrMatch &m) const;
+    // Why overwriting the matched row would break the stock: its material
+    // changes while issue lines point at it, or the new accepted quantity is
+    // less than what is still out on them.
+    static std::optional<Refusal> correctionRefusal(const ReceiptEntry &e, const GrrMatch &m);
+    // The question to ask when this receipt takes the order line's total
+    // received above the ordered quantity; nothing when it does not (or the
+    // order has no line for the material).
+    std::optional<QString> overReceiptQuestion(const ReceiptEntry &e, const GrrMatch &m) const;
     // True when the order exists and is marked closed.
     bool orderClosed(const QString &poNo) const;
 
     enum class Outcome { Saved, Changed };
     // Writes the receipt in one transaction. `agreed` is what resolve() gave
     // when the user was asked; when the store no longer matches it (another
-    // user saved or issued meanwhile) nothing is written and Changed returned.
+    // user saved or issued meanwhile), or the write would no longer keep the
+    // stock true, nothing is written and Changed returned.
     Outcome save(const ReceiptEntry &e, const GrrMatch &agreed);
 
-    // Removes the receipt row (GRR number and material); false when none.
-    bool deleteReceipt(const QString &grrNo, const QString &matCode);
+    // Why the receipt row can not be deleted: issue lines still point at it
+    // (the message names their MIRs). Nothing when it can.
+    std::optional<Refusal> deleteRefusal(const QString &grrNo, const QString &matCode) const;
+    enum class Removal { Deleted, NotFound, IssuedFrom };
+    // Removes the receipt row (GRR number and material), unless issue lines
+    // point at it.
+    Removal deleteReceipt(const QString &grrNo, const QString &matCode);
 
     // Texts of the questions and messages the save may lead to.
     static QString sameGrrMessage();
@@ -121,5 +148,8 @@ public:
     static constexpr int maxGrrLength = 25;
 
 private:
+    // The MIRs whose lines drew from the receipt row, and what is still out.
+    QStringList mirsDrawingFrom(const QString &grrNo, const QString &matCode) const;
+    double stillOut(const QString &grrNo, const QString &matCode) const;
     QSqlDatabase m_db;
 };

@@ -1,6 +1,7 @@
 #include "stores/materialreturns.h"
 
 #include "db/db.h"
+#include "base/storeevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
 
@@ -189,12 +190,20 @@ MaterialReturns::Outcome MaterialReturns::save(const ReturnEntry &e)
         if (remainder > 0)
             throw Undo{Outcome::MoreThanIssued};
 
-        if (!StockRecords::putBack(m_db, e.grrNo, e.matCode, qty))
-            throw Undo{Outcome::NoReceipt};
+        if (!StockRecords::putBack(m_db, e.grrNo, e.matCode, qty)) {
+            const bool exists = Db::scalar(m_db,
+                                           QStringLiteral("SELECT count(*) FROM matl_receipts WHERE ferm_grrno=? "
+                                                          "AND ferm_mat_code=?"),
+                                           {e.grrNo, e.matCode}, doing)
+                                    .toInt()
+                                > 0;
+            throw Undo{exists ? Outcome::AboveAccepted : Outcome::NoReceipt};
+        }
         tx.commit();
     } catch (const Undo &u) {
         return u.outcome;
     }
+    emit StoreEvents::instance()->stockMoved(e.matCode);
     return Outcome::Returned;
 }
 
@@ -215,6 +224,10 @@ QString MaterialReturns::message(Outcome outcome, const ReturnEntry &e)
             .arg(e.mrn.trimmed());
     case Outcome::NoReceipt:
         return QStringLiteral("Receipt %1 of material %2 can not be found. Nothing was returned")
+            .arg(e.grrNo, e.matCode);
+    case Outcome::AboveAccepted:
+        return QStringLiteral("Receipt %1 of material %2 would then hold more than was accepted on it. Nothing was "
+                              "returned")
             .arg(e.grrNo, e.matCode);
     }
     return QString();

@@ -63,6 +63,7 @@ public:
         MoreThanIssued, // another window returned from the same line first
         MrnTaken,       // another window saved under the MRN first
         NoReceipt,      // the receipt row is gone
+        AboveAccepted,  // the receipt would hold more than it accepted
     };
     // Writes the return in one transaction: the return row, the receipt's
     // balance raised and the issue lines lowered. Anything short of all three

@@ -1,6 +1,7 @@
 #include "stores/purchaseorders.h"
 
 #include "db/db.h"
+#include "base/storeevents.h"
 
 #include <QSqlRecord>
 
@@ -138,6 +139,25 @@ std::optional<Refusal> PurchaseOrders::checkLine(const QString &poNo, const QStr
     return std::nullopt;
 }
 
+std::optional<Refusal> PurchaseOrders::checkAmounts(const PoLine &l)
+{
+    const struct
+    {
+        double value;
+        const char *name;
+        const char *focus;
+    } amounts[] = {{l.exTax, "Excise Duty", "txt_ex_tax"},
+                   {l.salesTax, "CST/VAT Tax", "txt_sales_tax"},
+                   {l.customs, "Customs Duty", "txt_customs_tax"},
+                   {l.octroi, "Octroi", "txt_octroi_tax"},
+                   {l.othTax, "Other Tax Amount", "txt_oth_tax_amt"}};
+    for (const auto &a : amounts)
+        if (a.value < 0)
+            return Refusal{QStringLiteral("%1 can not be less than zero").arg(QLatin1String(a.name)),
+                           QLatin1String(a.focus)};
+    return std::nullopt;
+}
+
 void PurchaseOrders::saveHeader(const PoHeader &h)
 {
     const QString doing = QStringLiteral("Saving purchase order %1").arg(h.poNo);
@@ -182,6 +202,7 @@ void PurchaseOrders::saveLine(const PoLine &l)
                 {QStringLiteral("ferm_oth_tax"), l.othTax},
                 {QStringLiteral("ferm_item_amt"), l.amount()}},
                doing);
+    emit StoreEvents::instance()->stockMoved(l.matCode);
 }
 
 bool PurchaseOrders::deleteLine(const QString &poNo, const QString &matCode)
@@ -193,5 +214,6 @@ bool PurchaseOrders::deleteLine(const QString &poNo, const QString &matCode)
         return false;
     Db::exec(m_db, QStringLiteral("DELETE FROM po_items WHERE rowid=?"), {rowid}, doing);
     tx.commit();
+    emit StoreEvents::instance()->stockMoved(matCode);
     return true;
 }

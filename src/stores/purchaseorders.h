@@ -67,6 +67,9 @@ public:
     static std::optional<Refusal> checkHeader(const QString &poNo);
     static std::optional<Refusal> checkLine(const QString &poNo, const QString &othTaxDesc, double qty,
                                             double rate);
+    // After checkLine: no tax amount below 0 (a pasted minus would lower the
+    // order's value and the price the receipts take from it).
+    static std::optional<Refusal> checkAmounts(const PoLine &line);
 
     // Adds or changes the header. A closed mark is only ever set here, never
     // cleared; the first closed date written is kept for good.

@@ -80,8 +80,9 @@ bool putBack(const QSqlDatabase &db, const QString &grrNo, const QString &matCod
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ROUND(ferm_balance_qty+?,6) "
                                           "WHERE rowid=(SELECT rowid FROM matl_receipts WHERE ferm_grrno=? "
-                                          "AND ferm_mat_code=? LIMIT 1)"),
-                           {qty, grrNo, matCode}, QStringLiteral("Returning stock to receipt %1").arg(grrNo));
+                                          "AND ferm_mat_code=? LIMIT 1) "
+                                          "AND ROUND(ferm_balance_qty+?,6)<=ROUND(COALESCE(ferm_qty_accepted,0),6)"),
+                           {qty, grrNo, matCode, qty}, QStringLiteral("Returning stock to receipt %1").arg(grrNo));
     return q.numRowsAffected() == 1;
 }
 

@@ -45,7 +45,8 @@ double quantityReceivedAgainst(const QSqlDatabase &db, const QString &poNo, cons
 bool drawFrom(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty);
 
 // Puts `qty` back on the receipt row's balance, as a return does. False when
-// there is no such row.
+// there is no such row, or when the balance would rise above what the row
+// accepted (stock that never arrived).
 bool putBack(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty);
 
 } // namespace StockRecords

@@ -17,6 +17,9 @@ std::optional<QString> VendorBook::check(const QString &typedName)
 {
     if (typedName.trimmed().isEmpty())
         return QStringLiteral("Name of Vendor is blank");
+    // Saved, the placeholder would be offered first as a vendor everywhere.
+    if (typedName.trimmed().compare(placeholderName(), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Please type the name of the vendor in place of \"%1\"").arg(placeholderName());
     return std::nullopt;
 }
 

@@ -20,6 +20,8 @@ public:
     static QStringList detailColumns();
     // How a typed name is stored.
     static QString storedName(const QString &typed) { return typed.trimmed().toUpper(); }
+    // The entry the name box shows until a name is typed; never a vendor.
+    static QString placeholderName() { return QStringLiteral("Add New"); }
     // Why a typed name cannot be saved; nothing when it can.
     static std::optional<QString> check(const QString &typedName);
 

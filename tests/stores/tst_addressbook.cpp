@@ -252,6 +252,7 @@ private slots:
         TestFolder f;
         vendor(f, "ACME TOOLS", "020-FAX", "Pune");
         Session::setRole(role);
+        ScriptedMessages msgs;
         Screen s = open();
         QCOMPARE(s.save->isEnabled(), maySave);
         // Browsing works for every role.
@@ -260,7 +261,12 @@ private slots:
         s.city->setText("Mumbai");
         s.city->setFocus();
         QTest::keyClick(s.city, Qt::Key_Return);
+        // The save cleared the entry back to its placeholder, which a second
+        // click does not save as a vendor.
         click(s.save);
+        QCOMPARE(msgs.texts(), maySave ? QStringList{QStringLiteral("Please type the name of the vendor in place of \"Add New\"")}
+                                       : QStringList());
+        QCOMPARE(f.scalar("SELECT count(*) FROM pbook").toInt(), 1);
         QCOMPARE(f.scalar("SELECT fvq_pb_City FROM pbook").toString(),
                  maySave ? QStringLiteral("Mumbai") : QStringLiteral("Pune"));
     }
@@ -296,6 +302,46 @@ private slots:
         QCOMPARE(s.name->currentText(), QStringLiteral("PUNE CASTINGS"));
         s.search->clear();
         QCOMPARE(s.list->rowCount(), 3);
+    }
+
+    // "Acme" typed key by key with ACME LTD on file is a new vendor ACME:
+    // completion would have saved the new address over ACME LTD's.
+    void typedNameIsNotCompletedToAKnownVendor()
+    {
+        TestFolder f;
+        vendor(f, "ACME LTD", "020-1", "Nashik");
+        ScriptedMessages msgs;
+        Screen s = open();
+        s.typeName("Acme");
+        QCOMPARE(s.name->currentText(), QStringLiteral("Acme"));
+        QTest::keyClicks(s.city, "Satara");
+        click(s.save);
+        QCOMPARE(msgs.texts(), QStringList());
+        QCOMPARE(f.scalar("SELECT count(*) FROM pbook").toInt(), 2);
+        QCOMPARE(f.scalar("SELECT fvq_pb_City FROM pbook WHERE fvq_pb_name='ACME LTD'").toString(), QStringLiteral("Nashik"));
+        QCOMPARE(f.scalar("SELECT fvq_pb_City FROM pbook WHERE fvq_pb_name='ACME'").toString(), QStringLiteral("Satara"));
+    }
+
+    // The entry the name box starts with is never saved as a vendor.
+    void placeholderNameIsNotSaved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("as shown") << "";
+        QTest::newRow("typed in capitals") << " ADD NEW ";
+    }
+    void placeholderNameIsNotSaved()
+    {
+        QFETCH(QString, name);
+        TestFolder f;
+        ScriptedMessages msgs;
+        Screen s = open();
+        if (!name.isEmpty())
+            s.typeName(name);
+        QTest::keyClicks(s.city, "Pune");
+        click(s.save);
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Please type the name of the vendor in place of \"Add New\"")});
+        QCOMPARE(f.scalar("SELECT count(*) FROM pbook").toInt(), 0);
+        QCOMPARE(s.city->text(), QStringLiteral("Pune"));
     }
 };
 

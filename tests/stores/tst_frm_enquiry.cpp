@@ -1,7 +1,10 @@
 #include "widgets/listview.h"
 #include "stores/frm_enquiry.h"
 #include "support/screendriver.h"
+#include "stores/materialissues.h"
+#include "stores/materialreceipts.h"
 #include "support/scriptedmessages.h"
+#include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
 #include <QComboBox>
@@ -88,6 +91,9 @@ class TestFrmEnquiry : public QObject
         orderLine(f, "P2", "ZINC", 5);
         receipt(f, "G3", "P9", "PIPE", 12, 0);
         orderLine(f, "P9", "PIPE", 10);
+        // Where the used-up stock went.
+        f.exec("INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_issued_qty) VALUES "
+               "('MIR0', 'G1', 'ZINC', 12), ('MIR0', 'G3', 'PIPE', 12)");
     }
 
     static QStringList labels(QWidget *w)
@@ -284,6 +290,41 @@ private slots:
                           QPoint(s.list->header()->sectionViewportPosition(2) + 5, 5));
         QCOMPARE(texts(s.list, 2).first(), QStringLiteral("Pipe a"));
         QCOMPARE(texts(s.list, 1).first(), QStringLiteral("C11"));
+    }
+
+    // Figures shown follow a receipt and an issue saved in another window,
+    // without the material being picked again.
+    void figuresFollowStockMovedElsewhere()
+    {
+        TestFolder f;
+        stores(f);
+        ScriptedMessages msgs;
+        Screen s = open();
+        QCOMPARE(s.figures(), (QStringList{"10", "3"}));
+
+        MaterialReceipts receipts(f.db());
+        ReceiptEntry r;
+        r.poNo = QStringLiteral("P2");
+        r.poDate = r.receiptDate = QDate(2026, 5, 2);
+        r.grrNo = QStringLiteral("G7");
+        r.matCode = QStringLiteral("ZINC");
+        r.qtyRecd = r.qtyAccepted = QStringLiteral("2");
+        r.rate = QStringLiteral("1");
+        QCOMPARE(receipts.save(r, receipts.resolve(r)), MaterialReceipts::Outcome::Saved);
+        QCOMPARE(s.figures(), (QStringList{"12", "1"}));
+
+        MaterialIssues issues(f.db());
+        IssueEntry e;
+        e.mirNo = QStringLiteral("MIR1");
+        e.mirDate = e.issuedDate = QDate(2026, 5, 3);
+        e.project = QStringLiteral("P1");
+        e.matCode = QStringLiteral("ZINC");
+        e.qtyRequested = e.qtyIssued = QStringLiteral("5");
+        e.issuedTo = QStringLiteral("Ravi");
+        QCOMPARE(issues.issue(e, issues.availability(e.matCode)), MaterialIssues::Outcome::Issued);
+        QCOMPARE(s.figures(), (QStringList{"7", "1"}));
+        QCOMPARE(msgs.texts(), QStringList());
+        VERIFY_STOCK_INVARIANT(f.db());
     }
 };
 

@@ -2,11 +2,17 @@
 #include "db/db.h"
 #include "widgets/listview.h"
 #include "base/session.h"
+#include "base/values.h"
 #include "stores/frm_issues.h"
 #include "support/screendriver.h"
 #include "stores/stockrecords.h"
+#include "base/storeevents.h"
+#include "stores/materialreceipts.h"
 #include "support/scriptedmessages.h"
+#include "support/stockinvariant.h"
 #include "support/testfolder.h"
+
+#include <QSignalBlocker>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -81,6 +87,20 @@ class TestFrmIssues : public QObject
     }
     int lineCount() { return folder->scalar(QStringLiteral("SELECT count(*) FROM mir_grrnos")).toInt(); }
 
+    // Another desk issues `qty` of BOLT from the receipt row `grr` under MIR9.
+    void issueElsewhere(const QString &grr, double qty)
+    {
+        MaterialIssues issues(folder->db());
+        IssueEntry e;
+        e.mirNo = QStringLiteral("MIR9");
+        e.mirDate = e.issuedDate = QDate(2026, 5, 1);
+        e.project = QStringLiteral("P1");
+        e.matCode = QStringLiteral("BOLT");
+        e.qtyRequested = e.qtyIssued = Values::plainNumber(qty);
+        e.issuedTo = QStringLiteral("Anil");
+        QCOMPARE(issues.issue(e, {AvailableReceipt{grr, qty, QString()}}), MaterialIssues::Outcome::Issued);
+    }
+
 private slots:
     void init()
     {
@@ -90,6 +110,7 @@ private slots:
     }
     void cleanup()
     {
+        VERIFY_STOCK_INVARIANT(folder->db());
         msgs.reset();
         folder.reset();
         Session::setRole(QString());
@@ -309,16 +330,20 @@ private slots:
         seed();
         auto w = open();
         enter(w.get(), QStringLiteral("9"));
-        // Another window issues from G2 after this one checked availability.
-        QVERIFY(StockRecords::drawFrom(folder->db(), QStringLiteral("G2"), QStringLiteral("BOLT"), 8));
+        // Another program issues from G2 after this one checked availability
+        // (no news of it reaches this window).
+        {
+            const QSignalBlocker otherProgram(StoreEvents::instance());
+            issueElsewhere(QStringLiteral("G2"), 8);
+        }
         msgs->answer(true);
         click(w->cmd_issue_matl);
         QCOMPARE(msgs->texts().size(), 2);
         QVERIFY(msgs->texts().at(1).contains(QStringLiteral("Nothing was issued")));
         QCOMPARE(balance("G1"), 4.0);
         QCOMPARE(balance("G2"), 2.0);
-        QCOMPARE(lineCount(), 0);
-        QCOMPARE(folder->scalar("SELECT count(*) FROM matl_issues").toInt(), 0);
+        QCOMPARE(lineCount(), 1);
+        QCOMPARE(folder->scalar("SELECT count(*) FROM matl_issues WHERE ferm_mirno='MIR1'").toInt(), 0);
         // The stale list is gone; a fresh check shows what is left.
         QCOMPARE(w->LV_availability->rowCount(), 0);
         QVERIFY(!w->cmd_issue_matl->isEnabled());
@@ -331,6 +356,11 @@ private slots:
         seed();
         folder->exec(QStringLiteral("INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_mir_qty, "
                                     "ferm_issued_qty) VALUES ('OLD', 'G1', 'NUT', 3, 2), ('OTHER', 'G1', 'BOLT', 1, 1)"));
+        // The stock those lines took.
+        folder->exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_qty_recd, ferm_qty_accepted, "
+                                    "ferm_balance_qty) VALUES ('G1', 'NUT', 2, 2, 0)"));
+        folder->exec(QStringLiteral("UPDATE matl_receipts SET ferm_qty_recd=5, ferm_qty_accepted=5 WHERE ferm_grrno='G1' "
+                                    "AND ferm_mat_code='BOLT'"));
         auto w = open();
         w->txt_mirno->setFocus();
         w->txt_mirno->setText(QStringLiteral("OLD"));
@@ -368,9 +398,12 @@ private slots:
     {
         seed();
         auto w = open();
-        w->txt_mirno->setText(QStringLiteral("MIR9"));
         w->txt_mirno->setFocus();
+        QTest::keyClicks(w->txt_mirno, QStringLiteral("MIR9"));
+        // A stray Esc asks before throwing the typed MIR away; No keeps it.
+        msgs->answer(false);
         QTest::keyClick(w->txt_mirno, Qt::Key_Escape);
+        QCOMPARE(msgs->texts().size(), 1);
         QVERIFY(w->isVisible());
         QCOMPARE(w->txt_mirno->text(), QStringLiteral("MIR9"));
     }
@@ -387,6 +420,119 @@ private slots:
         w->txt_item_qty->setFocus();
         QTest::keyClicks(w->txt_item_qty, QStringLiteral("5 pcs"));
         QCOMPARE(w->txt_item_qty->text(), QStringLiteral("5 pcs"));
+    }
+
+    // A later issue under a known MIR is booked to its project and date: the
+    // screen shows them, fixed, as soon as the number is recognised.
+    void knownMirShowsWhereTheIssueGoes()
+    {
+        seed();
+        folder->exec(QStringLiteral("INSERT INTO matl_issues (ferm_mirno, ferm_mirdt, ferm_project_id) VALUES ('MIR7', ?, 'P2')"),
+                     {QDate(2026, 4, 1)});
+        auto w = open();
+        QVERIFY(Combo::select(w->cmb_proj_name, QStringLiteral("P1")));
+        w->txt_mirno->setFocus();
+        QTest::keyClicks(w->txt_mirno, QStringLiteral("MIR7"));
+        QTest::keyClick(w->txt_mirno, Qt::Key_Tab);
+        QCOMPARE(w->dt_mirdt->date(), QDate(2026, 4, 1));
+        QCOMPARE(w->cmb_proj_name->currentText(), QStringLiteral("P2"));
+        QVERIFY(!w->dt_mirdt->isEnabled());
+        QVERIFY(!w->cmb_proj_name->isEnabled());
+
+        QVERIFY(Combo::select(w->cmb_mat_code, QStringLiteral("BOLT")));
+        w->txt_item_qty->setText(QStringLiteral("3"));
+        QTest::keyClicks(w->txt_issued_qty, QStringLiteral("3"));
+        click(w->cmd_avail);
+        w->dt_issued->setDate(QDate(2026, 4, 2));
+        msgs->answer(true);
+        click(w->cmd_issue_matl);
+        QCOMPARE(msgs->texts(), QStringList{"Confirm Issue of Material"});
+        QCOMPARE(folder->scalar("SELECT count(*) FROM matl_issues").toInt(), 1);
+        QCOMPARE(folder->scalar("SELECT ferm_mirno FROM mir_grrnos").toString(), QStringLiteral("MIR7"));
+        QCOMPARE(texts(w->LV_issues, 1), QStringList{"BOLT"});
+
+        // A new number is free to take its own date and project again.
+        w->txt_mirno->setFocus();
+        w->txt_mirno->selectAll();
+        QTest::keyClicks(w->txt_mirno, QStringLiteral("MIR8"));
+        QTest::keyClick(w->txt_mirno, Qt::Key_Tab);
+        QVERIFY(w->dt_mirdt->isEnabled());
+        QVERIFY(w->cmb_proj_name->isEnabled());
+    }
+
+    // A code typed that the master does not know is said to be unknown, and
+    // the previous material's description does not stay beside it.
+    void checkingAnUnknownMaterialSaysSo()
+    {
+        seed();
+        auto w = open();
+        QVERIFY(Combo::select(w->cmb_mat_code, QStringLiteral("BOLT")));
+        click(w->cmd_avail);
+        QCOMPARE(w->txt_mat_desc->text(), QStringLiteral("Bolt M8x40"));
+        QCOMPARE(w->LV_availability->rowCount(), 3);
+        w->cmb_mat_code->lineEdit()->setFocus();
+        w->cmb_mat_code->lineEdit()->selectAll();
+        QTest::keyClicks(w->cmb_mat_code->lineEdit(), QStringLiteral("BOLTX"));
+        click(w->cmd_avail);
+        QCOMPARE(msgs->texts(), QStringList{"Material Code BOLTX does not exist. Please choose a material from the list"});
+        QCOMPARE(w->txt_mat_desc->text(), QString());
+        QCOMPARE(w->txt_units->text(), QString());
+        QCOMPARE(w->LV_availability->rowCount(), 0);
+        QVERIFY(!w->cmd_issue_matl->isEnabled());
+        QVERIFY(hasFocus(w.get(), "cmb_mat_code"));
+    }
+
+    void issueDatedFarAheadAsksFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("kept") << true;
+        QTest::newRow("dropped") << false;
+    }
+    void issueDatedFarAheadAsksFirst()
+    {
+        QFETCH(bool, yes);
+        seed();
+        auto w = open();
+        enter(w.get(), QStringLiteral("3"));
+        const QDate date = QDate::currentDate().addYears(2);
+        w->dt_issued->setDate(date);
+        msgs->answer(yes);
+        if (yes)
+            msgs->answer(true);
+        click(w->cmd_issue_matl);
+        QCOMPARE(msgs->texts().first(), QStringLiteral("The issue date %1 is more than a year ahead. Is that right?")
+                                            .arg(date.toString(QStringLiteral("dd/MM/yyyy"))));
+        QCOMPARE(lineCount(), yes ? 1 : 0);
+    }
+
+    // The availability list follows stock moved by another window: it is
+    // what the next issue draws from.
+    void availabilityFollowsOtherWindows()
+    {
+        seed();
+        auto w = open();
+        enter(w.get(), QStringLiteral("3"));
+        QCOMPARE(texts(w->LV_availability, 2), (QStringList{"4", "10", "5"}));
+        issueElsewhere(QStringLiteral("G1"), 4);
+        QCOMPARE(texts(w->LV_availability, 1), (QStringList{"G2", "G3"}));
+        {
+            MaterialReceipts receipts(folder->db());
+            ReceiptEntry r;
+            r.poNo = QStringLiteral("PO1");
+            r.poDate = r.receiptDate = QDate(2026, 5, 2);
+            r.grrNo = QStringLiteral("G4");
+            r.matCode = QStringLiteral("BOLT");
+            r.qtyRecd = r.qtyAccepted = QStringLiteral("6");
+            r.rate = QStringLiteral("1");
+            QCOMPARE(receipts.save(r, receipts.resolve(r)), MaterialReceipts::Outcome::Saved);
+        }
+        QCOMPARE(texts(w->LV_availability, 2), (QStringList{"10", "5", "6"}));
+        QVERIFY(w->cmd_issue_matl->isEnabled());
+        // Other materials leave the list alone; the MIR shown lists its lines.
+        msgs->answer(true);
+        click(w->cmd_issue_matl);
+        QCOMPARE(balance("G2"), 7.0);
+        QCOMPARE(texts(w->LV_issues, 3), QStringList{"3"});
     }
 };
 

@@ -1,8 +1,15 @@
+#include "base/values.h"
 #include "widgets/combo.h"
 #include "widgets/listview.h"
 #include "stores/frm_mat_receipts.h"
+#include "stores/materialissues.h"
+#include "support/commalocale.h"
 #include "support/scriptedmessages.h"
+#include "support/stockinvariant.h"
 #include "support/testfolder.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -84,6 +91,51 @@ class TestFrmMatReceipts : public QObject
 
     QVariant col(const QString &sql, const Db::Binds &binds = {}) { return folder->scalar(sql, binds); }
     int receiptCount() { return col(QStringLiteral("SELECT count(*) FROM matl_receipts")).toInt(); }
+    double balance(const char *grr)
+    {
+        return col(QStringLiteral("SELECT ferm_balance_qty FROM matl_receipts WHERE ferm_grrno=?"), {QString::fromLatin1(grr)})
+            .toDouble();
+    }
+
+    // Issues `qty` of M1 under MIR1, as the issues screen of another desk does.
+    void issueM1(double qty)
+    {
+        MaterialIssues issues(folder->db());
+        IssueEntry e;
+        e.mirNo = QStringLiteral("MIR1");
+        e.mirDate = poDate.addDays(5);
+        e.project = QStringLiteral("P1");
+        e.matCode = QStringLiteral("M1");
+        e.qtyRequested = e.qtyIssued = Values::plainNumber(qty);
+        e.issuedTo = QStringLiteral("Ravi");
+        e.issuedDate = e.mirDate;
+        QCOMPARE(issues.issue(e, issues.availability(e.matCode)), MaterialIssues::Outcome::Issued);
+    }
+
+    // Replaces the box's text by pasting, as from a spreadsheet.
+    static void paste(QLineEdit *b, const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(b->text(), text);
+    }
+    // Replaces the box's text key by key.
+    static void retype(QLineEdit *b, const QString &text)
+    {
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_Backspace);
+        QTest::keyClicks(b, text);
+    }
+    // G1: 10 received, 8 accepted of M1, saved through the screen.
+    void receiveG1(QWidget *w)
+    {
+        enterReceipt(w, QStringLiteral("G1"));
+        save(w);
+        QCOMPARE(msgs->texts(), QStringList());
+    }
 
 private slots:
     void init()
@@ -94,6 +146,7 @@ private slots:
     }
     void cleanup()
     {
+        VERIFY_STOCK_INVARIANT(folder->db());
         msgs.reset();
         folder.reset();
     }
@@ -263,7 +316,9 @@ private slots:
         set(w.get(), "cmb_location", "  ");
         msgs->answer(yes);
         save(w.get());
-        QCOMPARE(msgs->texts(), QStringList{QStringLiteral("GRR No already exists. Wish to overwrite?")});
+        // The question names the receipt it would change.
+        QCOMPARE(msgs->texts(), QStringList{QStringLiteral("GRR No G1 already exists: material M1, order PO1, accepted 8. "
+                                                           "Wish to overwrite?")});
         QCOMPARE(msgs->shown.first().kind, ScriptedMessages::Kind::YesNo);
         QCOMPARE(receiptCount(), 1);
         const QString mat = col(QStringLiteral("SELECT ferm_mat_code FROM matl_receipts")).toString();
@@ -275,21 +330,211 @@ private slots:
         QCOMPARE(col(QStringLiteral("SELECT ferm_batchdt FROM matl_receipts")).toDate(), QDate(2027, 1, 31));
     }
 
-    void overwritingIssuedStockSaysHowMuchWasIssued()
+    // A receipt that material was issued from keeps its material: the issue
+    // lines name it, and under another material they would point at stock
+    // that was never theirs.
+    void materialOfAnIssuedReceiptCannotChange()
+    {
+        auto w = open();
+        receiveG1(w.get());
+        issueM1(3);
+        enterReceipt(w.get(), QStringLiteral("G1"), QStringLiteral("M2"));
+        set(w.get(), "txt_accepted_qty", "4");
+        save(w.get());
+        QCOMPARE(msgs->texts(), QStringList{QStringLiteral("Material M1 has been issued from GRR No G1 (MIR MIR1). Its "
+                                                           "material can not be changed; please enter a new GRR No")});
+        QVERIFY(hasFocus(w.get(), "txt_grrno"));
+        QCOMPARE(col(QStringLiteral("SELECT ferm_mat_code FROM matl_receipts")).toString(), QStringLiteral("M1"));
+        QCOMPARE(balance("G1"), 5.0);
+    }
+
+    // A corrected receipt keeps what left the shelf: its balance is the new
+    // accepted quantity less what is still out on its issue lines.
+    void correctionKeepsWhatIsStillIssued_data()
+    {
+        QTest::addColumn<QString>("accepted");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("more accepted") << "10" << 7.0 << "";
+        QTest::newRow("fewer accepted") << "6" << 3.0 << "";
+        QTest::newRow("exactly what is out") << "3" << 0.0 << "";
+        QTest::newRow("less than is out")
+            << "2" << 5.0 << "3 of GRR No G1 is still out on issues (MIR MIR1). The accepted quantity can not be less than that";
+    }
+    void correctionKeepsWhatIsStillIssued()
+    {
+        QFETCH(QString, accepted);
+        QFETCH(double, balance);
+        QFETCH(QString, refusal);
+        auto w = open();
+        receiveG1(w.get());
+        issueM1(3);
+        doubleClickRow(w.get(), 0);
+        retype(box(w.get(), "txt_accepted_qty"), accepted);
+        if (refusal.isEmpty())
+            msgs->answer(true);
+        save(w.get());
+        if (refusal.isEmpty())
+            QCOMPARE(msgs->texts(), QStringList{QStringLiteral("GRR No G1 already exists: material M1, order PO1, "
+                                                               "accepted 8. 3 of it is still out on issues and stays "
+                                                               "deducted from its balance. Wish to overwrite?")});
+        else
+            QCOMPARE(msgs->texts(), QStringList{refusal});
+        QCOMPARE(receiptCount(), 1);
+        QCOMPARE(this->balance("G1"), balance);
+        QCOMPARE(col(QStringLiteral("SELECT ferm_qty_accepted FROM matl_receipts")).toString(),
+                 refusal.isEmpty() ? accepted : QStringLiteral("8"));
+    }
+
+    void deletingAReceiptIssuedFromIsRefused()
+    {
+        auto w = open();
+        receiveG1(w.get());
+        issueM1(3);
+        doubleClickRow(w.get(), 0);
+        ctl<QToolButton>(w.get(), "cmd_del_item")->click();
+        QCOMPARE(msgs->texts(), QStringList{QStringLiteral("GRR No G1 can not be deleted: material M1 was issued from it "
+                                                           "under MIR MIR1")});
+        QCOMPARE(receiptCount(), 1);
+        QCOMPARE(balance("G1"), 5.0);
+    }
+
+    void pastedNegativeFigureIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("accepted") << "txt_accepted_qty" << "Accepted quantity can not be less than zero";
+        QTest::newRow("rate") << "txt_item_rate" << "Item Rate can not be less than zero";
+        QTest::newRow("excise") << "txt_ex_tax" << "Excise Duty can not be less than zero";
+        QTest::newRow("sales tax") << "txt_sales_tax" << "CST/VAT Tax can not be less than zero";
+        QTest::newRow("customs") << "txt_customs_tax" << "Customs Duty can not be less than zero";
+        QTest::newRow("octroi") << "txt_octroi_tax" << "Octroi can not be less than zero";
+        QTest::newRow("other tax") << "txt_oth_tax_amt" << "Other Tax Amount can not be less than zero";
+    }
+    void pastedNegativeFigureIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, message);
+        auto w = open();
+        enterReceipt(w.get(), QStringLiteral("G1"));
+        paste(this->box(w.get(), qPrintable(box)), QStringLiteral("-5"));
+        save(w.get());
+        QCOMPARE(msgs->texts(), QStringList{message});
+        QVERIFY(hasFocus(w.get(), qPrintable(box)));
+        QCOMPARE(receiptCount(), 0);
+    }
+
+    // On a German desktop the order line's 12.5 at 0.5 goes into the boxes
+    // and is stored as 12.5 at 0.5, not refused or cut to 12 at 0.
+    void orderFiguresSurviveADecimalCommaDesktop()
+    {
+        CommaLocale german;
+        if (!german.active())
+            QSKIP("no decimal-comma locale installed (scripts/install-deps.sh generates de_DE.UTF-8)");
+        folder->exec(QStringLiteral("UPDATE po_items SET ferm_item_qty=12.5, ferm_item_rate=0.5 WHERE ferm_mat_code='M1'"));
+        auto w = open();
+        enterReceipt(w.get(), QStringLiteral("G1"));
+        QCOMPARE(box(w.get(), "txt_item_qty")->text(), QStringLiteral("12.5"));
+        QCOMPARE(box(w.get(), "txt_item_rate")->text(), QStringLiteral("0.5"));
+        set(w.get(), "txt_accepted_qty", "12.5");
+        save(w.get());
+        QCOMPARE(msgs->texts(), QStringList());
+        QCOMPARE(col(QStringLiteral("SELECT ferm_qty_recd FROM matl_receipts")).toDouble(), 12.5);
+        QCOMPARE(col(QStringLiteral("SELECT ferm_amt_paid FROM matl_receipts")).toDouble(), 6.25);
+        QCOMPARE(balance("G1"), 12.5);
+    }
+
+    // A new GRR number typed over the double-clicked one is a new receipt,
+    // not refused as the row taken from the list.
+    void newGrrTypedAfterADoubleClickIsANewReceipt()
+    {
+        auto w = open();
+        receiveG1(w.get());
+        // Room on the order line for a second receipt.
+        folder->exec(QStringLiteral("UPDATE po_items SET ferm_item_qty=100 WHERE ferm_mat_code='M1'"));
+        doubleClickRow(w.get(), 0);
+        retype(box(w.get(), "txt_grrno"), QStringLiteral("G5"));
+        save(w.get());
+        QCOMPARE(msgs->texts(), QStringList());
+        QCOMPARE(receiptCount(), 2);
+        QCOMPARE(balance("G5"), 8.0);
+        QCOMPARE(balance("G1"), 8.0);
+    }
+
+    // The double-clicked row belongs to the order shown then: after another
+    // order is chosen a receipt is not offered as an overwrite of it.
+    void rememberedGrrIsForgottenOnAnotherOrder()
+    {
+        folder->exec(QStringLiteral("INSERT INTO master_pos (ferm_pono, ferm_podt, ferm_vendor) VALUES ('PO2', ?, 'ACME')"),
+                     {poDate});
+        folder->exec(QStringLiteral("INSERT INTO po_items (ferm_po_no, ferm_mat_code, ferm_item_qty, ferm_item_rate) "
+                                    "VALUES ('PO2', 'M2', 6, 7)"));
+        auto w = open();
+        receiveG1(w.get());
+        doubleClickRow(w.get(), 0);
+        QVERIFY(Combo::select(ctl<QComboBox>(w.get(), "cmb_pono"), QStringLiteral("PO2")));
+        QVERIFY(w->rememberedGrr().isEmpty());
+        QVERIFY(!ctl<QToolButton>(w.get(), "cmd_del_item")->isEnabled());
+        set(w.get(), "txt_grrno", "G7");
+        set(w.get(), "txt_accepted_qty", "6");
+        ctl<QDateEdit>(w.get(), "dt_receipt_dt")->setDate(poDate.addDays(2));
+        save(w.get());
+        QCOMPARE(msgs->texts(), QStringList());
+        QCOMPARE(receiptCount(), 2);
+        QCOMPARE(col(QStringLiteral("SELECT ferm_mat_code FROM matl_receipts WHERE ferm_grrno='G1'")).toString(),
+                 QStringLiteral("M1"));
+        QCOMPARE(col(QStringLiteral("SELECT ferm_pono FROM matl_receipts WHERE ferm_grrno='G7'")).toString(),
+                 QStringLiteral("PO2"));
+    }
+
+    void rememberedGrrIsForgottenAfterDelete()
+    {
+        auto w = open();
+        receiveG1(w.get());
+        doubleClickRow(w.get(), 0);
+        QCOMPARE(w->rememberedGrr(), QStringLiteral("G1"));
+        msgs->answer(true);
+        ctl<QToolButton>(w.get(), "cmd_del_item")->click();
+        QCOMPARE(receiptCount(), 0);
+        QVERIFY(w->rememberedGrr().isEmpty());
+    }
+
+    // A receipt taking the order line past what was ordered asks first,
+    // with the figures: a buyer may take an over-delivery on purpose.
+    void receiptBeyondTheOrderAsksFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("declined") << false;
+    }
+    void receiptBeyondTheOrderAsksFirst()
+    {
+        QFETCH(bool, yes);
+        auto w = open();
+        receiveG1(w.get());
+        enterReceipt(w.get(), QStringLiteral("G2"));
+        set(w.get(), "txt_item_qty", "3");
+        set(w.get(), "txt_accepted_qty", "3");
+        msgs->answer(yes);
+        save(w.get());
+        QCOMPARE(msgs->texts(), QStringList{QStringLiteral("Order PO1 asks for 10 of M1; 10 has already been received and "
+                                                           "this receipt brings 3, 13 in all. Accept more than was "
+                                                           "ordered?")});
+        QCOMPARE(msgs->shown.first().kind, ScriptedMessages::Kind::YesNo);
+        QCOMPARE(receiptCount(), yes ? 2 : 1);
+    }
+
+    void receiptDatedFarAheadAsksFirst()
     {
         auto w = open();
         enterReceipt(w.get(), QStringLiteral("G1"));
-        save(w.get());
-        folder->exec(QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=5")); // 3 issued
-        enterReceipt(w.get(), QStringLiteral("G1"), QStringLiteral("M2"));
-        set(w.get(), "txt_accepted_qty", "4");
+        const QDate date = QDate::currentDate().addYears(2);
+        ctl<QDateEdit>(w.get(), "dt_receipt_dt")->setDate(date);
         msgs->answer(false);
         save(w.get());
-        QVERIFY2(msgs->last().contains(QStringLiteral("3 of material M1 has already been issued")), qPrintable(msgs->last()));
-        QCOMPARE(col(QStringLiteral("SELECT ferm_balance_qty FROM matl_receipts")).toDouble(), 5.0);
-        msgs->answer(true);
-        save(w.get());
-        QCOMPARE(col(QStringLiteral("SELECT ferm_balance_qty FROM matl_receipts")).toDouble(), 4.0);
+        QCOMPARE(msgs->texts(), QStringList{QStringLiteral("The date of receipt %1 is more than a year ahead. Is that right?")
+                                                .arg(date.toString(QStringLiteral("dd/MM/yyyy")))});
+        QCOMPARE(receiptCount(), 0);
     }
 
     void receiptAgainstAClosedOrderAsksFirst_data()

@@ -4,7 +4,11 @@
 #include "stores/frm_matls.h"
 #include "support/screendriver.h"
 #include "support/scriptedmessages.h"
+#include "support/stockinvariant.h"
 #include "support/testfolder.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -214,8 +218,98 @@ private slots:
         QCOMPARE(r[0].value(0).toDouble(), 40.0);
         QCOMPARE(r[0].value(1).toDouble(), 1000.0);
         QCOMPARE(r[0].value(2).toString(), QStringLiteral("Bay 2"));
-        // The opening boxes keep their text and state after the save.
-        QCOMPARE(s.opbal->text(), QStringLiteral("40"));
+        // The opening stock went with PAINT: its boxes are emptied, so the
+        // next new material is not given it too.
+        QCOMPARE(s.opbal->text(), QString());
+        QCOMPARE(s.opval->text(), QString());
+        QCOMPARE(s.loc->text(), QString());
+        VERIFY_STOCK_INVARIANT(f.db());
+    }
+
+    void openingStockGoesWithOneMaterialOnly()
+    {
+        TestFolder f;
+        lookups(f);
+        ScriptedMessages msgs;
+        Screen s = open();
+        s.fill("PAINT", "Red oxide primer");
+        QTest::keyClicks(s.opbal, "40");
+        QTest::keyClicks(s.opval, "1000");
+        click(s.save);
+        s.fill("THINNER", "Paint thinner");
+        QVERIFY(s.opbal->isEnabled());
+        click(s.save);
+        QCOMPARE(msgs.texts(), QStringList());
+        QCOMPARE(f.scalar("SELECT ferm_balance_qty FROM matl_receipts WHERE ferm_mat_code='PAINT'").toDouble(), 40.0);
+        QCOMPARE(f.scalar("SELECT ferm_balance_qty FROM matl_receipts WHERE ferm_mat_code='THINNER'").toDouble(), 0.0);
+        QCOMPARE(f.scalar("SELECT ferm_amt_paid FROM matl_receipts WHERE ferm_mat_code='THINNER'").toDouble(), 0.0);
+        VERIFY_STOCK_INVARIANT(f.db());
+    }
+
+    void pastedNegativeFigureIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("opening quantity") << "txt_opbal" << "Opening Balance Quantity can not be less than zero";
+        QTest::newRow("opening value") << "txt_opval" << "Opening Value can not be less than zero";
+        QTest::newRow("re-order level") << "txt_reord_qty" << "Re-Order Level Stock can not be less than zero";
+        QTest::newRow("order quantity") << "txt_ord_qty" << "Order Quantity can not be less than zero";
+        QTest::newRow("safety stock") << "txt_safe_qty" << "Safety Stock Quantity can not be less than zero";
+    }
+    void pastedNegativeFigureIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, message);
+        TestFolder f;
+        lookups(f);
+        ScriptedMessages msgs;
+        Screen s = open();
+        s.fill("PAINT", "Red oxide primer");
+        auto *b = control<QLineEdit>(s.w.get(), qPrintable(box));
+        QGuiApplication::clipboard()->setText(QStringLiteral("-7"));
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(b->text(), QStringLiteral("-7"));
+        click(s.save);
+        QCOMPARE(msgs.texts(), QStringList{message});
+        QCOMPARE(QApplication::focusWidget(), b);
+        QCOMPARE(f.scalar("SELECT count(*) FROM master_matl").toInt(), 0);
+        QCOMPARE(f.scalar("SELECT count(*) FROM matl_receipts").toInt(), 0);
+    }
+
+    // A material that still has stock or issue lines is not deleted: its
+    // receipts and issues would be left where no stores screen reaches them.
+    void materialWithStockIsNotDeleted_data()
+    {
+        QTest::addColumn<bool>("issued");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stock on two receipts") << false << "Material NUT can not be deleted: 10 is still in stock on 2 receipt(s).";
+        QTest::newRow("stock and an issue line")
+            << true << "Material NUT can not be deleted: 8 is still in stock on 2 receipt(s) and 1 issue line(s) refer to it.";
+    }
+    void materialWithStockIsNotDeleted()
+    {
+        QFETCH(bool, issued);
+        QFETCH(QString, message);
+        TestFolder f;
+        lookups(f);
+        material(f, "BOLT");
+        material(f, "NUT");
+        f.exec("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_qty_accepted, ferm_balance_qty) VALUES "
+               "('Opening Balance', 'NUT', 3, 3), ('G9', 'NUT', 7, 7)");
+        if (issued) {
+            f.exec("UPDATE matl_receipts SET ferm_balance_qty=5 WHERE ferm_grrno='G9'");
+            f.exec("INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_issued_qty) VALUES ('MIR1', 'G9', 'NUT', 2)");
+        }
+        ScriptedMessages msgs;
+        Screen s = open();
+        doubleClickRow(s.list, 1);
+        click(s.del);
+        QCOMPARE(msgs.texts(), QStringList{message});
+        QCOMPARE(texts(s.list, 1), (QStringList{"BOLT", "NUT"}));
+        QCOMPARE(f.scalar("SELECT count(*) FROM master_matl WHERE ferm_mat_code='NUT'").toInt(), 1);
+        VERIFY_STOCK_INVARIANT(f.db());
     }
 
     void existingCodeUpdatesItsRow()
@@ -223,7 +317,7 @@ private slots:
         TestFolder f;
         lookups(f);
         material(f, "BOLT");
-        f.exec("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_balance_qty) VALUES ('G1', 'BOLT', 5)");
+        f.exec("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_qty_accepted, ferm_balance_qty) VALUES ('G1', 'BOLT', 5, 5)");
         Screen s = open();
         s.fill("bolt", "Hex bolt, zinc plated");
         QVERIFY(!s.opbal->isEnabled());
@@ -291,8 +385,9 @@ private slots:
         lookups(f);
         material(f, "BOLT");
         material(f, "NUT");
+        // Receipts whose stock is used up and never issued (written off).
         f.exec("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_balance_qty) VALUES "
-               "('Opening Balance', 'NUT', 3), ('G9', 'NUT', 7)");
+               "('Opening Balance', 'NUT', 0), ('G9', 'NUT', 0)");
         ScriptedMessages msgs;
         Screen s = open();
         doubleClickRow(s.list, 1);

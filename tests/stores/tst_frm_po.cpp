@@ -2,8 +2,12 @@
 #include "widgets/listview.h"
 #include "base/session.h"
 #include "stores/frm_po.h"
+#include "support/commalocale.h"
 #include "support/scriptedmessages.h"
 #include "support/testfolder.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -72,6 +76,16 @@ class TestFrmPo : public QObject
     }
 
     QVariant col(const QString &sql, const Db::Binds &binds = {}) { return folder->scalar(sql, binds); }
+
+    // Replaces the box's text by pasting, as from a spreadsheet.
+    static void paste(QLineEdit *box, const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), text);
+    }
 
 private slots:
     void init()
@@ -350,6 +364,134 @@ private slots:
         QCOMPARE(col(QStringLiteral("SELECT count(*) FROM po_items WHERE ferm_po_no='PO-NEW'")).toInt(), 1);
         QCOMPARE(col(QStringLiteral("SELECT count(*) FROM master_pos WHERE ferm_pono='PO-NEW'")).toInt(), 0);
         QCOMPARE(ctl<ListView>(w.get(), "LV_po_items")->rowCount(), 1);
+    }
+
+    // On a German desktop the figures of a line written into the boxes by a
+    // double-click read back unchanged when the line is saved again: 12.5 x
+    // 2.75 is not stored as 12 x 2, and a rate of 0.5 is not refused as 0.
+    void lineFiguresSurviveADecimalCommaDesktop()
+    {
+        CommaLocale german;
+        if (!german.active())
+            QSKIP("no decimal-comma locale installed (scripts/install-deps.sh generates de_DE.UTF-8)");
+        folder->exec(QStringLiteral("INSERT INTO po_items (ferm_po_no, ferm_mat_code, ferm_item_qty, ferm_item_rate, "
+                                    "ferm_ex_tax, ferm_oth_tax) VALUES ('PO1', 'M1', 12.5, 2.75, 1.25, 0)"));
+        auto w = open();
+        for (int row : {0, 1}) {
+            doubleClickRow(w.get(), row);
+            click(w.get(), "cmd_save_item");
+        }
+        QCOMPARE(msgs->texts(), QStringList());
+        const auto line = [&](const char *mat) {
+            return Db::rows(folder->db(), QStringLiteral("SELECT ferm_item_qty, ferm_item_rate, ferm_ex_tax FROM po_items "
+                                                         "WHERE ferm_po_no='PO1' AND ferm_mat_code=?"),
+                            {QString::fromLatin1(mat)})
+                .first();
+        };
+        QCOMPARE(line("M1").value(0).toDouble(), 12.5);
+        QCOMPARE(line("M1").value(1).toDouble(), 2.75);
+        QCOMPARE(line("M1").value(2).toDouble(), 1.25);
+        QCOMPARE(line("M2").value(1).toDouble(), 0.5);
+        QCOMPARE(ctl<ListView>(w.get(), "LV_po_items")->rowTexts(1).mid(2, 3), (QStringList{"12.5", "2.75", "1.25"}));
+    }
+
+    // "Ce" typed key by key with "Cess" on file stays "Ce": completion would
+    // have saved the line under the other tax's name.
+    void typedOtherTaxNameStaysAsTyped()
+    {
+        auto w = open();
+        auto *tax = ctl<QComboBox>(w.get(), "cmb_oth_tax_desc");
+        tax->lineEdit()->setFocus();
+        tax->lineEdit()->selectAll();
+        QTest::keyClick(tax->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(tax->lineEdit(), "Ce");
+        QCOMPARE(tax->currentText(), QStringLiteral("Ce"));
+        QTest::keyClicks(ctl<QLineEdit>(w.get(), "txt_item_qty"), "5");
+        QTest::keyClicks(ctl<QLineEdit>(w.get(), "txt_item_rate"), "2");
+        click(w.get(), "cmd_save_item");
+        QCOMPARE(msgs->texts(), QStringList());
+        QCOMPARE(col(QStringLiteral("SELECT ferm_oth_tax_desc FROM po_items WHERE ferm_mat_code='M1'")).toString(),
+                 QStringLiteral("Ce"));
+    }
+
+    void pastedNegativeAmountIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("excise") << "txt_ex_tax" << "Excise Duty can not be less than zero";
+        QTest::newRow("sales tax") << "txt_sales_tax" << "CST/VAT Tax can not be less than zero";
+        QTest::newRow("customs") << "txt_customs_tax" << "Customs Duty can not be less than zero";
+        QTest::newRow("octroi") << "txt_octroi_tax" << "Octroi can not be less than zero";
+        QTest::newRow("other tax") << "txt_oth_tax_amt" << "Other Tax Amount can not be less than zero";
+        QTest::newRow("quantity") << "txt_item_qty" << "Item Quantity can not be zero";
+    }
+    void pastedNegativeAmountIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, message);
+        auto w = open();
+        QTest::keyClicks(ctl<QLineEdit>(w.get(), "txt_item_qty"), "5");
+        QTest::keyClicks(ctl<QLineEdit>(w.get(), "txt_item_rate"), "2");
+        paste(ctl<QLineEdit>(w.get(), box.toLatin1().constData()), QStringLiteral("-3"));
+        click(w.get(), "cmd_save_item");
+        QCOMPARE(msgs->texts(), QStringList{message});
+        QVERIFY(hasFocus(w.get(), box.toLatin1().constData()));
+        QCOMPARE(col(QStringLiteral("SELECT count(*) FROM po_items WHERE ferm_mat_code='M1'")).toInt(), 0);
+    }
+
+    // After looking at a closed order, a new number typed is a new order:
+    // saved open and dated today, not closed like the one viewed.
+    void newNumberAfterAClosedOrderIsSavedOpen()
+    {
+        folder->exec(QStringLiteral("UPDATE master_pos SET ferm_closed=1, ferm_closed_dt=ferm_podt"));
+        auto w = open();
+        QVERIFY(ctl<QRadioButton>(w.get(), "Option1")->isChecked());
+        auto *number = ctl<QComboBox>(w.get(), "cmb_pono")->lineEdit();
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, "PO9");
+        QVERIFY(!ctl<QRadioButton>(w.get(), "Option1")->isChecked());
+        QCOMPARE(ctl<QDateEdit>(w.get(), "dt_podt")->date(), QDate::currentDate());
+        QCOMPARE(ctl<ListView>(w.get(), "LV_po_items")->rowCount(), 0);
+        click(w.get(), "cmd_save_po");
+        QCOMPARE(msgs->texts(), QStringList());
+        const auto row = Db::rows(folder->db(), QStringLiteral("SELECT COALESCE(ferm_closed,0), ferm_closed_dt, ferm_podt "
+                                                               "FROM master_pos WHERE ferm_pono='PO9'"));
+        QCOMPARE(row.size(), 1);
+        QCOMPARE(row.first().value(0).toInt(), 0);
+        QVERIFY(row.first().value(1).isNull());
+        QCOMPARE(row.first().value(2).toDate(), QDate::currentDate());
+        // The order viewed stays closed.
+        QCOMPARE(col(QStringLiteral("SELECT ferm_closed FROM master_pos WHERE ferm_pono='PO1'")).toInt(), 1);
+    }
+
+    // A PO dated more than a year ahead is usually a mistyped year.
+    void orderDatedFarAheadAsksFirst_data()
+    {
+        QTest::addColumn<int>("daysAhead");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("a year ahead, not asked") << 365 << false << false;
+        QTest::newRow("two years ahead, kept") << 730 << true << true;
+        QTest::newRow("two years ahead, dropped") << 730 << true << false;
+    }
+    void orderDatedFarAheadAsksFirst()
+    {
+        QFETCH(int, daysAhead);
+        QFETCH(bool, asked);
+        QFETCH(bool, answer);
+        auto w = open();
+        ctl<QComboBox>(w.get(), "cmb_pono")->setEditText(QStringLiteral("PO-F"));
+        const QDate date = QDate::currentDate().addDays(daysAhead);
+        ctl<QDateEdit>(w.get(), "dt_podt")->setDate(date);
+        if (asked)
+            msgs->answer(answer);
+        click(w.get(), "cmd_save_po");
+        if (asked)
+            QCOMPARE(msgs->texts(), QStringList{QStringLiteral("The PO date %1 is more than a year ahead. Is that right?")
+                                                    .arg(date.toString(QStringLiteral("dd/MM/yyyy")))});
+        QCOMPARE(col(QStringLiteral("SELECT count(*) FROM master_pos WHERE ferm_pono='PO-F'")).toInt(),
+                 !asked || answer ? 1 : 0);
     }
 };
 

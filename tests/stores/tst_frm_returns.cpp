@@ -6,6 +6,7 @@
 #include "stores/materialissues.h"
 #include "support/screendriver.h"
 #include "support/scriptedmessages.h"
+#include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
 #include <QComboBox>
@@ -23,6 +24,14 @@ using namespace ScreenDriver;
 // "Material Returns" driven by its control names. The fixture: employees Ravi
 // and Anil; BOLT received on G1 (10 accepted) and G2 (4 accepted), NUT on G1
 // (6 accepted); MIR1 issued 12 BOLT (10 from G1, 2 from G2) and 5 NUT.
+static QStringList texts(QComboBox *c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
 class TestFrmReturns : public QObject
 {
     Q_OBJECT
@@ -108,6 +117,7 @@ private slots:
     }
     void cleanup()
     {
+        VERIFY_STOCK_INVARIANT(folder->db());
         msgs.reset();
         folder.reset();
     }
@@ -289,6 +299,31 @@ private slots:
         w->txt_qty->setFocus();
         QTest::keyClicks(w->txt_qty, QStringLiteral("1a.2.5-"));
         QCOMPARE(w->txt_qty->text(), QStringLiteral("1.25"));
+    }
+
+    // Issues saved in another window show up in the choices at once; what
+    // was chosen stays chosen.
+    void choicesFollowIssuesSavedElsewhere()
+    {
+        seed();
+        addReceipt(QStringLiteral("G3"), QStringLiteral("NUT"), 2);
+        auto w = open();
+        enter(w.get(), QStringLiteral("R1"), QStringLiteral("1"));
+        QCOMPARE(texts(w->cmb_mirno), QStringList{"MIR1"});
+        QCOMPARE(texts(w->cmb_grrno), (QStringList{"G1", "G2"}));
+
+        MaterialIssues issues(folder->db());
+        IssueEntry e{QStringLiteral("MIR2"), issuedOn, QStringLiteral("P1"), QStringLiteral("BOLT"), QStringLiteral("1"),
+                     QStringLiteral("1"), QStringLiteral("Anil"), issuedOn};
+        QCOMPARE(issues.issue(e, issues.availability(e.matCode)), MaterialIssues::Outcome::Issued);
+        QCOMPARE(texts(w->cmb_mirno), (QStringList{"MIR1", "MIR2"}));
+        // MIR1 takes the last NUT from G1, then from G3.
+        issue(QStringLiteral("NUT"), QStringLiteral("2"));
+        QCOMPARE(texts(w->cmb_grrno), (QStringList{"G1", "G2", "G3"}));
+        QCOMPARE(w->cmb_mirno->currentText(), QStringLiteral("MIR1"));
+        QCOMPARE(w->cmb_grrno->currentText(), QStringLiteral("G1"));
+        QCOMPARE(w->cmb_mat_code->currentText(), QStringLiteral("NUT"));
+        QCOMPARE(w->txt_qty->text(), QStringLiteral("1"));
     }
 };
 

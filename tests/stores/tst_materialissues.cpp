@@ -1,7 +1,9 @@
 #include "db/db.h"
 #include "base/session.h"
+#include "base/values.h"
 #include "stores/materialissues.h"
 #include "stores/stockrecords.h"
+#include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
 #include <QtTest/QTest>
@@ -22,7 +24,7 @@ class TestMaterialIssues : public QObject
     {
         folder->exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_qty_recd, "
                                     "ferm_qty_accepted, ferm_balance_qty, ferm_location) VALUES (?,?,?,?,?,?)"),
-                     {grr, mat, balance + 1, balance + 1, balance, location});
+                     {grr, mat, balance, balance, balance, location});
     }
 
     IssueEntry entry(const QString &qty, const QString &mir = QStringLiteral("MIR1")) const
@@ -69,7 +71,11 @@ private slots:
         addReceipt(QStringLiteral("G2"), QStringLiteral("M"), 10);
         addReceipt(QStringLiteral("G3"), QStringLiteral("M"), 5);
     }
-    void cleanup() { folder.reset(); }
+    void cleanup()
+    {
+        VERIFY_STOCK_INVARIANT(folder->db());
+        folder.reset();
+    }
 
     void availabilityListsRowsWithStockInStoreOrder()
     {
@@ -260,14 +266,20 @@ private slots:
         {
             QSqlDatabase other;
             QCOMPARE(Db::openStore(other, QStringLiteral("other-window"), Session::mainStorePath()), QString());
-            QVERIFY(StockRecords::drawFrom(other, grr, QStringLiteral("M"), taken));
+            {
+                MaterialIssues otherIssues(other);
+                QCOMPARE(otherIssues.issue(entry(Values::plainNumber(taken), QStringLiteral("MIR2")),
+                                           {AvailableReceipt{grr, taken, QString()}}),
+                         MaterialIssues::Outcome::Issued);
+            }
             Db::closeStore(other);
         }
         const double g1 = balance("G1"), g2 = balance("G2"), g3 = balance("G3");
 
         QCOMPARE(issues.issue(entry("9"), listed), MaterialIssues::Outcome::StockChanged);
-        QCOMPARE(count("matl_issues"), 0);
-        QCOMPARE(count("mir_grrnos"), 0);
+        // Only the other window's issue is on record.
+        QCOMPARE(count("matl_issues"), 1);
+        QCOMPARE(count("mir_grrnos"), 1);
         QCOMPARE(balance("G1"), g1);
         QCOMPARE(balance("G2"), g2);
         QCOMPARE(balance("G3"), g3);

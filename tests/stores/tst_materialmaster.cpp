@@ -1,5 +1,6 @@
 #include "stores/materialmaster.h"
 #include "stores/stockrecords.h"
+#include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
 #include <QtTest/QTest>
@@ -110,16 +111,27 @@ private slots:
         QCOMPARE(f.scalar("SELECT count(*) FROM master_matl").toInt(), 0);
     }
 
-    void removeLeavesReceipts()
+    // A material with stock stays: its receipts would be out of every stores
+    // screen's reach. Once its stock is gone it may go, its rows staying.
+    void removeWaitsUntilTheStockIsGone()
     {
         TestFolder f;
         MaterialMaster mm(f.db());
         mm.save(bolt(), OpeningBalance{3, 0, QString()});
-        f.exec("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_balance_qty) VALUES ('G1','BOLT-M8',7)");
-        QVERIFY(mm.remove("bolt-m8"));
-        QVERIFY(!mm.remove("bolt-m8"));
+        f.exec("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_qty_accepted, ferm_balance_qty) "
+               "VALUES ('G1','BOLT-M8',7,7)");
+        QCOMPARE(mm.removalRefusal("bolt-m8").value_or(QString()),
+                 QStringLiteral("Material bolt-m8 can not be deleted: 10 is still in stock on 2 receipt(s)."));
+        QCOMPARE(mm.remove("bolt-m8"), MaterialMaster::Removal::Refused);
+        QVERIFY(mm.find("BOLT-M8"));
+
+        f.exec("UPDATE matl_receipts SET ferm_qty_accepted=0, ferm_balance_qty=0");
+        QVERIFY(!mm.removalRefusal("bolt-m8"));
+        QCOMPARE(mm.remove("bolt-m8"), MaterialMaster::Removal::Removed);
+        QCOMPARE(mm.remove("bolt-m8"), MaterialMaster::Removal::NotFound);
         QVERIFY(!mm.find("BOLT-M8"));
-        QCOMPARE(StockRecords::quantityInStock(f.db(), "BOLT-M8"), 10.0);
+        QCOMPARE(f.scalar("SELECT count(*) FROM matl_receipts").toInt(), 2);
+        VERIFY_STOCK_INVARIANT(f.db());
     }
 
     void quotesAreData()

@@ -1,6 +1,7 @@
 #include "db/db.h"
 #include "stores/materialissues.h"
 #include "stores/materialreturns.h"
+#include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
 #include <QSqlDatabase>
@@ -82,7 +83,11 @@ private slots:
         issue(QStringLiteral("MIR2"), QStringLiteral("A"), QStringLiteral("2"));
         issue(QStringLiteral("MIR2"), QStringLiteral("B"), QStringLiteral("3"));
     }
-    void cleanup() { folder.reset(); }
+    void cleanup()
+    {
+        VERIFY_STOCK_INVARIANT(folder->db());
+        folder.reset();
+    }
 
     void returnPutsStockBackOnItsReceipt()
     {
@@ -269,6 +274,7 @@ private slots:
 
     void missingReceiptWritesNothing()
     {
+        folder->exec(QStringLiteral("CREATE TEMP TABLE gone AS SELECT * FROM matl_receipts WHERE ferm_grrno='G1'"));
         folder->exec(QStringLiteral("DELETE FROM matl_receipts WHERE ferm_grrno='G1'"));
         MaterialReturns returns(folder->db());
         const auto r = returns.check(entry("2"));
@@ -277,6 +283,8 @@ private slots:
         QCOMPARE(returns.save(entry("2")), MaterialReturns::Outcome::NoReceipt);
         QCOMPARE(returnCount(), 0);
         QCOMPARE(issued("MIR1", "M"), 5.0);
+        // Nothing else moved: with the receipt put back the stock adds up.
+        folder->exec(QStringLiteral("INSERT INTO matl_receipts SELECT * FROM gone"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "stores/frm_po.h"
 #include "stores/stockrecords.h"
 #include "support/scriptedmessages.h"
+#include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
 #include <QComboBox>
@@ -107,24 +108,21 @@ private slots:
             auto *list = ctl<ListView>(&rec, "LV_po_items");
             QCOMPARE(list->rowCount(), 2);
 
-            // Saving it again is refused; it is corrected by delete and re-entry.
+            // Taken from the list and saved with the right figure, it is
+            // corrected in place once the overwrite is confirmed.
             doubleClickRow(list, 1);
             set(&rec, "txt_accepted_qty", "150");
+            msgs.answer(true);
+            ctl<QToolButton>(&rec, "cmd_save_item")->click();
+            QCOMPARE(msgs.last(), QStringLiteral("GRR No GRR-502 already exists: material NUT-08, order PO-100, "
+                                                 "accepted 15. Wish to overwrite?"));
+            QCOMPARE(list->rowCount(), 2);
+            // Saved again unchanged, it is refused.
+            doubleClickRow(list, 1);
             ctl<QToolButton>(&rec, "cmd_save_item")->click();
             QCOMPARE(msgs.last(), QStringLiteral("This GRR No Already exists. Please enter a different grr no"));
-            doubleClickRow(list, 1);
-            msgs.answer(true);
-            ctl<QToolButton>(&rec, "cmd_del_item")->click();
-            QCOMPARE(list->rowCount(), 1);
-            QVERIFY(Combo::select(ctl<QComboBox>(&rec, "cmb_mat_code"), "NUT-08"));
-            set(&rec, "txt_grrno", "GRR-502");
-            set(&rec, "txt_item_qty", "150");
-            set(&rec, "txt_accepted_qty", "150");
-            set(&rec, "txt_batch", "N-77");
-            ctl<QToolButton>(&rec, "cmd_save_item")->click();
-            QCOMPARE(list->rowCount(), 2);
         }
-        QCOMPARE(msgs.texts().size(), 2); // the refusal and the delete question
+        QCOMPARE(msgs.texts().size(), 2); // the overwrite question and the refusal
 
         const QSqlDatabase db = folder.db();
         QCOMPARE(StockRecords::quantityInStock(db, QStringLiteral("BLT-08")), 96.0);
@@ -150,6 +148,7 @@ private slots:
         QCOMPARE(folder.scalar(QStringLiteral("SELECT ferm_vendor FROM master_pos WHERE ferm_pono='PO-100'")).toString(),
                  QStringLiteral("FASTENERS LTD"));
         Session::setRole(QString());
+        VERIFY_STOCK_INVARIANT(folder.db());
     }
 };
 

@@ -1,5 +1,7 @@
+#include "stores/materialissues.h"
 #include "stores/materialreceipts.h"
 
+#include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
 #include <QtTest/QTest>
@@ -40,6 +42,17 @@ class TestReceipts : public QObject
         return recs->save(e, recs->resolve(e));
     }
 
+    // Issues `qty` of M1 under MIR1 from G1, as the issues screen does.
+    void issueFromG1(double qty)
+    {
+        MaterialIssues issues(folder->db());
+        const QDate on(2026, 3, 20);
+        IssueEntry e{QStringLiteral("MIR1"), on, QStringLiteral("P1"), QStringLiteral("M1"), QString::number(qty),
+                     QString::number(qty), QStringLiteral("Ravi"), on};
+        QCOMPARE(issues.issue(e, {AvailableReceipt{QStringLiteral("G1"), qty, QString()}}),
+                 MaterialIssues::Outcome::Issued);
+    }
+
     QVariant col(const QString &column, const QString &grr)
     {
         return folder->scalar(QStringLiteral("SELECT %1 FROM matl_receipts WHERE ferm_grrno=?").arg(column), {grr});
@@ -53,6 +66,7 @@ private slots:
     }
     void cleanup()
     {
+        VERIFY_STOCK_INVARIANT(folder->db());
         recs.reset();
         folder.reset();
     }
@@ -145,13 +159,12 @@ private slots:
         QCOMPARE(recs->resolve(e).grrNo, QStringLiteral("G1"));
     }
 
-    void overwriteKeepsGrrResetsBalanceAndKeepsBlankLocationAndBatch()
+    void overwriteKeepsGrrAndBlankLocationAndBatch()
     {
         ReceiptEntry e = entry();
         e.location = QStringLiteral("RACK-7");
         e.batch = QStringLiteral("B-42");
         saveAnswered(e);
-        folder->exec(QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=3")); // 5 issued meanwhile
 
         ReceiptEntry o = entry();
         o.grrNo = QStringLiteral("g1");
@@ -161,7 +174,7 @@ private slots:
         o.batchDate = QDate(2030, 1, 1);
         const GrrMatch m = recs->resolve(o);
         QCOMPARE(m.kind, GrrMatch::Kind::OtherMaterial);
-        QCOMPARE(m.issued(), 5.0);
+        QCOMPARE(m.issued(), 0.0);
         QCOMPARE(recs->save(o, m), MaterialReceipts::Outcome::Saved);
 
         QCOMPARE(folder->scalar(QStringLiteral("SELECT count(*) FROM matl_receipts")).toInt(), 1);
@@ -174,27 +187,64 @@ private slots:
         QCOMPARE(r->batchDate, QDate(2027, 1, 31));
     }
 
-    void overwriteQuestionSaysWhatWasIssued()
+    void overwriteQuestionNamesTheReceiptAndWhatIsOut()
     {
         GrrMatch m;
         m.kind = GrrMatch::Kind::OtherMaterial;
+        m.grrNo = QStringLiteral("G1");
+        m.poNo = QStringLiteral("PO1");
         m.matCode = QStringLiteral("M1");
         m.accepted = 8;
-        m.balance = 8;
-        QCOMPARE(MaterialReceipts::overwriteQuestion(m), QStringLiteral("GRR No already exists. Wish to overwrite?"));
-        m.balance = 5.5;
-        const QString q = MaterialReceipts::overwriteQuestion(m);
-        QVERIFY2(q.startsWith(QStringLiteral("GRR No already exists.")) && q.endsWith(QStringLiteral("Wish to overwrite?")), qPrintable(q));
-        QVERIFY2(q.contains(QStringLiteral("2.5 of material M1 has already been issued")), qPrintable(q));
+        QCOMPARE(MaterialReceipts::overwriteQuestion(m),
+                 QStringLiteral("GRR No G1 already exists: material M1, order PO1, accepted 8. Wish to overwrite?"));
+        m.out = 2.5;
+        QCOMPARE(MaterialReceipts::overwriteQuestion(m),
+                 QStringLiteral("GRR No G1 already exists: material M1, order PO1, accepted 8. 2.5 of it is still out "
+                                "on issues and stays deducted from its balance. Wish to overwrite?"));
     }
 
-    void deleteQuestionSaysWhatWasIssued()
+    // Issue lines keep pointing at their receipt: it can not be deleted from
+    // under them, nor given another material.
+    void issuedReceiptIsNeitherDeletedNorGivenAnotherMaterial()
     {
         saveAnswered(entry());
-        QCOMPARE(recs->deleteQuestion(QStringLiteral("G1"), QStringLiteral("M1")), QStringLiteral("You are Deleting : G1"));
-        folder->exec(QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=5"));
-        QCOMPARE(recs->deleteQuestion(QStringLiteral("G1"), QStringLiteral("M1")),
-                 QStringLiteral("You are Deleting : G1\n3 of material M1 has already been issued from this receipt."));
+        QVERIFY(!recs->deleteRefusal(QStringLiteral("G1"), QStringLiteral("M1")));
+        issueFromG1(3);
+        QCOMPARE(recs->deleteRefusal(QStringLiteral("G1"), QStringLiteral("M1"))->message,
+                 QStringLiteral("GRR No G1 can not be deleted: material M1 was issued from it under MIR MIR1"));
+        QCOMPARE(recs->deleteReceipt(QStringLiteral("G1"), QStringLiteral("M1")), MaterialReceipts::Removal::IssuedFrom);
+
+        ReceiptEntry o = entry();
+        o.matCode = QStringLiteral("M2");
+        const GrrMatch m = recs->resolve(o);
+        QCOMPARE(m.out, 3.0);
+        QCOMPARE(m.mirs, QStringList{"MIR1"});
+        QVERIFY(MaterialReceipts::correctionRefusal(o, m));
+        QCOMPARE(recs->save(o, m), MaterialReceipts::Outcome::Changed);
+        QCOMPARE(col(QStringLiteral("ferm_mat_code"), QStringLiteral("G1")).toString(), QStringLiteral("M1"));
+        QCOMPARE(col(QStringLiteral("ferm_balance_qty"), QStringLiteral("G1")).toDouble(), 5.0);
+    }
+
+    // A correction of the double-clicked row keeps what is still out.
+    void correctionKeepsWhatIsStillOut()
+    {
+        saveAnswered(entry());
+        issueFromG1(3);
+        ReceiptEntry c = entry();
+        c.rememberedGrr = QStringLiteral("G1");
+        QVERIFY(!recs->isCorrection(c, recs->resolve(c))); // nothing changed
+        c.qtyAccepted = QStringLiteral("10");
+        const GrrMatch m = recs->resolve(c);
+        QVERIFY(recs->isCorrection(c, m));
+        QVERIFY(!MaterialReceipts::correctionRefusal(c, m));
+        QCOMPARE(recs->save(c, m), MaterialReceipts::Outcome::Saved);
+        QCOMPARE(col(QStringLiteral("ferm_balance_qty"), QStringLiteral("G1")).toDouble(), 7.0);
+        // The same figures typed afresh, without the double-click, stay refused.
+        c.rememberedGrr.clear();
+        c.qtyAccepted = QStringLiteral("9");
+        QVERIFY(!recs->isCorrection(c, recs->resolve(c)));
+        QCOMPARE(recs->save(c, recs->resolve(c)), MaterialReceipts::Outcome::Changed);
+        QCOMPARE(col(QStringLiteral("ferm_qty_accepted"), QStringLiteral("G1")).toDouble(), 10.0);
     }
 
     void stockMovedSinceTheQuestionWritesNothing()
@@ -204,7 +254,7 @@ private slots:
         o.matCode = QStringLiteral("M2");
         const GrrMatch asked = recs->resolve(o);
         // Someone issues 2 from the row while the question is on screen.
-        folder->exec(QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=6"));
+        issueFromG1(2);
         QCOMPARE(recs->save(o, asked), MaterialReceipts::Outcome::Changed);
         QVERIFY(recs->receipt(QStringLiteral("G1"), QStringLiteral("M1")));
         QCOMPARE(col(QStringLiteral("ferm_balance_qty"), QStringLiteral("G1")).toDouble(), 6.0);
@@ -237,8 +287,8 @@ private slots:
         // delete must take the named material's row, not the first one.
         folder->exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_pono, ferm_mat_code) VALUES ('G2', 'PO1', 'M1')"));
         folder->exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_pono, ferm_mat_code) VALUES ('G2', 'PO1', 'M5')"));
-        QVERIFY(recs->deleteReceipt(QStringLiteral("G2"), QStringLiteral("M5")));
-        QVERIFY(!recs->deleteReceipt(QStringLiteral("G2"), QStringLiteral("M5")));
+        QCOMPARE(recs->deleteReceipt(QStringLiteral("G2"), QStringLiteral("M5")), MaterialReceipts::Removal::Deleted);
+        QCOMPARE(recs->deleteReceipt(QStringLiteral("G2"), QStringLiteral("M5")), MaterialReceipts::Removal::NotFound);
         const auto left = recs->receipts(QStringLiteral("PO1"));
         QCOMPARE(left.size(), 1);
         QCOMPARE(left.first().matCode, QStringLiteral("M1"));

@@ -1,4 +1,7 @@
+#include "stores/materialissues.h"
+#include "stores/materialreturns.h"
 #include "stores/stockrecords.h"
+#include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
 #include <QtTest/QTest>
@@ -93,6 +96,35 @@ private slots:
         // Received, not accepted, quantities count.
         QCOMPARE(StockRecords::quantityReceivedAgainst(f.db(), "PO1", "M1"), 15.0);
         QCOMPARE(StockRecords::quantityReceivedAgainst(f.db(), "PO3", "M1"), 0.0);
+    }
+
+    // A return never lifts a receipt above what it accepted: stock that
+    // never arrived would appear on the shelf.
+    void returnNeverLiftsABalanceAboveWhatWasAccepted()
+    {
+        TestFolder f;
+        addReceipt(f, "G1", "M1", 10, 8, 8, 80);
+        MaterialIssues issues(f.db());
+        const QDate on(2026, 4, 1);
+        IssueEntry e{"MIR1", on, "P1", "M1", "3", "3", "Ravi", on};
+        QCOMPARE(issues.issue(e, issues.availability("M1")), MaterialIssues::Outcome::Issued);
+        MaterialReturns returns(f.db());
+        ReturnEntry r{"R1", "MIR1", "G1", "M1", "3", on, "Ravi"};
+        QCOMPARE(returns.save(r), MaterialReturns::Outcome::Returned);
+        QCOMPARE(f.scalar("SELECT ferm_balance_qty FROM matl_receipts").toDouble(), 8.0);
+        QVERIFY(!StockRecords::putBack(f.db(), "G1", "M1", 0.5));
+        QCOMPARE(f.scalar("SELECT ferm_balance_qty FROM matl_receipts").toDouble(), 8.0);
+        VERIFY_STOCK_INVARIANT(f.db());
+    }
+
+    // A confirmed receipt or issue survives a power cut: the main store
+    // syncs every commit; the scratch store, refilled before each report,
+    // need not.
+    void mainStoreSyncsEveryCommit()
+    {
+        TestFolder f;
+        QCOMPARE(f.scalar("PRAGMA synchronous").toInt(), 2); // FULL
+        QCOMPARE(Db::scalar(f.rdb(), "PRAGMA synchronous").toInt(), 1); // NORMAL
     }
 };
 
