@@ -2,6 +2,13 @@
 
 #include "setup/demorows.h"
 #include "base/values.h"
+#include "stores/materialissues.h"
+#include "stores/materiallookup.h"
+#include "stores/materialmaster.h"
+#include "stores/materialreceipts.h"
+#include "stores/materialreturns.h"
+#include "stores/purchaseorders.h"
+#include "stores/vendorbook.h"
 
 #include <QHash>
 #include <iterator>
@@ -249,34 +256,38 @@ const QList<Issue> &issues()
     return list;
 }
 
-// Draws an issue from the material's receipt rows holding stock, in store
-// order, as the issue screen does: each row drawn from gets one issue line.
+// Stops the demonstration firm when the stores logic refuses one of its rows:
+// the demonstration must never hold what the program itself would refuse.
+void refuseIf(const std::optional<Refusal> &r, const QString &row)
+{
+    if (r)
+        throw DbError(what(), QStringLiteral("%1: %2").arg(row, r->message));
+}
+
+QString text(double v)
+{
+    return Values::plainNumber(v);
+}
+
+// Issued as the issue screen does: from the material's receipt rows holding
+// stock, in store order, one issue line per row drawn from.
 void issue(const QSqlDatabase &db, const Issue &is)
 {
-    const QString what = QStringLiteral("Filling the demonstration firm");
-    put(db, "matl_issues", Row()("ferm_mirno", is.mir)("ferm_mirdt", day(is.month, is.dayOfMonth))
-                               ("ferm_project_id", is.project));
+    MaterialIssues issues(db);
     for (const IssueLine &l : is.lines) {
-        double remainder = l.qty;
-        const auto rows = Db::rows(db,
-                                   QStringLiteral("SELECT rowid, ferm_grrno, ferm_balance_qty FROM matl_receipts "
-                                                  "WHERE ferm_mat_code=? AND ferm_balance_qty>0 ORDER BY rowid"),
-                                   {QString::fromUtf8(l.mat)}, what);
-        for (const QSqlRecord &r : rows) {
-            if (remainder <= 0)
-                break;
-            const double drawn = qMin(remainder, r.value(2).toDouble());
-            remainder -= drawn;
-            Db::exec(db, QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ferm_balance_qty-? WHERE rowid=?"),
-                     {drawn, r.value(0)}, what);
-            put(db, "mir_grrnos", Row()("ferm_mirno", is.mir)("ferm_grrno", r.value(1).toString())
-                                       ("ferm_mat_code", l.mat)("ferm_mir_qty", l.qty)("ferm_issued_qty", drawn)
-                                       ("ferm_issued_to", is.issuedTo)("ferm_issued_dt", day(is.month, is.dayOfMonth))
-                                       ("ferm_cost", 0.0));
-        }
-        if (remainder > 0)
-            throw DbError(what, QStringLiteral("Not enough stock of %1 for %2").arg(QString::fromUtf8(l.mat),
-                                                                                   QString::fromUtf8(is.mir)));
+        IssueEntry e;
+        e.mirNo = QString::fromUtf8(is.mir);
+        e.mirDate = day(is.month, is.dayOfMonth);
+        e.project = QString::fromUtf8(is.project);
+        e.matCode = QString::fromUtf8(l.mat);
+        e.qtyRequested = text(l.qty);
+        e.qtyIssued = text(l.qty);
+        e.issuedTo = QString::fromUtf8(is.issuedTo);
+        e.issuedDate = e.mirDate;
+        const auto listed = issues.availability(e.matCode);
+        refuseIf(MaterialIssues::check(e, listed, e.matCode), e.mirNo + QLatin1Char(' ') + e.matCode);
+        if (issues.issue(e, listed) != MaterialIssues::Outcome::Issued)
+            throw DbError(what(), QStringLiteral("Not enough stock of %1 for %2").arg(e.matCode, e.mirNo));
     }
 }
 
@@ -285,80 +296,133 @@ void issue(const QSqlDatabase &db, const Issue &is)
 void fill(const QSqlDatabase &db)
 {
     for (const char *u : {"Kg", "Ltr", "Mtr", "Nos", "Pair", "Set", "Sq Mtr"})
-        put(db, "units_matl", Row()("feru_units", u));
+        MaterialLookup::units(db).save(QString::fromUtf8(u));
     for (const char *c : {"Raw Material", "Fasteners", "Bearings", "Electrical", "Hydraulics", "Transmission",
                           "Consumables", "Paints"})
-        put(db, "matl_category", Row()("ferm_cats", c));
+        MaterialLookup::categories(db).save(QString::fromUtf8(c));
 
+    const MaterialMaster master(db);
     for (const Material &m : kMaterials) {
-        put(db, "master_matl", Row()("ferm_mat_code", m.code)("ferm_matl_desc", m.desc)("ferm_units", m.unit)
-                                    ("ferm_reord_lvl", m.reorder)("ferm_ord_qty", m.orderQty)
-                                    ("ferm_safe_stk", m.safety)("ferm_category", m.category)("ferm_ved", m.ved)
-                                    ("ferm_iil", m.source));
-        put(db, "matl_receipts", Row()("ferm_grrno", "Opening Balance")("ferm_mat_code", m.code)
-                                      ("ferm_balance_qty", m.openingQty)("ferm_qty_accepted", m.openingQty)
-                                      ("ferm_qty_recd", m.openingQty)("ferm_amt_paid", m.openingValue)
-                                      ("ferm_location", m.location));
+        ::Material row;
+        row.code = QString::fromUtf8(m.code);
+        row.description = QString::fromUtf8(m.desc);
+        row.units = QString::fromUtf8(m.unit);
+        row.reorderLevel = m.reorder;
+        row.orderQty = m.orderQty;
+        row.safetyStock = m.safety;
+        row.category = QString::fromUtf8(m.category);
+        row.ved = QString::fromUtf8(m.ved);
+        row.source = QString::fromUtf8(m.source);
+        const OpeningBalance opening{m.openingQty, m.openingValue, QString::fromUtf8(m.location)};
+        if (const auto p = MaterialMaster::check(row.code, row.units, row.description))
+            throw DbError(what(), QStringLiteral("%1: %2").arg(row.code, p->message));
+        if (const auto p = MaterialMaster::checkFigures(row, opening))
+            throw DbError(what(), QStringLiteral("%1: %2").arg(row.code, p->message));
+        master.save(row, opening);
     }
 
-    for (const Vendor &v : kVendors)
-        put(db, "pbook", Row()("fvq_pb_name", v.name)("fvq_pb_Ad1", v.ad1)("fvq_pb_Ad2", v.ad2)("fvq_pb_City", v.city)
-                              ("fvq_pb_state", v.state)("fvq_pb_zip", v.zip)("fvq_pb_country_code", v.country)
-                              ("fvq_pb_home_no", v.phone)("fvq_pb_work_no", v.fax)("fvq_pb_mobile", v.mobile)
-                              ("fvq_pb_email", v.email)("fvq_pb_url", v.url)("fvq_pb_addl_info", v.info)
-                              ("fvq_pb_dtupd", day(v.updatedMonth, v.updatedDay)));
+    const VendorBook vendors(db);
+    for (const Vendor &v : kVendors) {
+        const QString name = QString::fromUtf8(v.name);
+        if (const auto why = VendorBook::check(name))
+            throw DbError(what(), QStringLiteral("%1: %2").arg(name, *why));
+        const QHash<QString, QString> details = {
+            {QStringLiteral("fvq_pb_Ad1"), QString::fromUtf8(v.ad1)},
+            {QStringLiteral("fvq_pb_Ad2"), QString::fromUtf8(v.ad2)},
+            {QStringLiteral("fvq_pb_City"), QString::fromUtf8(v.city)},
+            {QStringLiteral("fvq_pb_state"), QString::fromUtf8(v.state)},
+            {QStringLiteral("fvq_pb_zip"), QString::fromUtf8(v.zip)},
+            {QStringLiteral("fvq_pb_country_code"), QString::fromUtf8(v.country)},
+            {QStringLiteral("fvq_pb_home_no"), QString::fromUtf8(v.phone)},
+            {QStringLiteral("fvq_pb_work_no"), QString::fromUtf8(v.fax)},
+            {QStringLiteral("fvq_pb_mobile"), QString::fromUtf8(v.mobile)},
+            {QStringLiteral("fvq_pb_email"), QString::fromUtf8(v.email)},
+            {QStringLiteral("fvq_pb_url"), QString::fromUtf8(v.url)},
+            {QStringLiteral("fvq_pb_addl_info"), QString::fromUtf8(v.info)}};
+        vendors.save(name, details, day(v.updatedMonth, v.updatedDay));
+    }
 
+    PurchaseOrders purchasing(db);
     QHash<QString, PoLine> lineOf; // "PO|material"
+    QHash<QString, QDate> orderDate;
     for (const Order &o : orders()) {
-        Row header;
-        header("ferm_pono", o.po)("ferm_podt", day(o.month, o.dayOfMonth))("ferm_vendor", o.vendor);
-        if (o.closed) // a closed order records its order date as the closing date
-            header("ferm_closed", 1)("ferm_closed_dt", day(o.month, o.dayOfMonth));
-        put(db, "master_pos", header);
+        PoHeader h;
+        h.poNo = QString::fromUtf8(o.po);
+        h.poDate = day(o.month, o.dayOfMonth);
+        h.vendor = QString::fromUtf8(o.vendor);
+        h.closed = o.closed; // a closed order records its order date as the closing date
+        refuseIf(PurchaseOrders::checkHeader(h.poNo), h.poNo);
+        purchasing.saveHeader(h);
+        orderDate.insert(h.poNo, h.poDate);
         for (const PoLine &l : o.lines) {
             const Taxes t = taxesOn(l, l.qty);
-            put(db, "po_items", Row()("ferm_po_no", o.po)("ferm_mat_code", l.mat)("ferm_item_qty", l.qty)
-                                     ("ferm_item_rate", l.rate)("ferm_ex_tax", t.excise)("ferm_sales_tax", t.salesTax)
-                                     ("ferm_customs", t.customs)("ferm_octroi", t.octroi)
-                                     ("ferm_oth_tax_desc", l.otherTax)("ferm_oth_tax", t.other)
-                                     ("ferm_item_amt", Values::round2(l.qty * l.rate + t.sum())));
-            lineOf.insert(QString::fromUtf8(o.po) + QLatin1Char('|') + QString::fromUtf8(l.mat), l);
+            ::PoLine line;
+            line.poNo = h.poNo;
+            line.matCode = QString::fromUtf8(l.mat);
+            line.qty = l.qty;
+            line.rate = l.rate;
+            line.exTax = t.excise;
+            line.salesTax = t.salesTax;
+            line.customs = t.customs;
+            line.octroi = t.octroi;
+            line.othTaxDesc = QString::fromUtf8(l.otherTax);
+            line.othTax = t.other;
+            refuseIf(PurchaseOrders::checkLine(line.poNo, line.othTaxDesc, line.qty, line.rate),
+                     line.poNo + QLatin1Char(' ') + line.matCode);
+            refuseIf(PurchaseOrders::checkAmounts(line), line.poNo + QLatin1Char(' ') + line.matCode);
+            purchasing.saveLine(line);
+            lineOf.insert(h.poNo + QLatin1Char('|') + line.matCode, l);
         }
     }
 
+    MaterialReceipts receipts(db);
     for (const Receipt &r : kReceipts) {
         const PoLine l = lineOf.value(QString::fromUtf8(r.po) + QLatin1Char('|') + QString::fromUtf8(r.mat));
         const Taxes t = taxesOn(l, r.accepted);
-        Row row;
-        row("ferm_grrno", r.grr)("ferm_pono", r.po)("ferm_mat_code", r.mat)("ferm_recd_dt", day(r.month, r.dayOfMonth))
-           ("ferm_qty_recd", r.received)("ferm_qty_accepted", r.accepted)("ferm_balance_qty", r.accepted)
-           ("ferm_item_rate", l.rate)("ferm_ex_Paid", t.excise)("ferm_sales_tax_paid", t.salesTax)
-           ("ferm_customs_paid", t.customs)("ferm_octroi_paid", t.octroi)("ferm_oth_tax_desc", l.otherTax)
-           ("ferm_oth_tax_paid", t.other)("ferm_amt_paid", Values::round2(r.accepted * l.rate + t.sum()))
-           ("ferm_location", r.location);
-        if (*r.batch)
-            row("ferm_batch", r.batch)("ferm_batchdt", QDate(r.batchYear, r.batchMonth, r.batchDay));
-        put(db, "matl_receipts", row);
+        ReceiptEntry e;
+        e.poNo = QString::fromUtf8(r.po);
+        e.poDate = orderDate.value(e.poNo);
+        e.grrNo = QString::fromUtf8(r.grr);
+        e.matCode = QString::fromUtf8(r.mat);
+        e.receiptDate = day(r.month, r.dayOfMonth);
+        e.qtyRecd = text(r.received);
+        e.qtyAccepted = text(r.accepted);
+        e.rate = text(l.rate);
+        e.exTax = text(t.excise);
+        e.salesTax = text(t.salesTax);
+        e.customs = text(t.customs);
+        e.octroi = text(t.octroi);
+        e.othTaxDesc = QString::fromUtf8(l.otherTax);
+        e.othTax = text(t.other);
+        e.location = QString::fromUtf8(r.location);
+        if (*r.batch) {
+            e.batch = QString::fromUtf8(r.batch);
+            e.batchDate = QDate(r.batchYear, r.batchMonth, r.batchDay);
+        }
+        refuseIf(MaterialReceipts::check(e), e.grrNo);
+        const GrrMatch match = receipts.resolve(e);
+        if (match.kind != GrrMatch::Kind::None
+            || receipts.save(e, match) != MaterialReceipts::Outcome::Saved)
+            throw DbError(what(), QStringLiteral("%1: %2").arg(e.grrNo, MaterialReceipts::sameGrrMessage()));
     }
 
     for (const Issue &is : issues())
         issue(db, is);
 
-    // Four idlers came back unused from the conveyor issue of April: the line drawn from
-    // their receipt is lowered and the receipt's balance raised by as much.
-    {
-        const QString what = QStringLiteral("Filling the demonstration firm");
-        const double back = 4;
-        put(db, "ferm_returns", Row()("ferm_mrn", "MRN/26/001")("ferm_mirno", "MIR/26/004")("ferm_grrno", "GRR/26/017")
-                                     ("ferm_mat_code", "TR-IDL-600")("ferm_qty", back)("ferm_ret_dt", day(4, 28))
-                                     ("ferm_ret_by", "Suresh Patil"));
-        Db::exec(db, QStringLiteral("UPDATE mir_grrnos SET ferm_issued_qty=ferm_issued_qty-? "
-                                    "WHERE ferm_mirno=? AND ferm_grrno=? AND ferm_mat_code=?"),
-                 {back, QStringLiteral("MIR/26/004"), QStringLiteral("GRR/26/017"), QStringLiteral("TR-IDL-600")}, what);
-        Db::exec(db, QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ferm_balance_qty+? "
-                                    "WHERE ferm_grrno=? AND ferm_mat_code=?"),
-                 {back, QStringLiteral("GRR/26/017"), QStringLiteral("TR-IDL-600")}, what);
-    }
+    // Four idlers came back unused from the conveyor issue of April, onto the
+    // receipt they were drawn from.
+    MaterialReturns returns(db);
+    ReturnEntry back;
+    back.mrn = QStringLiteral("MRN/26/001");
+    back.mirNo = QStringLiteral("MIR/26/004");
+    back.grrNo = QStringLiteral("GRR/26/017");
+    back.matCode = QStringLiteral("TR-IDL-600");
+    back.qty = text(4);
+    back.returnedOn = day(4, 28);
+    back.returnedBy = QStringLiteral("Suresh Patil");
+    refuseIf(returns.check(back), back.mrn);
+    if (returns.save(back) != MaterialReturns::Outcome::Returned)
+        throw DbError(what(), MaterialReturns::message(MaterialReturns::Outcome::MoreThanIssued, back));
 }
 
 } // namespace DemoStores
