@@ -1,10 +1,11 @@
-// Report preparations of the inventory report screen on a mid-sized firm:
-// 5,000 materials, 60,000 receipt rows (12 per material, one of them the
-// undated opening balance) and 150,000 issue lines on 30,000 issues over
-// 300 projects, all uncosted. Times issue costing up to the end of the year,
-// the priced stores ledger of one quarter, the stock valuation, and the
-// recosting of one project. Optional arguments scale the firm: materials,
-// receipts per material, issue lines.
+// Report preparations of the inventory report screen on a year of a
+// mid-sized firm: 5,000 materials, 200,000 receipt rows (40 per material, one
+// of them the undated opening balance), 300,000 issue lines on 60,000 issues
+// over 300 projects, all uncosted, and 2,000 returns. Times costing every
+// line of the year, a one-year ledger with its costing (on uncosted lines, as
+// the Reports screen runs it), a quarter's ledger, the stock valuation and the
+// recosting of one project, and prints the peak memory. Optional arguments
+// scale the firm: materials, receipts per material, issue lines, returns.
 #include "db/db.h"
 #include "base/session.h"
 #include "setup/storesetup.h"
@@ -19,13 +20,27 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <sys/resource.h>
+
+namespace {
+// User processor time of this process so far, in ms: on a shared
+// machine it says more about the work than the wall clock does.
+qint64 cpuMs()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return qint64(u.ru_utime.tv_sec) * 1000 + u.ru_utime.tv_usec / 1000;
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const int materials = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
-    const int perMaterial = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 12;
-    const int lines = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 150000;
+    const int perMaterial = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
+    const int lines = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 300000;
+    const int returns = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 2000;
 
     QTemporaryDir dir;
     const QString why = StoreSetup::createDataFolder(dir.path());
@@ -60,7 +75,7 @@ int main(int argc, char **argv)
                 const double qty = 20 + (k + b) % 80;
                 r.addBindValue(opening ? QStringLiteral("Opening Balance") : QStringLiteral("GRR-%1-%2").arg(k).arg(b));
                 r.addBindValue(code);
-                r.addBindValue(opening ? QVariant() : QVariant(jan1.addDays((b * 30 + k) % 360)));
+                r.addBindValue(opening ? QVariant() : QVariant(jan1.addDays((b * 9 + k) % 360)));
                 r.addBindValue(qty);
                 r.addBindValue((k + b) % 17 ? qty : 0.0);
                 r.addBindValue(double((k * 7 + b) % 15));
@@ -86,30 +101,81 @@ int main(int argc, char **argv)
             g.addBindValue(jan1.addDays((n / 5) % 360));
             g.exec();
         }
+        // Returns put part of an issue line back on its receipt.
+        QSqlQuery ret(db), lower(db), raise(db);
+        ret.prepare(QStringLiteral("INSERT INTO ferm_returns (ferm_mrn, ferm_mirno, ferm_grrno, ferm_mat_code, ferm_qty, "
+                                   "ferm_ret_dt) VALUES (?,?,?,?,1,?)"));
+        lower.prepare(QStringLiteral("UPDATE mir_grrnos SET ferm_issued_qty = ferm_issued_qty - 1 "
+                                     "WHERE rowid = (SELECT rowid FROM mir_grrnos WHERE ferm_mirno=? AND ferm_grrno=? "
+                                     "AND ferm_mat_code=? LIMIT 1)"));
+        raise.prepare(QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty = ferm_balance_qty + 1 "
+                                     "WHERE ferm_grrno=? AND ferm_mat_code=?"));
+        for (int n = 0; n < returns; ++n) {
+            const int line = (n * 149) % lines;
+            const int k = (line * 7919) % materials;
+            const int b = 1 + line % std::max(1, perMaterial - 1);
+            const QString mir = QStringLiteral("MIR-%1").arg(line / 5), grr = QStringLiteral("GRR-%1-%2").arg(k).arg(b),
+                          code = QStringLiteral("MAT-%1").arg(k, 6, 10, QLatin1Char('0'));
+            ret.addBindValue(QStringLiteral("MRN-%1").arg(n));
+            ret.addBindValue(mir);
+            ret.addBindValue(grr);
+            ret.addBindValue(code);
+            ret.addBindValue(jan1.addDays((line / 5) % 360 + 1));
+            ret.exec();
+            for (QSqlQuery *q : {&lower, &raise}) {
+                if (q == &lower)
+                    q->addBindValue(mir);
+                q->addBindValue(grr);
+                q->addBindValue(code);
+                q->exec();
+            }
+        }
         tx.commit();
     }
     out << "firm: " << materials << " materials, " << materials * perMaterial << " receipt rows, " << lines
-        << " issue lines (" << t.elapsed() << " ms to generate)\n";
+        << " issue lines, " << returns << " returns (" << t.elapsed() << " ms to generate)\n";
+
+    const QDate yearEnd(2026, 12, 31);
+    t.restart();
+    qint64 cpu = cpuMs();
+    const int costed = IssueCosting(db).costUpTo(yearEnd);
+    out << "issue costing, every line of the year: " << costed << " lines in " << t.elapsed() << " ms, processor " << cpuMs() - cpu << " ms (target 1500)\n";
 
     t.restart();
-    const int costed = IssueCosting(db).costUpTo(QDate(2026, 12, 31));
-    out << "issue costing up to the year end: " << costed << " lines in " << t.elapsed() << " ms\n";
-
-    t.restart();
-    const int again = IssueCosting(db).costUpTo(QDate(2026, 12, 31));
+    cpu = cpuMs();
+    const int again = IssueCosting(db).costUpTo(yearEnd);
     out << "issue costing again (nothing new): " << again << " lines in " << t.elapsed() << " ms\n";
 
+    // The Reports screen's ledger: issue costing up to the period's end, then
+    // the ledger, on a year whose lines are not costed yet.
+    Db::exec(db, QStringLiteral("UPDATE mir_grrnos SET ferm_cost = 0"));
     t.restart();
+    cpu = cpuMs();
+    const int yearCosted = IssueCosting(db).costUpTo(yearEnd);
+    const int yearRows = StoresLedger(db, rdb).run(QDate(2026, 1, 1), yearEnd);
+    out << "priced stores ledger, one year with its costing: " << yearRows << " rows, " << yearCosted
+        << " lines costed, in " << t.elapsed() << " ms, processor " << cpuMs() - cpu << " ms (target 2000)\n";
+
+    t.restart();
+    cpu = cpuMs();
+    const int quarterCosted = IssueCosting(db).costUpTo(QDate(2026, 6, 30));
     const int ledgerRows = StoresLedger(db, rdb).run(QDate(2026, 4, 1), QDate(2026, 6, 30));
-    out << "priced stores ledger, one quarter: " << ledgerRows << " rows in " << t.elapsed() << " ms\n";
+    out << "priced stores ledger, one quarter with its costing: " << ledgerRows << " rows, " << quarterCosted
+        << " lines costed, in " << t.elapsed() << " ms, processor " << cpuMs() - cpu << " ms (target 1000)\n";
 
     t.restart();
+    cpu = cpuMs();
     const int stockRows = StockValuation(db, rdb).run();
-    out << "stock valuation: " << stockRows << " rows in " << t.elapsed() << " ms\n";
+    out << "stock valuation: " << stockRows << " rows in " << t.elapsed() << " ms, processor " << cpuMs() - cpu << " ms (target 300)\n";
 
     t.restart();
+    cpu = cpuMs();
     const int projectLines = IssueCosting(db).costProject(QStringLiteral("P-7"));
     out << "project recosting: " << projectLines << " lines in " << t.elapsed() << " ms\n";
+
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    out << "peak memory: " << usage.ru_maxrss / 1024 << " MB (target 300)\n";
 
     Db::closeStore(rdb);
     Db::closeStore(db);

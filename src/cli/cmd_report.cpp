@@ -4,7 +4,9 @@
 #include "reporting/reportengine.h"
 #include "reporting/reportexporter.h"
 #include "reporting/reportlayout.h"
+#include "reporting/reportpreparations.h"
 #include "reporting/reportrequest.h"
+#include "db/dberror.h"
 
 #include <QDate>
 #include <QDir>
@@ -59,7 +61,10 @@ int report(const QStringList &args)
     }
     // The values fill the parameters in position order; the company name
     // parameters are filled by the engine from the data folder.
-    ReportRequest request(layoutName, scratch ? ReportRequest::Store::Scratch : ReportRequest::Store::Main);
+    // A layout filled by a computation reads the store that computation writes.
+    const auto prepared = ReportPreparations::storeOf(layoutName);
+    ReportRequest request(layoutName, scratch ? ReportRequest::Store::Scratch
+                                              : prepared.value_or(ReportRequest::Store::Main));
     QList<ReportParameter> params = layout.parameters;
     std::sort(params.begin(), params.end(), [](const ReportParameter &a, const ReportParameter &b) { return a.position < b.position; });
     int next = 0;
@@ -92,6 +97,27 @@ int report(const QStringList &args)
         err() << "The layout " << ReportLayout::fileName(layoutName) << " takes " << next << " parameter value(s), "
               << values.size() << " were given.\n";
         return 1;
+    }
+
+    // The computation the layout needs runs first, with the same values, as
+    // on the report screens; a report never shows what an earlier run left.
+    if (ReportPreparations::find(layoutName)) {
+        Stores stores(dir);
+        if (!stores.ok()) {
+            err() << stores.why() << "\n";
+            return 1;
+        }
+        std::optional<QString> refused;
+        try {
+            refused = ReportPreparations::runFor({stores.main, stores.scratch, request, {}});
+        } catch (const DbError &e) {
+            err() << e.doing() << ": " << e.dbText() << "\n";
+            return 1;
+        }
+        if (refused) {
+            err() << *refused << "\n";
+            return 1;
+        }
     }
 
     ReportEngine engine(QDir(dir).absolutePath());

@@ -1,5 +1,7 @@
 #pragma once
+#include <QDate>
 #include <QMap>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -34,9 +36,34 @@ bool options(const QStringList &args, int from, QMap<QString, QString> &opts, QS
 // A line from standard input, not echoed when it is a terminal.
 QString readPassword();
 
+// Both stores of a data folder, opened for one command and closed after it.
+// `ok()` false: `why()` says what is wrong (no such folder, not a store).
+class Stores
+{
+public:
+    explicit Stores(const QString &dir);
+    ~Stores();
+    Stores(const Stores &) = delete;
+    Stores &operator=(const Stores &) = delete;
+    bool ok() const { return m_why.isEmpty(); }
+    QString why() const { return m_why; }
+    QSqlDatabase main;
+    QSqlDatabase scratch;
+
+private:
+    QString m_why;
+};
+
+// A date given as YYYY-MM-DD; an invalid date when it is not one.
+QDate isoDate(const QString &text);
+
 // The commands.
 int init(const QStringList &args);
 int addUser(const QStringList &args);
 int report(const QStringList &args);
+int stockValuation(const QStringList &args);
+int costIssues(const QStringList &args);
+int ledger(const QStringList &args);
+int mrp(const QStringList &args);
 
 } // namespace Cli

@@ -2,6 +2,11 @@
 #include "cli/command.h"
 
 #include "app/areas.h"
+#include "base/session.h"
+#include "db/db.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -26,6 +31,7 @@ const QList<Command> &commands()
          "       the company name is taken from the data folder; add --scratch to\n"
          "       read the report tables of tarvreps.mdb)\n",
          report},
+        {"mrp", "  quellora-cli mrp DIR\n      (runs the consolidation of material requirements into tarvreps.mdb)\n", mrp},
     };
     return list;
 }
@@ -95,6 +101,34 @@ QString readPassword()
     if (line.endsWith(QLatin1Char('\r')))
         line.chop(1);
     return line;
+}
+
+Stores::Stores(const QString &dir)
+{
+    static int serial = 0;
+    ++serial;
+    const QDir d(dir);
+    if (!QFileInfo(d.filePath(QStringLiteral("tarv.mdb"))).isFile()) {
+        m_why = QStringLiteral("There is no data folder with a main store at %1").arg(dir);
+        return;
+    }
+    Session::setDataDir(d.absolutePath());
+    QString why = Db::openStore(main, QStringLiteral("cli_main_%1").arg(serial), Session::mainStorePath());
+    if (why.isEmpty())
+        why = Db::openStore(scratch, QStringLiteral("cli_scratch_%1").arg(serial), Session::reportStorePath());
+    if (!why.isEmpty())
+        m_why = QStringLiteral("The stores of %1 cannot be opened: %2").arg(dir, why);
+}
+
+Stores::~Stores()
+{
+    Db::closeStore(scratch);
+    Db::closeStore(main);
+}
+
+QDate isoDate(const QString &text)
+{
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
 int run(const QStringList &args)

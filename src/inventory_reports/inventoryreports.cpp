@@ -6,6 +6,7 @@
 #include "inventory_reports/issuecosting.h"
 #include "inventory_reports/stockvaluation.h"
 #include "inventory_reports/storesledger.h"
+#include "reporting/reportpreparations.h"
 
 namespace {
 
@@ -118,44 +119,81 @@ std::optional<QString> InventoryReports::checkChoice(const InventoryReportType &
 
 std::optional<QString> InventoryReports::prepare(const InventoryReportType &type, const InventoryReportChoice &choice)
 {
+    const bool needsScratch = type.preparation == Prep::StockValuation || type.preparation == Prep::IssueCostingAndLedger;
+    if (needsScratch) {
+        if (!m_rep)
+            return QStringLiteral("The report \"%1\" is not available in this version yet.").arg(type.name);
+        m_rep->rConopen();
+        return prepareOn(m_db, m_rep->rcn, type, choice, m_progress);
+    }
+    return prepareOn(m_db, QSqlDatabase(), type, choice, m_progress);
+}
+
+std::optional<QString> InventoryReports::prepareOn(const QSqlDatabase &db, const QSqlDatabase &scratch,
+                                                   const InventoryReportType &type,
+                                                   const InventoryReportChoice &choice,
+                                                   const PreparationProgress &progress)
+{
     switch (type.preparation) {
     case Prep::None:
         return std::nullopt;
     case Prep::IssueCosting: {
-        IssueCosting costing(m_db);
-        costing.setProgress(m_progress);
+        IssueCosting costing(db);
+        costing.setProgress(progress);
         costing.costUpTo(choice.to);
         return std::nullopt;
     }
     case Prep::ProjectIssueCosting:
-        IssueCosting(m_db).costProject(choice.project);
+        IssueCosting(db).costProject(choice.project);
         return std::nullopt;
     case Prep::StockValuation: {
-        if (!m_rep)
-            break;
-        m_rep->rConopen();
-        StockValuation valuation(m_db, m_rep->rcn);
-        valuation.setProgress(m_progress);
+        StockValuation valuation(db, scratch);
+        valuation.setProgress(progress);
         valuation.run();
         return std::nullopt;
     }
     case Prep::IssueCostingAndLedger: {
-        if (!m_rep)
-            break;
         // The ledger prices issues at their stamped costs.
-        IssueCosting costing(m_db);
-        costing.setProgress(m_progress);
+        IssueCosting costing(db);
+        costing.setProgress(progress);
         costing.costUpTo(choice.to);
-        m_rep->rConopen();
-        StoresLedger ledger(m_db, m_rep->rcn);
-        ledger.setProgress(m_progress);
+        StoresLedger ledger(db, scratch);
+        ledger.setProgress(progress);
         ledger.run(choice.from, choice.to);
         return std::nullopt;
     }
     }
-    // Reports whose computation is not built yet are not offered for
-    // generation, so nothing is half-computed or shown stale.
-    return QStringLiteral("The report \"%1\" is not available in this version yet.").arg(type.name);
+    return std::nullopt;
+}
+
+InventoryReportChoice InventoryReports::choiceOf(const InventoryReportType &type, const ReportRequest &request)
+{
+    InventoryReportChoice c;
+    for (int i = 0; i < type.params.size(); ++i) {
+        const QVariant v = request.parameter(i + 1);
+        switch (type.params.at(i)) {
+        case P::Company: c.company = v.toString(); break;
+        case P::From: c.from = v.toDate(); break;
+        case P::To: c.to = v.toDate(); break;
+        case P::Category: c.category = v.toString(); break;
+        case P::ListChoice: c.listChoice = v.toString(); break;
+        case P::Project: c.project = v.toString(); break;
+        case P::Days: c.days = Values::plainNumber(v.toDouble()); break;
+        }
+    }
+    return c;
+}
+
+void InventoryReports::registerPreparations()
+{
+    for (const InventoryReportType &type : types()) {
+        if (type.preparation == Prep::None)
+            continue;
+        ReportPreparations::add(type.layout, type.store, [&type](const PreparationContext &context) {
+            return prepareOn(context.mainStore, context.scratchStore, type, choiceOf(type, context.request),
+                             context.progress);
+        });
+    }
 }
 
 ReportRequest InventoryReports::request(const InventoryReportType &type, const InventoryReportChoice &choice)

@@ -94,6 +94,20 @@ public:
     // layout may be shown.
     std::optional<QString> prepare(const InventoryReportType &type, const InventoryReportChoice &choice);
 
+    // The same computation on given connections (the scratch store is needed
+    // by the ledger and the stock valuation): what the screen, the set-up
+    // tool's commands and its `report` command all run.
+    static std::optional<QString> prepareOn(const QSqlDatabase &db, const QSqlDatabase &scratch,
+                                            const InventoryReportType &type, const InventoryReportChoice &choice,
+                                            const PreparationProgress &progress);
+
+    // The choice a request was built from: the inverse of request(), for the
+    // values a type's layout takes.
+    static InventoryReportChoice choiceOf(const InventoryReportType &type, const ReportRequest &request);
+
+    // Hands every layout that needs a computation to the report preparations.
+    static void registerPreparations();
+
     // The request for the viewer: the type's layout and store, the values in
     // the type's parameter order.
     static ReportRequest request(const InventoryReportType &type, const InventoryReportChoice &choice);

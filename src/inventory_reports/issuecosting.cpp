@@ -1,5 +1,10 @@
 #include "inventory_reports/issuecosting.h"
 
+#include "db/bulkwriter.h"
+#include "inventory_reports/codekey.h"
+
+#include <QHash>
+
 #include "db/db.h"
 #include "stores/stockrecords.h"
 
@@ -18,20 +23,41 @@ const QString kLinesWithReceipt = QStringLiteral(
     "JOIN matl_receipts r ON r.rowid = (SELECT r2.rowid FROM matl_receipts r2 "
     "     WHERE r2.ferm_grrno = g.ferm_grrno AND r2.ferm_mat_code = g.ferm_mat_code ORDER BY r2.rowid LIMIT 1) ");
 
-struct Stamp
-{
-    qint64 rowid;
-    double cost;
-};
-
 } // namespace
 
 int IssueCosting::costUpTo(const QDate &to)
 {
-    // A line without a cost at all is as uncosted as one at 0.
-    return stamp(kLinesWithReceipt
-                     + QStringLiteral("WHERE g.ferm_issued_dt <= ? AND COALESCE(g.ferm_cost, 0) <= 0 ORDER BY g.rowid"),
-                 {to.toString(Qt::ISODate)}, true);
+    if (m_progress)
+        m_progress(statusText(), 1);
+    // Most lines of a period are uncosted at month end: the receipts' prices
+    // are read once, front to back, rather than looked up line by line. The
+    // first row of a GRR number and material is the one lines are drawn from
+    // (read last to first, so the first wins).
+    QHash<QString, double> priceOf;
+    {
+        BulkReader q(m_db,
+                     QStringLiteral("SELECT ferm_grrno, ferm_mat_code, ferm_amt_paid, ferm_qty_accepted, ferm_qty_recd "
+                                    "FROM matl_receipts ORDER BY rowid DESC"),
+                     {}, QStringLiteral("Reading the receipt prices"));
+        while (q.next())
+            priceOf.insert(codeKey(q.text(0), q.text(1)),
+                           StockRecords::receiptPrice(q.number(2), q.number(3), q.number(4)));
+    }
+    // A line without a cost at all is as uncosted as one at 0; a line whose
+    // receipt is missing keeps its cost.
+    QVector<Stamp> stamps;
+    {
+        BulkReader q(m_db,
+                     QStringLiteral("SELECT rowid, ferm_issued_qty, ferm_grrno, ferm_mat_code FROM mir_grrnos "
+                                    "WHERE +ferm_issued_dt <= ? AND COALESCE(ferm_cost, 0) <= 0 ORDER BY rowid"),
+                     {to.toString(Qt::ISODate)}, QStringLiteral("Reading the issue lines to cost"));
+        while (q.next()) {
+            const auto it = priceOf.constFind(codeKey(q.text(2), q.text(3)));
+            if (it != priceOf.constEnd())
+                stamps.push_back({q.integer(0), q.number(1) * *it});
+        }
+    }
+    return write(stamps, true);
 }
 
 int IssueCosting::costProject(const QString &project)
@@ -49,23 +75,24 @@ int IssueCosting::stamp(const QString &select, const QVariantList &binds, bool w
 
     QVector<Stamp> stamps;
     {
-        QSqlQuery q = Db::exec(m_db, select, binds, QStringLiteral("Reading the issue lines to cost"));
+        BulkReader q(m_db, select, binds, QStringLiteral("Reading the issue lines to cost"));
         while (q.next()) {
-            const double price = StockRecords::receiptPrice(q.value(2).toDouble(), q.value(3).toDouble(),
-                                                            q.value(4).toDouble());
-            stamps.push_back({q.value(0).toLongLong(), q.value(1).toDouble() * price});
+            const double price = StockRecords::receiptPrice(q.number(2), q.number(3), q.number(4));
+            stamps.push_back({q.integer(0), q.number(1) * price});
         }
     }
 
+    return write(stamps, withProgress);
+}
+
+int IssueCosting::write(const QVector<Stamp> &stamps, bool withProgress)
+{
     Transaction tx(m_db, QStringLiteral("Costing the material issues"));
-    QSqlQuery upd(m_db);
-    upd.prepare(QStringLiteral("UPDATE mir_grrnos SET ferm_cost = ? WHERE rowid = ?"));
+    BulkWriter upd(m_db, QStringLiteral("UPDATE mir_grrnos SET ferm_cost = ? WHERE rowid = ?"),
+                   QStringLiteral("Costing the material issues"));
     int count = 0;
     for (const Stamp &s : stamps) {
-        upd.bindValue(0, s.cost);
-        upd.bindValue(1, s.rowid);
-        if (!upd.exec())
-            throw DbError(QStringLiteral("Costing the material issues"), upd.lastError().text());
+        upd.number(s.cost).integer(s.rowid).row();
         ++count;
         if (withProgress && m_progress && PreparationSteps::due(count))
             m_progress(statusText(), count);

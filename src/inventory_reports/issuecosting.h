@@ -1,4 +1,5 @@
 #pragma once
+#include <QVector>
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -29,7 +30,14 @@ public:
     static QString statusText() { return QStringLiteral("Costing material issues"); }
 
 private:
+    struct Stamp
+    {
+        qint64 rowid;
+        double cost;
+    };
     int stamp(const QString &select, const QVariantList &binds, bool withProgress);
+    // Writes the costs in one transaction; returns how many lines were stamped.
+    int write(const QVector<Stamp> &stamps, bool withProgress);
 
     QSqlDatabase m_db;
     PreparationProgress m_progress;

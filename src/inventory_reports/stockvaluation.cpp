@@ -1,5 +1,10 @@
 #include "inventory_reports/stockvaluation.h"
 
+#include <QHash>
+
+#include "db/bulkwriter.h"
+#include "inventory_reports/codekey.h"
+
 #include "db/db.h"
 #include "stores/stockrecords.h"
 
@@ -9,15 +14,16 @@
 
 namespace {
 
-// The open receipt rows of every material of the master, materials in code
-// order and each material's rows in store order. A code entered twice in the
-// master is taken once, with its first description.
+// The open receipt rows in store order, read front to back (a unary plus keeps
+// the engine from a detour through an index for what is most of the table),
+// and the materials of the master in code order, a code entered twice taken
+// once with its first description.
 const QString kOpenBatches = QStringLiteral(
-    "SELECT m.ferm_mat_code, m.ferm_matl_desc, r.ferm_balance_qty, r.ferm_amt_paid, r.ferm_qty_accepted, r.ferm_qty_recd "
-    "FROM master_matl m "
-    "JOIN matl_receipts r ON r.ferm_mat_code = m.ferm_mat_code "
-    "WHERE m.rowid IN (SELECT MIN(rowid) FROM master_matl GROUP BY ferm_mat_code) AND r.ferm_balance_qty > 0 "
-    "ORDER BY m.ferm_mat_code, m.rowid, r.rowid");
+    "SELECT ferm_mat_code, ferm_balance_qty, ferm_amt_paid, ferm_qty_accepted, ferm_qty_recd "
+    "FROM matl_receipts WHERE +ferm_balance_qty > 0 ORDER BY rowid");
+const QString kMaterials = QStringLiteral(
+    "SELECT ferm_mat_code, ferm_matl_desc FROM master_matl "
+    "WHERE rowid IN (SELECT MIN(rowid) FROM master_matl GROUP BY ferm_mat_code) ORDER BY ferm_mat_code");
 
 struct Valued
 {
@@ -34,40 +40,50 @@ int StockValuation::run()
     if (m_progress)
         m_progress(computingText(), 1);
 
-    QVector<Valued> rows;
+    // Each material's rows add up in store order. The master compares codes
+    // without letter case, so materials are found by their code in capitals.
+    QVector<Valued> materials;
+    QHash<QString, int> indexOf;
+    {
+        BulkReader q(m_db, kMaterials, {}, QStringLiteral("Reading the materials"));
+        while (q.next()) {
+            indexOf.insert(codeKey(q.text(0)), int(materials.size()));
+            materials.push_back({q.text(0), q.value(1), 0.0, 0.0});
+        }
+    }
+    QVector<bool> held(materials.size(), false);
     int count = 0;
     {
-        QSqlQuery q = Db::exec(m_db, kOpenBatches, {}, QStringLiteral("Reading the stock"));
+        BulkReader q(m_db, kOpenBatches, {}, QStringLiteral("Reading the stock"));
         while (q.next()) {
-            const QString code = q.value(0).toString();
-            // Codes of one material arrive together; the master compares them without letter case.
-            if (rows.isEmpty() || rows.last().code.compare(code, Qt::CaseInsensitive) != 0)
-                rows.push_back({code, q.value(1), 0.0, 0.0});
-            const double balance = q.value(2).toDouble();
-            rows.last().qty += balance;
-            rows.last().value += balance * StockRecords::receiptPrice(q.value(3).toDouble(), q.value(4).toDouble(),
-                                                                      q.value(5).toDouble());
+            const auto it = indexOf.constFind(codeKey(q.text(0)));
+            if (it == indexOf.constEnd())
+                continue; // a receipt of a material no longer in the master
+            Valued &v = materials[*it];
+            held[*it] = true;
+            const double balance = q.number(1);
+            v.qty += balance;
+            v.value += balance * StockRecords::receiptPrice(q.number(2), q.number(3), q.number(4));
             ++count;
             if (m_progress && PreparationSteps::due(count))
                 m_progress(computingText(), count);
         }
     }
+    QVector<Valued> rows;
+    for (int i = 0; i < materials.size(); ++i)
+        if (held.at(i))
+            rows.push_back(materials.at(i));
 
     if (m_progress)
         m_progress(cleaningText(), count);
     Transaction tx(m_scratch, QStringLiteral("Writing the stock report"));
     Db::exec(m_scratch, QStringLiteral("DELETE FROM dummy_report"), {}, QStringLiteral("Cleaning up the stock report"));
-    QSqlQuery ins(m_scratch);
-    ins.prepare(QStringLiteral("INSERT INTO dummy_report (rep_mat_code, rep_mat_desc, rep_mat_bal, rep_mat_amt) "
-                               "VALUES (?,?,?,?)"));
-    for (const Valued &v : rows) {
-        ins.bindValue(0, v.code);
-        ins.bindValue(1, v.desc);
-        ins.bindValue(2, v.qty);
-        ins.bindValue(3, v.value);
-        if (!ins.exec())
-            throw DbError(QStringLiteral("Writing the stock report"), ins.lastError().text());
-    }
+    BulkWriter ins(m_scratch,
+                   QStringLiteral("INSERT INTO dummy_report (rep_mat_code, rep_mat_desc, rep_mat_bal, rep_mat_amt) "
+                                  "VALUES (?,?,?,?)"),
+                   QStringLiteral("Writing the stock report"));
+    for (const Valued &v : rows)
+        ins.text(v.code).value(v.desc).number(v.qty).number(v.value).row();
     tx.commit();
 
     if (m_progress) {

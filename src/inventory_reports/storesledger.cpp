@@ -1,5 +1,8 @@
 #include "inventory_reports/storesledger.h"
 
+#include "db/bulkwriter.h"
+#include "inventory_reports/codekey.h"
+
 #include "db/db.h"
 
 #include <QHash>
@@ -12,27 +15,25 @@ namespace {
 const QString kMaterials = QStringLiteral(
     "SELECT ferm_mat_code, ferm_matl_desc FROM master_matl "
     "WHERE rowid IN (SELECT MIN(rowid) FROM master_matl GROUP BY ferm_mat_code) ORDER BY ferm_mat_code");
-const QString kReceiptsBefore = QStringLiteral(
-    "SELECT ferm_mat_code, ferm_grrno, ferm_qty_accepted, ferm_amt_paid FROM matl_receipts WHERE ferm_recd_dt < ?");
-const QString kIssuedBefore = QStringLiteral(
-    "SELECT ferm_grrno, ferm_mat_code, SUM(ferm_issued_qty), SUM(ferm_cost) FROM mir_grrnos "
-    "WHERE ferm_issued_dt < ? GROUP BY ferm_grrno, ferm_mat_code");
-const QString kReceiptsIn = QStringLiteral(
-    "SELECT ferm_mat_code, ferm_grrno, ferm_qty_accepted, ferm_amt_paid FROM matl_receipts "
-    "WHERE ferm_recd_dt >= ? AND ferm_recd_dt <= ? ORDER BY rowid");
-const QString kIssuesIn = QStringLiteral(
-    "SELECT g.ferm_mat_code, g.ferm_mirno, g.ferm_issued_qty, g.ferm_cost, "
-    "       (SELECT i.ferm_project_id FROM matl_issues i WHERE i.ferm_mirno = g.ferm_mirno ORDER BY i.rowid LIMIT 1) "
-    "FROM mir_grrnos g WHERE g.ferm_issued_dt >= ? AND g.ferm_issued_dt <= ? ORDER BY g.rowid");
+// The ledger reads a large part of the receipts and issue lines: each table
+// once, front to back in store order (a unary plus keeps the engine from a
+// detour through the date index, a lookup per row, then a sort).
+const QString kReceipts = QStringLiteral(
+    "SELECT ferm_mat_code, ferm_grrno, ferm_qty_accepted, ferm_amt_paid, ferm_recd_dt FROM matl_receipts "
+    "WHERE +ferm_recd_dt <= ? ORDER BY rowid");
+const QString kIssueLines = QStringLiteral(
+    "SELECT ferm_mat_code, ferm_mirno, ferm_issued_qty, ferm_cost, ferm_grrno, ferm_issued_dt FROM mir_grrnos "
+    "WHERE +ferm_issued_dt <= ? ORDER BY rowid");
+// The project of an issue is that of the first header under its MIR number.
+const QString kProjects = QStringLiteral("SELECT ferm_mirno, ferm_project_id FROM matl_issues ORDER BY rowid DESC");
 
-// Text keys compare as the stores compare them: without letter case.
-QString key(const QVariant &v)
+QString key(const QString &v)
 {
-    return v.toString().toLower();
+    return codeKey(v);
 }
-QString key(const QVariant &grr, const QVariant &code)
+QString key(const QString &grr, const QString &code)
 {
-    return key(grr) + QChar(0x1f) + key(code);
+    return codeKey(grr, code);
 }
 
 struct Amounts
@@ -41,10 +42,13 @@ struct Amounts
     double value = 0;
 };
 
-// One row of dummy_report; null columns stay empty.
-struct Row
+struct ReceiptLine
 {
-    QVariant code, desc, bal, amt, grr, qtyRecd, amtRecd, mir, qtyIssued, amtIssued, project;
+    QVariant grr, qty, amount;
+};
+struct IssueLine
+{
+    QVariant mir, qty, cost, project;
 };
 
 } // namespace
@@ -56,92 +60,107 @@ int StoresLedger::run(const QDate &from, const QDate &to)
     if (m_progress)
         m_progress(cleaningText(), 1);
 
-    // What was issued before the period from each receipt row.
-    QHash<QString, Amounts> issuedBefore;
+    // Issue lines before the period add up per receipt row (GRR number and
+    // material); those of the period are listed per material.
+    QHash<QString, QVariant> projectOf; // read last to first, so the first header wins
     {
-        QSqlQuery q = Db::exec(m_db, kIssuedBefore, {f}, QStringLiteral("Reading the issues before the period"));
+        BulkReader q(m_db, kProjects, {}, QStringLiteral("Reading the projects of the issues"));
+        while (q.next())
+            projectOf.insert(key(q.text(0)), q.value(1));
+    }
+    QHash<QString, Amounts> issuedBefore;
+    QHash<QString, QVector<IssueLine>> issues;
+    {
+        BulkReader q(m_db, kIssueLines, {t}, QStringLiteral("Reading the issues"));
         while (q.next()) {
-            Amounts &a = issuedBefore[key(q.value(0), q.value(1))];
-            a.qty += q.value(2).toDouble();
-            a.value += q.value(3).toDouble();
+            if (q.text(5) < f) {
+                Amounts &a = issuedBefore[key(q.text(4), q.text(0))];
+                a.qty += q.number(2);
+                a.value += q.number(3);
+            } else {
+                issues[key(q.text(0))].push_back({q.value(1), q.value(2), q.value(3), projectOf.value(key(q.text(1)))});
+            }
         }
     }
     // Opening figures: each receipt before the period, less its issues before
-    // the period.
+    // the period; the period's receipts are listed per material.
     QHash<QString, Amounts> opening;
+    QHash<QString, QVector<ReceiptLine>> receipts;
     {
-        QSqlQuery q = Db::exec(m_db, kReceiptsBefore, {f}, QStringLiteral("Reading the receipts before the period"));
+        BulkReader q(m_db, kReceipts, {t}, QStringLiteral("Reading the receipts"));
         while (q.next()) {
-            Amounts &a = opening[key(q.value(0))];
-            a.qty += q.value(2).toDouble();
-            a.value += q.value(3).toDouble();
-            const auto it = issuedBefore.constFind(key(q.value(1), q.value(0)));
+            if (q.text(4) >= f) {
+                receipts[key(q.text(0))].push_back({q.value(1), q.value(2), q.value(3)});
+                continue;
+            }
+            Amounts &a = opening[key(q.text(0))];
+            a.qty += q.number(2);
+            a.value += q.number(3);
+            const auto it = issuedBefore.constFind(key(q.text(1), q.text(0)));
             if (it != issuedBefore.constEnd()) {
                 a.qty -= it->qty;
                 a.value -= it->value;
             }
         }
     }
-    QHash<QString, QVector<Row>> receipts;
-    {
-        QSqlQuery q = Db::exec(m_db, kReceiptsIn, {f, t}, QStringLiteral("Reading the receipts of the period"));
-        while (q.next())
-            receipts[key(q.value(0))].push_back(
-                {q.value(0), {}, {}, {}, q.value(1), q.value(2), q.value(3), {}, {}, {}, {}});
-    }
-    QHash<QString, QVector<Row>> issues;
-    {
-        QSqlQuery q = Db::exec(m_db, kIssuesIn, {f, t}, QStringLiteral("Reading the issues of the period"));
-        while (q.next())
-            issues[key(q.value(0))].push_back({q.value(0), {}, {}, {}, {}, {}, {}, q.value(1), q.value(2), q.value(3), q.value(4)});
-    }
 
     if (m_progress)
         m_progress(computingText(), 1);
-    QVector<Row> out;
+    const QString what = QStringLiteral("Writing the priced stores ledger");
+    Transaction tx(m_scratch, what);
+    Db::exec(m_scratch, QStringLiteral("DELETE FROM dummy_report"), {}, QStringLiteral("Cleaning up the ledger"));
+    IndexesSetAside indexes(m_scratch, QStringLiteral("dummy_report"), what);
+    BulkWriter ins(m_scratch,
+                   QStringLiteral("INSERT INTO dummy_report (rep_mat_code, rep_mat_desc, rep_mat_bal, rep_mat_amt, rep_grrno, "
+                                  "rep_qty_recd, rep_amt_recd, rep_mirno, rep_qty_issued, rep_amt_issued, rep_prjid) "
+                                  "VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+                   what);
+    int written = 0;
     int count = 0;
     {
-        QSqlQuery q = Db::exec(m_db, kMaterials, {}, QStringLiteral("Reading the materials"));
+        BulkReader q(m_db, kMaterials, {}, QStringLiteral("Reading the materials"));
         while (q.next()) {
             const QVariant code = q.value(0), desc = q.value(1);
-            const QString k = key(code);
+            const QString k = key(q.text(0));
             const Amounts open = opening.value(k);
-            out.push_back({code, desc, open.qty, open.value, {}, {}, {}, {}, {}, {}, {}});
-            for (const auto *part : {&receipts, &issues}) {
-                const auto it = part->constFind(k);
-                if (it == part->constEnd())
-                    continue;
-                out.push_back({code, desc, {}, {}, {}, {}, {}, {}, {}, {}, {}});
-                for (Row r : *it) {
-                    r.code = code;
-                    out.push_back(r);
+            ins.value(code).value(desc).number(open.qty).number(open.value);
+            ins.null().null().null().null().null().null().null().row();
+            ++written;
+            const auto rec = receipts.constFind(k);
+            if (rec != receipts.constEnd()) {
+                ins.value(code).value(desc);
+                for (int n = 0; n < 9; ++n)
+                    ins.null();
+                ins.row();
+                for (const ReceiptLine &r : *rec) {
+                    ins.value(code).null().null().null().value(r.grr).value(r.qty).value(r.amount);
+                    ins.null().null().null().null().row();
                 }
+                written += 1 + int(rec->size());
+            }
+            const auto iss = issues.constFind(k);
+            if (iss != issues.constEnd()) {
+                ins.value(code).value(desc);
+                for (int n = 0; n < 9; ++n)
+                    ins.null();
+                ins.row();
+                for (const IssueLine &l : *iss) {
+                    ins.value(code).null().null().null().null().null().null();
+                    ins.value(l.mir).value(l.qty).value(l.cost).value(l.project).row();
+                }
+                written += 1 + int(iss->size());
             }
             ++count;
             if (m_progress && PreparationSteps::due(count))
                 m_progress(computingText(), count);
         }
     }
-
-    Transaction tx(m_scratch, QStringLiteral("Writing the priced stores ledger"));
-    Db::exec(m_scratch, QStringLiteral("DELETE FROM dummy_report"), {}, QStringLiteral("Cleaning up the ledger"));
-    QSqlQuery ins(m_scratch);
-    ins.prepare(QStringLiteral("INSERT INTO dummy_report (rep_mat_code, rep_mat_desc, rep_mat_bal, rep_mat_amt, rep_grrno, "
-                               "rep_qty_recd, rep_amt_recd, rep_mirno, rep_qty_issued, rep_amt_issued, rep_prjid) "
-                               "VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
-    for (const Row &r : out) {
-        int i = 0;
-        for (const QVariant *v : {&r.code, &r.desc, &r.bal, &r.amt, &r.grr, &r.qtyRecd, &r.amtRecd, &r.mir, &r.qtyIssued,
-                                  &r.amtIssued, &r.project})
-            ins.bindValue(i++, *v);
-        if (!ins.exec())
-            throw DbError(QStringLiteral("Writing the priced stores ledger"), ins.lastError().text());
-    }
+    indexes.rebuild();
     tx.commit();
 
     if (m_progress) {
         m_progress(computingText(), count);
         m_progress(QString(), -1);
     }
-    return int(out.size());
+    return written;
 }

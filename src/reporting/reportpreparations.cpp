@@ -5,9 +5,14 @@
 #include <QHash>
 
 namespace {
-QHash<QString, ReportPreparation> &table()
+struct Entry
 {
-    static QHash<QString, ReportPreparation> t;
+    ReportRequest::Store reads;
+    LayoutPreparation run;
+};
+QHash<QString, Entry> &table()
+{
+    static QHash<QString, Entry> t;
     return t;
 }
 QString key(const QString &layout)
@@ -18,17 +23,30 @@ QString key(const QString &layout)
 
 namespace ReportPreparations {
 
-void add(const QString &layout, ReportPreparation preparation)
+void add(const QString &layout, LayoutPreparation preparation)
 {
-    table().insert(key(layout), std::move(preparation));
+    add(layout, ReportRequest::Store::Scratch, std::move(preparation));
 }
 
-std::optional<ReportPreparation> find(const QString &layout)
+void add(const QString &layout, ReportRequest::Store reads, LayoutPreparation preparation)
+{
+    table().insert(key(layout), {reads, std::move(preparation)});
+}
+
+std::optional<LayoutPreparation> find(const QString &layout)
 {
     const auto it = table().constFind(key(layout));
     if (it == table().constEnd())
         return std::nullopt;
-    return *it;
+    return it->run;
+}
+
+std::optional<ReportRequest::Store> storeOf(const QString &layout)
+{
+    const auto it = table().constFind(key(layout));
+    if (it == table().constEnd())
+        return std::nullopt;
+    return it->reads;
 }
 
 std::optional<QString> runFor(const PreparationContext &context)

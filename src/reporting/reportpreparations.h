@@ -24,16 +24,20 @@ struct PreparationContext
 // Runs the computation; returns the message to show instead of the report when
 // it cannot be done (nothing when the layout may be shown). Store failures are
 // thrown as DbError.
-using ReportPreparation = std::function<std::optional<QString>(const PreparationContext &)>;
+using LayoutPreparation = std::function<std::optional<QString>(const PreparationContext &)>;
 
 namespace ReportPreparations {
 
 // Names the computation a layout needs (layout named as screens give it:
-// "\psl_rpt.rpt", "psl_rpt.rpt" and "psl_rpt" are one layout).
-void add(const QString &layout, ReportPreparation preparation);
+// "\psl_rpt.rpt", "psl_rpt.rpt" and "psl_rpt" are one layout) and the store
+// the layout then reads: the scratch store unless said otherwise.
+void add(const QString &layout, LayoutPreparation preparation);
+void add(const QString &layout, ReportRequest::Store reads, LayoutPreparation preparation);
 
 // The computation for a layout; nothing when it reads the stores as they are.
-std::optional<ReportPreparation> find(const QString &layout);
+std::optional<LayoutPreparation> find(const QString &layout);
+// The store a prepared layout reads; nothing for a layout without a computation.
+std::optional<ReportRequest::Store> storeOf(const QString &layout);
 
 // Runs the layout's computation if it has one.
 std::optional<QString> runFor(const PreparationContext &context);

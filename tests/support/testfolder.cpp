@@ -1,23 +1,34 @@
 #include "support/testfolder.h"
 
+#include "admin/passwordhash.h"
 #include "widgets/screenbase.h"
 #include "widgets/storeguard.h"
 #include "base/session.h"
 #include "setup/storesetup.h"
-#include "app/areas.h"
-#include "cli/demodata.h"
 
 #include <QDir>
 #include <QtTest/QTest>
 #include <stdexcept>
 
+TestFolder::Program &TestFolder::program()
+{
+    static Program p;
+    return p;
+}
+
 TestFolder::TestFolder(bool demo)
 {
     // Screens opened from the menu or Go to Screen need the areas' factories,
-    // as in the program.
-    registerAreas();
+    // as in the program (tests linked with the whole program install them).
+    if (program().registerAreas)
+        program().registerAreas();
+    // Tests create many users; the full hashing cost would only slow them.
+    // tst_userrules keeps the program's own cost.
+    PasswordHash::setCost(PasswordHash::Cost::Minimal);
     StoreGuard::installForScreens();
-    const QString why = StoreSetup::createDataFolder(m_dir.path(), demo ? StoreSetup::DemoFiller(DemoData::fill) : StoreSetup::DemoFiller());
+    if (demo && !program().demo)
+        throw std::runtime_error("a demonstration folder needs the test linked with the whole program");
+    const QString why = StoreSetup::createDataFolder(m_dir.path(), demo ? program().demo : StoreSetup::DemoFiller());
     if (!why.isEmpty())
         throw std::runtime_error(why.toStdString());
     Session::setDataDir(m_dir.path());

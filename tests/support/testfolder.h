@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "db/db.h"
 
@@ -12,6 +13,16 @@
 class TestFolder
 {
 public:
+    // What only the whole program offers: every area's registration and the
+    // demonstration firm. Tests that use them are linked with the program
+    // (quellora_add_test finds them), which installs these before main().
+    struct Program
+    {
+        std::function<void()> registerAreas;
+        std::function<void(const QSqlDatabase &)> demo;
+    };
+    static Program &program();
+
     explicit TestFolder(bool demo = false);
     ~TestFolder();
 
