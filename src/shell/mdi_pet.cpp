@@ -49,6 +49,7 @@ mdi_pet::mdi_pet(QWidget *parent)
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("lbl_note"));
     m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_note->setContentsMargins(0, 0, 8, 0);
     statusBar()->addPermanentWidget(m_note);
     m_noteTimer = new QTimer(this);
     m_noteTimer->setSingleShot(true);

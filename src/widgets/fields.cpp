@@ -121,7 +121,15 @@ protected:
 
     void focusOutEvent(QFocusEvent *event) override
     {
-        if (m_typing && event->reason() != Qt::PopupFocusReason && !finishTyping()) {
+        // Leaving for another window (a message box, another program) is no
+        // leaving of the box: the typing waits for the user to come back.
+        const bool windowChange = event->reason() == Qt::PopupFocusReason
+                                  || event->reason() == Qt::ActiveWindowFocusReason;
+        if (m_typing && windowChange) {
+            QWidget::focusOutEvent(event);
+            return;
+        }
+        if (m_typing && !finishTyping()) {
             // Back to the box with the typing kept, to be corrected.
             QTimer::singleShot(0, this, [this] {
                 setFocus(Qt::OtherFocusReason);
@@ -150,6 +158,8 @@ private:
     // typing stays in the box.
     bool finishTyping()
     {
+        if (m_refusing)
+            return false;
         const QString typed = lineEdit()->text().trimmed();
         if (typed.isEmpty()) {
             endTyping();
@@ -159,8 +169,10 @@ private:
         const QDate d = Fields::typedDate(typed, displayFormat(), date());
         if (!d.isValid() || d < minimumDate() || d > maximumDate()) {
             const QString example = QDate(QDate::currentDate().year(), 3, 15).toString(displayFormat());
+            m_refusing = true;
             Messages::inform(QStringLiteral("\"%1\" is not a date. Type the %2, for example %3.")
                                  .arg(typed, orderWords(), example));
+            m_refusing = false;
             lineEdit()->selectAll();
             return false;
         }
@@ -183,6 +195,7 @@ private:
     }
 
     bool m_typing = false;
+    bool m_refusing = false; // the message about a typed date is up
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -165,6 +166,11 @@ private slots:
         DateWindow w(QDate(2026, 12, 13));
         w.tabIn();
         QTest::keyClicks(w.date, QStringLiteral("31/02/2026"));
+        // Another window coming up (the message box itself, on a desktop) is
+        // no leaving of the box: no message for that.
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(w.date, &away);
+        QVERIFY(msgs.texts().isEmpty());
         QTest::keyClick(w.date, Qt::Key_Tab);
         QCOMPARE(msgs.texts(),
                  QStringList{"\"31/02/2026\" is not a date. Type the day, month and year, for example 15/03/2026."});
