@@ -3,6 +3,7 @@
 // Each leaves the report tables and issue costs exactly as the screen would.
 #include "cli/command.h"
 
+#include "db/db.h"
 #include "db/dberror.h"
 #include "inventory_reports/issuecosting.h"
 #include "inventory_reports/stockvaluation.h"

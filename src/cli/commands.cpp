@@ -31,6 +31,18 @@ const QList<Command> &commands()
          "       the company name is taken from the data folder; add --scratch to\n"
          "       read the report tables of tarvreps.mdb)\n",
          report},
+        {"stock-valuation",
+         "  quellora-cli stock-valuation DIR\n"
+         "      (values the stock into the report tables, as the Stock Report does)\n",
+         stockValuation},
+        {"cost-issues",
+         "  quellora-cli cost-issues DIR --to YYYY-MM-DD | --project ID\n"
+         "      (costs the issue lines up to a date, or recosts one project's)\n",
+         costIssues},
+        {"ledger",
+         "  quellora-cli ledger DIR --from YYYY-MM-DD --to YYYY-MM-DD\n"
+         "      (costs the issues up to the to-date, then writes the priced stores ledger)\n",
+         ledger},
         {"mrp", "  quellora-cli mrp DIR\n      (runs the consolidation of material requirements into tarvreps.mdb)\n", mrp},
     };
     return list;
