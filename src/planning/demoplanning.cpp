@@ -1,5 +1,10 @@
 #include "planning/demoplanning.h"
 
+#include "base/values.h"
+#include "planning/bills.h"
+#include "planning/productionprogram.h"
+#include "planning/products.h"
+#include "planning/projects.h"
 #include "setup/demorows.h"
 
 #include <QHash>
@@ -16,14 +21,14 @@ const char *const kBought = "Bought-out";
 const char *const kMade = "Made Inhouse";
 const char *const kSub = "Sub-contracted";
 const char *const kNoCode = " "; // items that are not bought out carry one blank
-struct BomItem
+struct DemoItem
 {
     const char *parent, *itemNo, *nature, *mat, *desc;
     double qty;
 };
 
 // Product bills (parent = product). Bought-out items take the material's description.
-const BomItem kProductBom[] = {
+const DemoItem kProductBom[] = {
     {"Belt Conveyor BC-600", "010", kMade, kNoCode, "Conveyor Frame", 1},
     {"Belt Conveyor BC-600", "020", kMade, kNoCode, "Drive Unit", 1},
     {"Belt Conveyor BC-600", "030", kBought, "TR-BELT-600", nullptr, 24},
@@ -46,7 +51,7 @@ const BomItem kProductBom[] = {
 
 // Sub-assembly bills (parent = sub-assembly name), three levels deep under
 // "Drive Unit" and "Hydraulic Power Pack".
-const BomItem kAssemblyBom[] = {
+const DemoItem kAssemblyBom[] = {
     {"Conveyor Frame", "010", kBought, "RM-MSC-100", nullptr, 180},
     {"Conveyor Frame", "020", kBought, "RM-MSA-50", nullptr, 95},
     {"Conveyor Frame", "030", kBought, "FS-HB-M12", nullptr, 64},
@@ -93,7 +98,7 @@ const BomItem kAssemblyBom[] = {
     {"Screw Flight Assembly", "050", kSub, kNoCode, "Forming of screw flights", 1},
 };
 
-struct Project
+struct DemoProject
 {
     const char *customer, *id;
     int month, dayOfMonth;
@@ -102,7 +107,7 @@ struct Project
     const char *phone, *type, *closed;
 };
 
-const Project kProjects[] = {
+const DemoProject kProjects[] = {
     {"Deccan Cements Ltd", "DCL-BC-01", 1, 15, "Mr. V. Joshi", "Plant 2, Cement Nagar", "Tal. Daund", "Daund", 413801,
      "02117-262400", "Material Handling", "NO"},
     {"Godavari Sugar Mills", "GSM-HP-01", 2, 2, "Mrs. S. Pawar", "Sakhar Karkhana Road", "Kopargaon", "Kopargaon",
@@ -113,13 +118,13 @@ const Project kProjects[] = {
      "02356-272010", "Material Handling", "YES"},
 };
 
-struct ProjectLine
+struct DemoLine
 {
     const char *customer, *project, *product;
     int qty, month, dayOfMonth;
 };
 
-const ProjectLine kProjectLines[] = {
+const DemoLine kProjectLines[] = {
     {"Deccan Cements Ltd", "DCL-BC-01", "Belt Conveyor BC-600", 2, 6, 30},
     {"Godavari Sugar Mills", "GSM-HP-01", "Hydraulic Press HP-50", 1, 7, 15},
     {"Deccan Cements Ltd", "DCL-SP-02", "Screw Feeder SF-300", 3, 8, 31},
@@ -127,23 +132,28 @@ const ProjectLine kProjectLines[] = {
     {"Konkan Agro Foods", "KAF-BC-01", "Belt Conveyor BC-600", 1, 4, 30},
 };
 
-// Bought-out items take the material's description from the master.
-QString descriptionOf(const QSqlDatabase &db, const char *code)
+void fillBom(const QSqlDatabase &db, Bills::Kind kind, const DemoItem *items, int count)
 {
-    const QVariant d = Db::scalar(db, QStringLiteral("SELECT ferm_matl_desc FROM master_matl WHERE ferm_mat_code=?"),
-                                  {QString::fromUtf8(code)}, what());
-    if (!d.isValid())
-        throw DbError(what(), QStringLiteral("No material %1").arg(QString::fromUtf8(code)));
-    return d.toString();
-}
-
-void fillBom(const QSqlDatabase &db, const char *table, const char *parentColumn, const BomItem *items, int count)
-{
+    const Bills bills(db, kind);
     for (int i = 0; i < count; ++i) {
-        const BomItem &b = items[i];
-        const QString desc = b.desc ? QString::fromUtf8(b.desc) : descriptionOf(db, b.mat);
-        put(db, table, Row()(parentColumn, b.parent)("fmrp_itemno", b.itemNo)("fmrp_matcode", b.mat)
-                           ("fmrp_item_desc", desc)("fmrp_qty", b.qty)("fmrp_nature", b.nature));
+        const DemoItem &b = items[i];
+        BomEntry e;
+        e.parent = QString::fromUtf8(b.parent);
+        e.itemNo = QString::fromUtf8(b.itemNo);
+        e.qty = Values::plainNumber(b.qty);
+        e.nature = QString::fromUtf8(b.nature);
+        e.matCode = QString::fromUtf8(b.mat);
+        if (b.desc) {
+            e.description = QString::fromUtf8(b.desc);
+        } else {
+            // Bought-out items take the material's description, as the screen shows it.
+            const auto m = bills.material(e.matCode);
+            if (!m)
+                throw DbError(what(), QStringLiteral("No material %1").arg(e.matCode));
+            e.description = m->first;
+        }
+        if (const auto refused = bills.save(e))
+            throw DbError(what(), refused->message);
     }
 }
 
@@ -151,28 +161,44 @@ void fillBom(const QSqlDatabase &db, const char *table, const char *parentColumn
 
 void fill(const QSqlDatabase &db)
 {
+    const Products products(db);
     for (const char *p : {"Belt Conveyor BC-600", "Hydraulic Press HP-50", "Screw Feeder SF-300"})
-        put(db, "products", Row()("fmrp_product", p));
-    fillBom(db, "fmrp_bom", "fmrp_product", kProductBom, int(std::size(kProductBom)));
-    fillBom(db, "fmrp_bom_assly", "fmrp_assly", kAssemblyBom, int(std::size(kAssemblyBom)));
+        products.save(QString::fromUtf8(p));
+    // Sub-assembly bills first, then the products': each bill is checked
+    // against the ones already there.
+    fillBom(db, Bills::Kind::SubAssembly, kAssemblyBom, int(std::size(kAssemblyBom)));
+    fillBom(db, Bills::Kind::Product, kProductBom, int(std::size(kProductBom)));
 
-    for (const Project &p : kProjects)
-        put(db, "fmrp_cust_ord", Row()("co_cust_id", p.customer)("co_ord_id", p.id)
-                                      ("co_ord_dt", day(p.month, p.dayOfMonth))("co_cust_name", p.contact)
-                                      ("co_del_ad1", p.ad1)("co_del_ad2", p.ad2)("co_del_city", p.city)
-                                      ("co_del_zip", p.zip)("co_del_ph", p.phone)("co_prj_type", p.type)
-                                      ("co_closed", p.closed));
-    for (const ProjectLine &l : kProjectLines)
-        put(db, "co_items", Row()("ferm_cust_id", l.customer)("ferm_po_no", l.project)("ferm_product", l.product)
-                                 ("ferm_item_qty", l.qty)("ferm_dt_del", day(l.month, l.dayOfMonth)));
+    const Projects projects(db);
+    for (const DemoProject &p : kProjects) {
+        ProjectHeader h;
+        h.customer = QString::fromUtf8(p.customer);
+        h.projectId = QString::fromUtf8(p.id);
+        h.date = day(p.month, p.dayOfMonth);
+        h.contact = QString::fromUtf8(p.contact);
+        h.address1 = QString::fromUtf8(p.ad1);
+        h.address2 = QString::fromUtf8(p.ad2);
+        h.city = QString::fromUtf8(p.city);
+        h.zip = QString::number(p.zip);
+        h.phone = QString::fromUtf8(p.phone);
+        h.projectType = QString::fromUtf8(p.type);
+        h.closed = QString::fromUtf8(p.closed) == QLatin1String("YES");
+        projects.saveHeader(h);
+    }
+    for (const DemoLine &l : kProjectLines)
+        projects.saveLine(QString::fromUtf8(l.customer), QString::fromUtf8(l.project), QString::fromUtf8(l.product),
+                          QString::number(l.qty), day(l.month, l.dayOfMonth));
 
     // The open program plans the three running projects; the finished one is
-    // kept, completed, for the "Production Program" report.
-    put(db, "fmrp_prod_pgm", Row()("fmrp_product", "KAF-BC-01")("fmrp_prod_dt", day(1, 10))
-                                  ("fmrp_end_dt", day(4, 28))("fmrp_closed", "YES"));
-    put(db, "fmrp_prod_pgm", Row()("fmrp_product", "DCL-BC-01")("fmrp_prod_dt", day(2, 1))("fmrp_closed", "NO"));
-    put(db, "fmrp_prod_pgm", Row()("fmrp_product", "GSM-HP-01")("fmrp_prod_dt", day(3, 1))("fmrp_closed", "NO"));
-    put(db, "fmrp_prod_pgm", Row()("fmrp_product", "DCL-SP-02")("fmrp_prod_dt", day(4, 15))("fmrp_closed", "NO"));
+    // kept, completed, for the "Production Program" report. Completion dates
+    // come from the shop floor, not from the program screen.
+    const ProductionProgram program(db);
+    program.save(QStringLiteral("KAF-BC-01"), day(1, 10), true);
+    Db::exec(db, QStringLiteral("UPDATE fmrp_prod_pgm SET fmrp_end_dt=? WHERE fmrp_product=?"),
+             {day(4, 28), QStringLiteral("KAF-BC-01")}, what());
+    program.save(QStringLiteral("DCL-BC-01"), day(2, 1), false);
+    program.save(QStringLiteral("GSM-HP-01"), day(3, 1), false);
+    program.save(QStringLiteral("DCL-SP-02"), day(4, 15), false);
 }
 
 } // namespace DemoPlanning

@@ -3,6 +3,8 @@
 #include "planning/frm_products.h"
 #include "planning/frm_bom.h"
 #include "planning/frm_bom_assly.h"
+#include "planning/frm_cust_ord.h"
+#include "planning/frm_pdn_pgm.h"
 
 // Products, bills of materials, orders and production programmes.
 void registerPlanningScreens()
@@ -10,4 +12,6 @@ void registerPlanningScreens()
     ScreenRegistry::provide(QStringLiteral("frm_products"), [] { return new frm_products; });
     ScreenRegistry::provide(QStringLiteral("frm_bom"), [] { return new frm_bom; });
     ScreenRegistry::provide(QStringLiteral("frm_bom_assly"), [] { return new frm_bom_assly; });
+    ScreenRegistry::provide(QStringLiteral("frm_cust_ord"), [] { return new frm_cust_ord; });
+    ScreenRegistry::provide(QStringLiteral("frm_pdn_pgm"), [] { return new frm_pdn_pgm; });
 }

@@ -348,6 +348,42 @@ private slots:
         QCOMPARE(program.entries().size(), 1);
         QCOMPARE(program.entries().first().start, QDate(2026, 4, 1));
     }
+
+    // The demonstration firm plans real figures: open program entries whose
+    // projects order products with bills three sub-assemblies deep, all
+    // three natures present.
+    void demonstrationFirm()
+    {
+        TestFolder f(true);
+        const QStringList open = Db::column(f.db(), "SELECT fmrp_product FROM fmrp_prod_pgm WHERE fmrp_closed='NO'");
+        QVERIFY(open.size() >= 2);
+        for (const QString &project : open) {
+            const QStringList products = Db::column(f.db(), "SELECT ferm_product FROM co_items WHERE ferm_po_no=?", {project});
+            QVERIFY2(!products.isEmpty(), qPrintable(project));
+            for (const QString &p : products)
+                QVERIFY2(!Bills(f.db(), Bills::Kind::Product).items(p).isEmpty(), qPrintable(p));
+        }
+        const Bills assemblies(f.db(), Bills::Kind::SubAssembly);
+        int deepest = 0;
+        for (const QString &product : Bills(f.db(), Bills::Kind::Product).products()) {
+            // Walk the made-in-house items down, counting sub-assembly levels.
+            QVector<std::pair<QString, int>> todo;
+            for (const BomItem &i : Bills(f.db(), Bills::Kind::Product).items(product))
+                if (i.nature == Natures::madeInhouse())
+                    todo.append({i.description, 1});
+            while (!todo.isEmpty()) {
+                const auto [name, level] = todo.takeLast();
+                deepest = std::max(deepest, level);
+                QVERIFY(level <= 3);
+                for (const BomItem &i : assemblies.items(name))
+                    if (i.nature == Natures::madeInhouse())
+                        todo.append({i.description, level + 1});
+            }
+        }
+        QCOMPARE(deepest, 3);
+        const QStringList natures = Db::column(f.db(), "SELECT DISTINCT fmrp_nature FROM fmrp_bom_assly ORDER BY 1");
+        QCOMPARE(natures, (QStringList{"Bought-out", "Made Inhouse", "Sub-contracted"}));
+    }
 };
 
 QTEST_MAIN(TestBills)

@@ -135,7 +135,8 @@ private slots:
     {
         TestFolder f;
         f.exec("INSERT INTO products (fmrp_product) VALUES ('Fan'), ('Pump'), ('pump')");
-        // Copies of the name elsewhere stay as they are.
+        // Another product still carries the name (letter case aside): the
+        // bill naming it stays with that product.
         f.exec("INSERT INTO fmrp_bom (fmrp_product) VALUES ('pump')");
         ScriptedMessages msgs;
         Screen s = open();
@@ -151,6 +152,30 @@ private slots:
         click(s.save);
         QCOMPARE(stored(f), (QStringList{"Fan", "Pump", "Pump A", "Valve"}));
         QVERIFY(msgs.texts().isEmpty());
+    }
+
+    // A renamed product keeps its bill and the project lines ordering it;
+    // taking another product's name is refused, nothing changes.
+    void renameCarriesTheBillAlongOrIsRefused()
+    {
+        TestFolder f;
+        f.exec("INSERT INTO products (fmrp_product) VALUES ('Pump'), ('Fan')");
+        f.exec("INSERT INTO fmrp_bom (fmrp_product, fmrp_itemno) VALUES ('Pump', '10'), ('Fan', '10')");
+        f.exec("INSERT INTO co_items (ferm_cust_id, ferm_po_no, ferm_product, ferm_item_qty) VALUES ('C1', 'P1', 'Pump', 2)");
+        ScriptedMessages msgs;
+        Screen s = open();
+        doubleClickRow(s.list, 0);
+        type(s, "Fan");
+        click(s.save);
+        QCOMPARE(msgs.texts(), QStringList{"Fan is a product already: renaming Pump to it would merge their bills and orders."});
+        QVERIFY(s.box->hasFocus());
+        QCOMPARE(stored(f), (QStringList{"Pump", "Fan"}));
+        type(s, "Pump Mk2");
+        click(s.save);
+        QCOMPARE(msgs.texts().size(), 1);
+        QCOMPARE(stored(f), (QStringList{"Pump Mk2", "Fan"}));
+        QCOMPARE(f.scalar("SELECT count(*) FROM fmrp_bom WHERE fmrp_product='Pump Mk2'").toInt(), 1);
+        QCOMPARE(f.scalar("SELECT ferm_product FROM co_items").toString(), QStringLiteral("Pump Mk2"));
     }
 
     void doubleClickOnSortedListRenamesTheRowShown()
