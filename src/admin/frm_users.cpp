@@ -4,6 +4,7 @@
 #include "widgets/itembuttons.h"
 #include "widgets/keyfilters.h"
 #include "widgets/listview.h"
+#include "admin/passwordhash.h"
 #include "base/messages.h"
 #include "base/values.h"
 
@@ -146,13 +147,26 @@ void frm_users::cmd_save_unit_Click()
         txt_passwd->setFocus();
         return;
     }
+    const bool keepsPassword = m_chosenEmpid >= 0 && txt_passwd->text() == keepPasswordMarker();
+    if (!keepsPassword) {
+        const QString weak = PasswordHash::refusal(txt_passwd->text());
+        if (!weak.isEmpty()) {
+            Messages::inform(weak);
+            txt_passwd->setFocus();
+            return;
+        }
+    }
     const int empid = UsersLogic::empidOf(txt_empid->text());
-    if (m_chosenEmpid >= 0 && txt_passwd->text() == keepPasswordMarker())
-        m_logic->saveKeepingPassword(empid, txt_emp_name->text(), txt_userid->text(), m_chosenEmpid,
-                                     cmb_role->currentText());
-    else
-        m_logic->save(empid, txt_emp_name->text(), txt_userid->text(), txt_passwd->text(),
-                      cmb_role->currentText());
+    const QString refused = keepsPassword
+                                ? m_logic->saveKeepingPassword(empid, txt_emp_name->text(), txt_userid->text(),
+                                                               m_chosenEmpid, cmb_role->currentText())
+                                : m_logic->save(empid, txt_emp_name->text(), txt_userid->text(),
+                                                txt_passwd->text(), cmb_role->currentText());
+    if (!refused.isEmpty()) {
+        Messages::inform(refused);
+        cmb_role->setFocus();
+        return;
+    }
     emptyBoxes();
     listUsers();
     cmd_del_unit->setEnabled(false);
@@ -164,7 +178,11 @@ void frm_users::cmd_del_unit_Click()
         return;
     if (!Messages::askYesNo(QStringLiteral("Deleting - ") + txt_emp_name->text()))
         return;
-    m_logic->remove(UsersLogic::empidOf(txt_empid->text()));
+    const QString refused = m_logic->remove(UsersLogic::empidOf(txt_empid->text()));
+    if (!refused.isEmpty()) {
+        Messages::inform(refused);
+        return;
+    }
     listUsers();
     emptyBoxes();
 }

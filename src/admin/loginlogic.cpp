@@ -50,6 +50,8 @@ QString LoginLogic::createFirstAdministrator(int empid, const QString &name, con
         return QStringLiteral("Enter a user id.");
     if (password.trimmed().isEmpty())
         return QStringLiteral("Enter a password.");
+    if (const QString weak = PasswordHash::refusal(password); !weak.isEmpty())
+        return weak;
     if (password != repeated)
         return QStringLiteral("The two passwords differ. Type the same password twice.");
     Transaction tx(m_db, QStringLiteral("Creating the first administrator"));

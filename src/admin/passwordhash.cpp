@@ -2,9 +2,12 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace {
+std::atomic<PasswordHash::Cost> g_cost{PasswordHash::Cost::Standard};
+
 void ensureInit()
 {
     static const bool ok = sodium_init() >= 0;
@@ -15,13 +18,25 @@ void ensureInit()
 
 namespace PasswordHash {
 
+void setCost(Cost c)
+{
+    g_cost = c;
+}
+
+Cost cost()
+{
+    return g_cost;
+}
+
 QString hash(const QString &password)
 {
     ensureInit();
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, pw.constData(), quint64(pw.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    const bool standard = g_cost == Cost::Standard;
+    const unsigned long long ops = standard ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
+    const size_t mem = standard ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN;
+    if (crypto_pwhash_str(out, pw.constData(), quint64(pw.size()), ops, mem) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
 }
@@ -39,6 +54,13 @@ bool verify(const QString &stored, const QString &typed)
 bool isHash(const QString &stored)
 {
     return stored.startsWith(QLatin1String("$argon2id$")) && stored.size() < crypto_pwhash_STRBYTES;
+}
+
+QString refusal(const QString &password)
+{
+    if (password.size() < kMinimumLength)
+        return QStringLiteral("The password must have at least %1 characters.").arg(kMinimumLength);
+    return QString();
 }
 
 } // namespace PasswordHash

@@ -5,10 +5,22 @@
 // the password itself is never written anywhere.
 namespace PasswordHash {
 
+// The work each new hash costs. The program always uses Standard; a test
+// process that creates hundreds of users may lower it for itself. A hash
+// carries its own cost, so any stored hash verifies whatever is set.
+enum class Cost { Standard, Minimal };
+void setCost(Cost cost);
+Cost cost();
+
 QString hash(const QString &password);
 // Exact: letter case and blanks count.
 bool verify(const QString &stored, const QString &typed);
 // True when the text is one of our hash strings.
 bool isHash(const QString &stored);
+
+// New or changed passwords need at least this many characters.
+constexpr int kMinimumLength = 8;
+// Empty when `password` may be set, else the message that refuses it.
+QString refusal(const QString &password);
 
 } // namespace PasswordHash

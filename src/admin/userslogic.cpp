@@ -27,22 +27,95 @@ QVector<QStringList> UsersLogic::rows() const
     return out;
 }
 
-void UsersLogic::save(int empid, const QString &name, const QString &userid, const QString &password,
-                      const QString &role)
+QStringList UsersLogic::roles()
 {
-    write(empid, name, userid, PasswordHash::hash(password), role);
+    return {QStringLiteral("Administrator"), QStringLiteral("Stores Staff"), QStringLiteral("Production Staff"),
+            QStringLiteral("Purchase Staff")};
 }
 
-void UsersLogic::saveKeepingPassword(int empid, const QString &name, const QString &userid, int passwordOf,
-                                     const QString &role)
+QString UsersLogic::canonicalRole(const QString &text)
+{
+    const QString wanted = text.trimmed();
+    for (const QString &role : roles())
+        if (role.compare(wanted, Qt::CaseInsensitive) == 0)
+            return role;
+    return QString();
+}
+
+QString UsersLogic::roleRefusal(const QString &text)
+{
+    if (!canonicalRole(text).isEmpty())
+        return QString();
+    // A role the program does not know would restrict nothing at all.
+    return QStringLiteral("\"%1\" is not a role. The roles are: %2.")
+        .arg(text, roles().join(QStringLiteral(", ")));
+}
+
+QString UsersLogic::lastAdministratorDeleted()
+{
+    return QStringLiteral("This is the last Administrator and cannot be deleted: nobody could manage the users "
+                          "any more. Make another user an Administrator first.");
+}
+
+QString UsersLogic::lastAdministratorDemoted()
+{
+    return QStringLiteral("This is the last Administrator and keeps the role Administrator: nobody could manage "
+                          "the users any more. Make another user an Administrator first.");
+}
+
+bool UsersLogic::leavesNoAdministrator(int empid, const QString &newRole) const
+{
+    // The upsert and the delete both touch the first row of the id.
+    const QVariant row = Db::scalar(m_db,
+                                    QStringLiteral("select rowid from emp_table where ferm_empid = ? "
+                                                   "order by rowid limit 1"),
+                                    {empid}, QStringLiteral("Reading the user"));
+    const int now = Db::scalar(m_db,
+                               QStringLiteral("select count(*) from emp_table where trim(ferm_role) = ?"),
+                               {QStringLiteral("Administrator")}, QStringLiteral("Counting the administrators"))
+                        .toInt();
+    if (now == 0)
+        return false;
+    const int others = row.isNull() ? now
+                                    : Db::scalar(m_db,
+                                                 QStringLiteral("select count(*) from emp_table "
+                                                                "where trim(ferm_role) = ? and rowid <> ?"),
+                                                 {QStringLiteral("Administrator"), row},
+                                                 QStringLiteral("Counting the administrators"))
+                                          .toInt();
+    return others == 0 && newRole.trimmed() != QLatin1String("Administrator");
+}
+
+QString UsersLogic::save(int empid, const QString &name, const QString &userid, const QString &password,
+                         const QString &role)
+{
+    const QString weak = PasswordHash::refusal(password);
+    if (!weak.isEmpty())
+        return weak;
+    const QString hash = PasswordHash::hash(password);
+    // Counted and written under one write lock: two administrators demoting
+    // each other at once leave one of them.
+    Transaction t(m_db, QStringLiteral("Saving the user"));
+    if (leavesNoAdministrator(empid, role))
+        return lastAdministratorDemoted();
+    write(empid, name, userid, hash, role);
+    t.commit();
+    return QString();
+}
+
+QString UsersLogic::saveKeepingPassword(int empid, const QString &name, const QString &userid, int passwordOf,
+                                        const QString &role)
 {
     Transaction t(m_db, QStringLiteral("Saving the user"));
+    if (leavesNoAdministrator(empid, role))
+        return lastAdministratorDemoted();
     const QString hash = Db::text(Db::scalar(m_db,
                                              QStringLiteral("select ferm_passwd from emp_table where ferm_empid = ? "
                                                             "order by rowid limit 1"),
                                              {passwordOf}, QStringLiteral("Reading the stored password")));
     write(empid, name, userid, hash, role);
     t.commit();
+    return QString();
 }
 
 void UsersLogic::write(int empid, const QString &name, const QString &userid, const QString &hash,
@@ -56,11 +129,16 @@ void UsersLogic::write(int empid, const QString &name, const QString &userid, co
                QStringLiteral("Saving the user"));
 }
 
-void UsersLogic::remove(int empid)
+QString UsersLogic::remove(int empid)
 {
+    Transaction t(m_db, QStringLiteral("Deleting the user"));
+    if (leavesNoAdministrator(empid, QString()))
+        return lastAdministratorDeleted();
     Db::exec(m_db, QStringLiteral("delete from emp_table where rowid = (select rowid from emp_table "
                                   "where ferm_empid = ? order by rowid limit 1)"),
              {empid}, QStringLiteral("Deleting the user"));
+    t.commit();
+    return QString();
 }
 
 int UsersLogic::empidOf(const QString &text)

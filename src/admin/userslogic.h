@@ -6,6 +6,10 @@
 
 // The users table emp_table as "User Management" keeps it. Passwords are
 // stored only as Argon2id hashes; no list or screen ever sees one.
+//
+// The table always keeps an Administrator once it has one: with hashed
+// passwords and no built-in account nobody could manage the users again, so
+// deleting or demoting the last one is refused.
 class UsersLogic
 {
 public:
@@ -14,25 +18,42 @@ public:
     // What the password column shows for a user who has a password.
     static QString passwordMask() { return QStringLiteral("********"); }
 
+    // The four role names, in their own spelling.
+    static QStringList roles();
+    // The role name `text` stands for, letter case ignored and blanks around
+    // it trimmed; empty when it names none of the four.
+    static QString canonicalRole(const QString &text);
+    // Empty when `text` names a role, else the message listing the roles.
+    static QString roleRefusal(const QString &text);
+
+    static QString lastAdministratorDeleted();
+    static QString lastAdministratorDemoted();
+
     // One row per user in store order: emp id, name, user id, the mask (empty
     // when the user has no password), role.
     QVector<QStringList> rows() const;
 
     // Adds the employee id or overwrites its row; the password is hashed.
-    void save(int empid, const QString &name, const QString &userid, const QString &password,
-              const QString &role);
+    // Returns why nothing was saved (a password too short, the last
+    // Administrator losing the role), or an empty string once saved.
+    QString save(int empid, const QString &name, const QString &userid, const QString &password,
+                 const QString &role);
     // The same, but the password stays the one stored for `passwordOf` (the
     // user whose row was chosen for editing), so name and role can change
     // without anyone knowing the password.
-    void saveKeepingPassword(int empid, const QString &name, const QString &userid, int passwordOf,
-                             const QString &role);
-    // Deletes the employee id's row, if any.
-    void remove(int empid);
+    QString saveKeepingPassword(int empid, const QString &name, const QString &userid, int passwordOf,
+                                const QString &role);
+    // Deletes the employee id's row, if any; refuses to delete the last
+    // Administrator (returns why), else returns an empty string.
+    QString remove(int empid);
 
     // The employee id typed in the box as the whole number the table keys on.
     static int empidOf(const QString &text);
 
 private:
+    // True when giving the row of `empid` the role `newRole` (a null string:
+    // deleting it) would leave no Administrator where there is one now.
+    bool leavesNoAdministrator(int empid, const QString &newRole) const;
     void write(int empid, const QString &name, const QString &userid, const QString &hash,
                const QString &role);
     QSqlDatabase m_db;

@@ -1,4 +1,6 @@
 // init and add-user: creating a data folder and its users.
+#include "admin/passwordhash.h"
+#include "admin/userslogic.h"
 #include "cli/command.h"
 #include "cli/demodata.h"
 #include "setup/storesetup.h"
@@ -39,10 +41,19 @@ int addUser(const QStringList &args)
         err() << "The employee id must be a whole number.\n";
         return 1;
     }
+    // An unknown role text would give a user whom nothing restricts.
+    const QString role = UsersLogic::canonicalRole(opts.value(QStringLiteral("--role")));
+    if (role.isEmpty()) {
+        err() << UsersLogic::roleRefusal(opts.value(QStringLiteral("--role"))) << "\n";
+        return 1;
+    }
     const QString password = readPassword();
+    if (const QString weak = PasswordHash::refusal(password); !weak.isEmpty()) {
+        err() << weak << "\n";
+        return 1;
+    }
     const QString why = StoreSetup::addUser(args.at(2), empid, opts.value(QStringLiteral("--name")),
-                                            opts.value(QStringLiteral("--userid")), password,
-                                            opts.value(QStringLiteral("--role")));
+                                            opts.value(QStringLiteral("--userid")), password, role);
     if (!why.isEmpty()) {
         err() << why << "\n";
         return 1;

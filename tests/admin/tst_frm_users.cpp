@@ -134,7 +134,7 @@ private slots:
         QTest::keyClicks(f.empid, QStringLiteral("32000"));
         QTest::keyClicks(f.name, QStringLiteral(" "));
         QTest::keyClicks(f.userid, QStringLiteral("ravi"));
-        QTest::keyClicks(f.passwd, QStringLiteral("pw 2"));
+        QTest::keyClicks(f.passwd, QStringLiteral("pw 2 of ravi"));
         QTest::mouseClick(f.save, Qt::LeftButton);
         QVERIFY(f.messages.texts().isEmpty());
         QCOMPARE(f.list->rowTexts(1), QStringList({"2", "32000", " ", "ravi", "********", "Administrator"}));
@@ -143,7 +143,7 @@ private slots:
         // Only a hash is stored, and it is the password typed, blank included.
         const QString stored = f.storedHash(32000);
         QVERIFY(PasswordHash::isHash(stored));
-        QVERIFY(PasswordHash::verify(stored, QStringLiteral("pw 2")));
+        QVERIFY(PasswordHash::verify(stored, QStringLiteral("pw 2 of ravi")));
         QCOMPARE(f.folder.scalar(QStringLiteral("select count(*) from emp_table where ferm_passwd like '%pw 2%' "
                                                 "or ferm_passwd like '%Secret#1%'")).toInt(), 0);
     }
@@ -247,11 +247,115 @@ private slots:
         QTest::keyClicks(f.empid, QStringLiteral("7"));
         QTest::keyClicks(f.name, QStringLiteral("Someone Else"));
         QTest::keyClicks(f.userid, QStringLiteral("else"));
-        QTest::keyClicks(f.passwd, QStringLiteral("x"));
+        QTest::keyClicks(f.passwd, QStringLiteral("else-pass"));
         QTest::mouseClick(f.save, Qt::LeftButton);
         QCOMPARE(f.list->rowCount(), 1);
         QCOMPARE(f.list->text(0, 3), QStringLiteral("else"));
         QCOMPARE(f.list->text(0, 5), QStringLiteral("Administrator"));
+    }
+
+    void shortPasswordsAreRefused_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("one letter") << "x" << false;
+        QTest::newRow("seven characters") << "abc 123" << false;
+        QTest::newRow("eight characters") << "abc 1234" << true;
+        QTest::newRow("twelve characters") << "abcdefgh1234" << true;
+    }
+    void shortPasswordsAreRefused()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, saved);
+        Fixture f;
+        QTest::keyClicks(f.empid, QStringLiteral("9"));
+        QTest::keyClicks(f.name, QStringLiteral("Ravi"));
+        QTest::keyClicks(f.userid, QStringLiteral("ravi"));
+        QTest::keyClicks(f.passwd, password);
+        QTest::mouseClick(f.save, Qt::LeftButton);
+        if (saved) {
+            QVERIFY(f.messages.texts().isEmpty());
+            QVERIFY(PasswordHash::verify(f.storedHash(9), password));
+            return;
+        }
+        QCOMPARE(f.messages.texts(), QStringList({"The password must have at least 8 characters."}));
+        QTRY_COMPARE(QApplication::focusWidget(), f.passwd);
+        QCOMPARE(f.folder.scalar(QStringLiteral("select count(*) from emp_table")).toInt(), 1);
+        QCOMPARE(f.name->text(), QStringLiteral("Ravi"));
+    }
+
+    void aStoredShortPasswordKeepsWorking()
+    {
+        // Set before passwords had a least length: renaming that user keeps it.
+        Fixture f;
+        f.folder.addUser(3, QStringLiteral("Old Hand"), QStringLiteral("old"), QStringLiteral("abc"),
+                         QStringLiteral("Stores Staff"));
+        f.screen->close();
+        f.screen = std::make_unique<frm_users>();
+        f.list = f.screen->findChild<ListView *>(QStringLiteral("LV_emps"));
+        f.screen->show();
+        f.doubleClick(1);
+        auto *name = f.screen->findChild<QLineEdit *>(QStringLiteral("txt_emp_name"));
+        f.retype(name, QStringLiteral("Old Hand Jr"));
+        QTest::mouseClick(f.screen->findChild<QToolButton *>(QStringLiteral("cmd_save_unit")), Qt::LeftButton);
+        QVERIFY(f.messages.texts().isEmpty());
+        QVERIFY(PasswordHash::verify(f.storedHash(3), QStringLiteral("abc")));
+    }
+
+    void theLastAdministratorStays()
+    {
+        Fixture f;
+        f.folder.addUser(1, QStringLiteral("Priya Nair"), QStringLiteral("priya"), QStringLiteral("Open Sesame"),
+                         QStringLiteral("Administrator"));
+        f.screen = std::make_unique<frm_users>();
+        f.screen->show();
+        f.list = f.screen->findChild<ListView *>(QStringLiteral("LV_emps"));
+        f.role = f.screen->findChild<QComboBox *>(QStringLiteral("cmb_role"));
+        f.save = f.screen->findChild<QToolButton *>(QStringLiteral("cmd_save_unit"));
+        f.del = f.screen->findChild<QToolButton *>(QStringLiteral("cmd_del_unit"));
+        QCOMPARE(f.list->text(1, 2), QStringLiteral("Priya Nair"));
+        auto roleOf = [&](int id) {
+            return f.folder.scalar(QStringLiteral("select ferm_role from emp_table where ferm_empid = ?"), {id})
+                .toString();
+        };
+
+        // Deleting her is refused, whatever the answer would allow.
+        f.doubleClick(1);
+        f.messages.answer(true);
+        QTest::mouseClick(f.del, Qt::LeftButton);
+        QCOMPARE(f.messages.texts().last(), UsersLogic::lastAdministratorDeleted());
+        QCOMPARE(f.list->rowCount(), 2);
+        QCOMPARE(roleOf(1), QStringLiteral("Administrator"));
+
+        // So is demoting her.
+        f.doubleClick(1);
+        f.role->setCurrentText(QStringLiteral("Stores Staff"));
+        QTest::mouseClick(f.save, Qt::LeftButton);
+        QCOMPARE(f.messages.texts().last(), UsersLogic::lastAdministratorDemoted());
+        QCOMPARE(roleOf(1), QStringLiteral("Administrator"));
+        QCOMPARE(f.list->text(1, 5), QStringLiteral("Administrator"));
+
+        // Once another user is an Administrator, she may step down and go.
+        f.doubleClick(0);
+        f.role->setCurrentText(QStringLiteral("Administrator"));
+        QTest::mouseClick(f.save, Qt::LeftButton);
+        QCOMPARE(roleOf(7), QStringLiteral("Administrator"));
+        f.doubleClick(1);
+        f.role->setCurrentText(QStringLiteral("Purchase Staff"));
+        QTest::mouseClick(f.save, Qt::LeftButton);
+        QCOMPARE(roleOf(1), QStringLiteral("Purchase Staff"));
+        f.doubleClick(1);
+        f.messages.answer(true);
+        QTest::mouseClick(f.del, Qt::LeftButton);
+        QCOMPARE(f.list->rowCount(), 1);
+
+        // And the one left is the last again.
+        f.doubleClick(0);
+        f.messages.answer(true);
+        QTest::mouseClick(f.del, Qt::LeftButton);
+        QCOMPARE(f.messages.texts().last(), UsersLogic::lastAdministratorDeleted());
+        QCOMPARE(f.list->rowCount(), 1);
+        QCOMPARE(f.messages.texts().size(), 6);
     }
 };
 

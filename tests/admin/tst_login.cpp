@@ -167,6 +167,12 @@ private slots:
         FirstAdminDialog dlg(folder.db());
         dlg.txt_adm_name->setText(QStringLiteral("Priya Nair"));
         dlg.txt_adm_userid->setText(QStringLiteral("priya"));
+        dlg.txt_adm_pass->setText(QStringLiteral("Sesame"));
+        dlg.txt_adm_pass2->setText(QStringLiteral("Sesame"));
+        dlg.create();
+        QCOMPARE(msgs.last(), QStringLiteral("The password must have at least 8 characters."));
+        QCOMPARE(folder.scalar(QStringLiteral("SELECT count(*) FROM emp_table")).toInt(), 0);
+
         dlg.txt_adm_pass->setText(QStringLiteral("Open Sesame"));
         dlg.txt_adm_pass2->setText(QStringLiteral("open sesame"));
         dlg.create();
@@ -187,8 +193,8 @@ private slots:
         FirstAdminDialog again(folder.db());
         again.txt_adm_name->setText(QStringLiteral("Intruder"));
         again.txt_adm_userid->setText(QStringLiteral("evil"));
-        again.txt_adm_pass->setText(QStringLiteral("x"));
-        again.txt_adm_pass2->setText(QStringLiteral("x"));
+        again.txt_adm_pass->setText(QStringLiteral("x-x-x-x-x"));
+        again.txt_adm_pass2->setText(QStringLiteral("x-x-x-x-x"));
         again.create();
         QCOMPARE(msgs.last(), QStringLiteral("Users exist already; sign in with one of them."));
         QCOMPARE(folder.scalar(QStringLiteral("SELECT count(*) FROM emp_table")).toInt(), 1);
