@@ -28,9 +28,20 @@ LabelsLogic::Save LabelsLogic::save(const QString &caption, const QString &newCa
         return Save::NoSuchLabel;
     // The key bounds the length, so a caption may be shortened and later
     // lengthened again up to the key's length.
-    if (newCaption.size() > Db::text(found.first().value(1)).size())
+    if (shownLength(newCaption) > Db::text(found.first().value(1)).size())
         return Save::TooLong;
     Db::exec(m_db, QStringLiteral("update fmrp_lables set new_label = ? where rowid = ?"),
              {newCaption, found.first().value(0)}, QStringLiteral("Saving the label"));
     return Save::Saved;
+}
+
+int LabelsLogic::shownLength(const QString &caption)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size())
+            ++i; // the mark itself is not shown; "&&" shows one "&"
+        ++n;
+    }
+    return n;
 }

@@ -19,6 +19,12 @@ public:
     // (as typed, blanks included), unless it is longer than that row's key.
     Save save(const QString &caption, const QString &newCaption);
 
+    // The length of a caption as the screen shows it: an "&" that marks the
+    // access key takes no room ("&&" shows one "&"). Button captions carry
+    // such a mark ("E&xit" for the key "Exit"), and must fit their key just
+    // as well as when first delivered.
+    static int shownLength(const QString &caption);
+
 private:
     QSqlDatabase m_db;
 };

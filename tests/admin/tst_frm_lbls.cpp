@@ -167,6 +167,34 @@ private slots:
         QCOMPARE(f.caption(QStringLiteral("FAX")), QString());
     }
 
+    void accessKeyMarksTakeNoRoom_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        // Key "Exit" (4 characters), delivered as "E&xit".
+        QTest::newRow("delivered caption put back") << "E&xit" << true;
+        QTest::newRow("other access key") << "&Quit" << true;
+        QTest::newRow("a shown ampersand counts") << "A&&Bcd" << false;
+        QTest::newRow("three and a shown ampersand") << "A&&B" << true;
+        QTest::newRow("five shown letters") << "E&xits" << false;
+    }
+    void accessKeyMarksTakeNoRoom()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        Fixture f(QStringLiteral(", ('Exit', 'E&xit')"));
+        // Renamed, then put back as delivered.
+        f.doubleClick(3);
+        f.type(QStringLiteral("Out"));
+        QTest::mouseClick(f.save, Qt::LeftButton);
+        QCOMPARE(f.caption(QStringLiteral("Exit")), QStringLiteral("Out"));
+        f.doubleClick(3);
+        f.type(typed);
+        QTest::mouseClick(f.save, Qt::LeftButton);
+        QCOMPARE(f.caption(QStringLiteral("Exit")), saved ? typed : QStringLiteral("Out"));
+        QCOMPARE(f.messages.texts(), saved ? QStringList() : QStringList{kTooLong});
+    }
+
     void renamedCaptionShowsOnTheNextScreenLoad()
     {
         Fixture f;

@@ -1,3 +1,4 @@
+#include "admin/labelslogic.h"
 #include "db/db.h"
 #include "support/testfolder.h"
 
@@ -34,6 +35,17 @@ private slots:
                                                           "WHERE old_label = ? COLLATE BINARY"), {key}).toInt();
             QVERIFY2(rows == 1, qPrintable(key));
         }
+    }
+
+    void everyDeliveredCaptionFitsItsKey()
+    {
+        // Otherwise a caption, once renamed, could never be put back.
+        TestFolder folder;
+        const auto rows = Db::rows(folder.db(), QStringLiteral("SELECT old_label, new_label FROM fmrp_lables"));
+        QVERIFY(rows.size() > 30);
+        for (const QSqlRecord &r : rows)
+            QVERIFY2(LabelsLogic::shownLength(r.value(1).toString()) <= r.value(0).toString().size(),
+                     qPrintable(r.value(1).toString()));
     }
 
     void captionsAreTheScreensDefaults_data()
