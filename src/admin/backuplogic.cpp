@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +60,72 @@ QString sameFile(const QString &a, const QString &b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath() ? ca : QString();
+}
+
+// The path with its folder resolved (links, "..") even when the file itself
+// does not exist yet, so two spellings of one place compare equal.
+QString resolved(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? fi.absoluteFilePath() : QDir(folder).filePath(fi.fileName());
+}
+
+// A store of the data folder, or one of the files SQLite keeps beside it,
+// that `path` names; empty when it names none. Writing a backup there would
+// destroy a store in use.
+QString storeFileNamed(const QString &path)
+{
+    const QString target = resolved(path);
+    for (const QString &store : {Session::mainStorePath(), Session::reportStorePath()})
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+            const QString file = store + QLatin1String(suffix);
+            if (resolved(file) == target || !sameFile(file, path).isEmpty())
+                return QFileInfo(store).fileName();
+        }
+    return QString();
+}
+
+const int kSafetyCopiesKept = 5;
+const QString kSafetyPrefix = QStringLiteral(".before-restore-");
+
+// "yyyyMMdd-HHmmss" and, for a second copy within that second, "-2", "-3"...
+// as a key that sorts in the order the copies were made.
+QString safetyOrder(const QString &fileName, const QString &prefix)
+{
+    const QString rest = fileName.mid(prefix.size());
+    const QString stamp = rest.left(15);
+    const int n = rest.size() > 16 ? rest.mid(16).toInt() : 1;
+    return stamp + QStringLiteral("-%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+// A name no earlier copy has, even for several restores in the same second:
+// a later copy of that second numbers past every copy still there, so the
+// names also sort in the order the copies were made.
+QString newSafetyCopyPath(const QString &live)
+{
+    const QString base = live + kSafetyPrefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QFileInfo fi(base);
+    int last = 0;
+    for (const QString &name : QDir(fi.absolutePath()).entryList({fi.fileName() + QLatin1Char('*')}, QDir::Files)) {
+        const QString rest = name.mid(fi.fileName().size());
+        last = std::max(last, rest.isEmpty() ? 1 : rest.mid(1).toInt());
+    }
+    return last == 0 ? base : base + QStringLiteral("-%1").arg(last + 1);
+}
+
+// Keeps the newest few safety copies of `live`, so they do not fill the disk.
+void pruneSafetyCopies(const QString &live)
+{
+    const QFileInfo fi(live);
+    const QString prefix = fi.fileName() + kSafetyPrefix;
+    QDir dir(fi.absolutePath());
+    QStringList copies = dir.entryList({prefix + QLatin1Char('*')}, QDir::Files);
+    std::sort(copies.begin(), copies.end(), [&](const QString &a, const QString &b) {
+        return safetyOrder(a, prefix) > safetyOrder(b, prefix);
+    });
+    for (int i = kSafetyCopiesKept; i < copies.size(); ++i)
+        dir.remove(copies.at(i));
 }
 
 QString quoted(const QString &identifier)
@@ -151,32 +218,41 @@ QStringList columnNames(const QSqlDatabase &db, const QString &schema, const QSt
 }
 
 // Every table of the live store gets the rows of the same table of the file
-// attached as `src` (by the columns both have); a table the file lacks is
-// emptied. Runs inside the caller's transaction.
-void replaceRows(const QSqlDatabase &db)
+// attached as `src` (by the columns both have). A table the file lacks (a
+// backup from before the table existed) keeps its rows: emptying it would
+// lose data the backup never held. Returns those tables. Runs inside the
+// caller's transaction.
+QStringList replaceRows(const QSqlDatabase &db)
 {
+    QStringList kept;
     const QStringList sourceTables = tableNames(db, QStringLiteral("src"));
     for (const QString &table : tableNames(db, QStringLiteral("main"))) {
-        Db::exec(db, QStringLiteral("delete from main.%1").arg(quoted(table)), {},
-                 QStringLiteral("Emptying %1").arg(table));
         QString from;
         for (const QString &t : sourceTables)
             if (t.compare(table, Qt::CaseInsensitive) == 0)
                 from = t;
-        if (from.isEmpty())
-            continue;
-        const QStringList theirs = columnNames(db, QStringLiteral("src"), from);
         QStringList common;
-        for (const QString &c : columnNames(db, QStringLiteral("main"), table))
-            for (const QString &o : theirs)
-                if (c.compare(o, Qt::CaseInsensitive) == 0)
-                    common << quoted(c);
-        if (common.isEmpty())
+        if (!from.isEmpty()) {
+            const QStringList theirs = columnNames(db, QStringLiteral("src"), from);
+            for (const QString &c : columnNames(db, QStringLiteral("main"), table))
+                for (const QString &o : theirs)
+                    if (c.compare(o, Qt::CaseInsensitive) == 0)
+                        common << quoted(c);
+        }
+        if (common.isEmpty()) {
+            // SQLite's own counters follow the rows restored; nobody needs
+            // to hear of them.
+            if (table != QLatin1String("sqlite_sequence"))
+                kept << table;
             continue;
+        }
+        Db::exec(db, QStringLiteral("delete from main.%1").arg(quoted(table)), {},
+                 QStringLiteral("Emptying %1").arg(table));
         const QString cols = common.join(QStringLiteral(", "));
         Db::exec(db, QStringLiteral("insert into main.%1 (%2) select %2 from src.%3").arg(quoted(table), cols, quoted(from)),
                  {}, QStringLiteral("Restoring %1").arg(table));
     }
+    return kept;
 }
 
 } // namespace
@@ -205,6 +281,11 @@ BackupLogic::Result BackupLogic::backup(const QString &destination)
     const QString live = Session::mainStorePath();
     if (!sameFile(destination, live).isEmpty()) {
         r.error = QStringLiteral("%1 is the live database itself; choose another place for the backup.").arg(destination);
+        return r;
+    }
+    if (const QString store = storeFileNamed(destination); !store.isEmpty()) {
+        r.error = QStringLiteral("%1 belongs to the database %2 in use; choose another place for the backup.")
+                      .arg(destination, store);
         return r;
     }
     OwnConnection cn(live, false);
@@ -274,8 +355,7 @@ BackupLogic::Result BackupLogic::restore(const QString &source)
         r.error = cn.error();
         return r;
     }
-    const QString safety = live + QStringLiteral(".before-restore-")
-                           + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString safety = newSafetyCopyPath(live);
     bool attached = false;
     try {
         Db::exec(cn.db(), QStringLiteral("ATTACH DATABASE ? AS src"), {staged.fileName()},
@@ -290,7 +370,7 @@ BackupLogic::Result BackupLogic::restore(const QString &source)
             if (!why.isEmpty())
                 throw DbError(QStringLiteral("Keeping a copy of the current database"), why);
         }
-        replaceRows(cn.db());
+        r.keptTables = replaceRows(cn.db());
         t.commit();
     } catch (const DbError &e) {
         r.error = e.dbText().isEmpty() ? e.doing() : e.dbText();
@@ -304,6 +384,12 @@ BackupLogic::Result BackupLogic::restore(const QString &source)
         return r;
     r.ok = true;
     r.safetyCopy = safety;
+    pruneSafetyCopies(live);
     emit StoreEvents::instance()->storeReplaced();
     return r;
+}
+
+int BackupLogic::safetyCopiesKept()
+{
+    return kSafetyCopiesKept;
 }

@@ -10,10 +10,15 @@
 // is written beside the destination first and then renamed over it, so a
 // failed backup never leaves half a file behind.
 //
+// Backup refuses to write onto a store of the data folder (tarv.mdb,
+// tarvreps.mdb or the files SQLite keeps beside them).
+//
 // Restore first checks the chosen file (a database, integrity check passes,
 // the tables of this program present), keeps the store it replaces as
-// "tarv.mdb.before-restore-YYYYMMDD-HHMMSS" beside it, and then replaces every
-// table's rows with the file's in one transaction through the live store.
+// "tarv.mdb.before-restore-YYYYMMDD-HHMMSS" beside it ("-2", "-3"... for a
+// further restore within the same second; the newest five are kept), and then
+// replaces every table's rows with the file's in one transaction through the
+// live store. A table the file lacks keeps its rows and is named in the result.
 // The file itself is never swapped under open connections, so they stay
 // valid; StoreEvents::storeReplaced() tells open windows their data changed.
 // A refused or failed restore changes nothing.
@@ -25,6 +30,7 @@ public:
         bool ok = false;
         QString error;        // the reason, as the system or the store gives it
         QString safetyCopy;   // restore: where the replaced store was kept
+        QStringList keptTables; // restore: tables the file lacks, left as they were
     };
 
     // Tables a file must hold to count as a main store of this program.
@@ -32,6 +38,8 @@ public:
 
     static Result backup(const QString &destination);
     static Result restore(const QString &source);
+    // How many safety copies of restores the data folder keeps.
+    static int safetyCopiesKept();
 
     // Empty when `path` is a readable main store of this program, else why not.
     static QString checkStore(const QString &path);

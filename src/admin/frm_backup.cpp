@@ -172,9 +172,16 @@ void frm_backup::cmd_restore_Click()
     if (r.ok) {
         startProgress();
         txt_restore->clear();
-        Messages::inform(QStringLiteral("The database was restored. The data it replaced is kept in %1")
-                             .arg(QDir::toNativeSeparators(r.safetyCopy)),
-                         QStringLiteral("Information"));
+        QString text = QStringLiteral("The database was restored. The data it replaced is kept in %1\n"
+                                      "(the folder keeps the last %2 such copies).")
+                           .arg(QDir::toNativeSeparators(r.safetyCopy))
+                           .arg(BackupLogic::safetyCopiesKept());
+        // Never plain success over tables the backup could not give back.
+        if (!r.keptTables.isEmpty())
+            text += QStringLiteral("\n\nThe backup does not hold these tables, so their rows were kept as "
+                                   "they were: %1.")
+                        .arg(r.keptTables.join(QStringLiteral(", ")));
+        Messages::inform(text, QStringLiteral("Information"));
     } else {
         Messages::inform(r.error, QString(), MsgIcon::None);
     }

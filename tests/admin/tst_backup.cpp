@@ -265,6 +265,101 @@ private slots:
         QVERIFY(leftovers(folder.path()).isEmpty());
     }
 
+    void backupOntoAStoreOfTheDataFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("store");
+        QTest::newRow("report store") << "tarvreps.mdb" << "tarvreps.mdb";
+        QTest::newRow("report store by a detour") << "sub/../tarvreps.mdb" << "tarvreps.mdb";
+        QTest::newRow("live store's log") << "tarv.mdb-wal" << "tarv.mdb";
+        QTest::newRow("report store's journal") << "tarvreps.mdb-journal" << "tarvreps.mdb";
+    }
+    void backupOntoAStoreOfTheDataFolderIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, store);
+        TestFolder folder;
+        ScriptedMessages messages;
+        QDir(folder.path()).mkdir(QStringLiteral("sub"));
+        QFile report(Session::reportStorePath());
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QByteArray before = report.readAll();
+        report.close();
+        frm_backup screen;
+        auto *dest = screen.findChild<QLineEdit *>(QStringLiteral("txt_destname"));
+        const QString target = folder.path() + QLatin1Char('/') + name;
+        dest->setText(target);
+        QTest::mouseClick(screen.findChild<QPushButton *>(QStringLiteral("cmd_backup")), Qt::LeftButton);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.last().contains(store + QStringLiteral(" in use")), qPrintable(messages.last()));
+        QCOMPARE(dest->text(), target);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.readAll(), before);
+        QVERIFY(BackupLogic::checkStore(Session::mainStorePath()).isEmpty());
+        QVERIFY(leftovers(folder.path()).isEmpty());
+    }
+
+    void restoreKeepsTablesTheBackupLacksAndSaysSo()
+    {
+        TestFolder folder;
+        ScriptedMessages messages;
+        QTemporaryDir out;
+        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails values ('Before', 'x')"));
+        const QString copy = out.filePath(QStringLiteral("tarv.mdb"));
+        QVERIFY(BackupLogic::backup(copy).ok);
+        // A table added to the program after the backup was made.
+        folder.exec(QStringLiteral("create table tarv_newer (n integer)"));
+        folder.exec(QStringLiteral("insert into tarv_newer values (7)"));
+        folder.exec(QStringLiteral("update Tvqep_CompanyDetails set fvq_ep_companyname = 'After'"));
+
+        frm_backup screen;
+        screen.findChild<QLineEdit *>(QStringLiteral("txt_restore"))->setText(copy);
+        QTest::mouseClick(screen.findChild<QPushButton *>(QStringLiteral("cmd_restore")), Qt::LeftButton);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.last().contains(QStringLiteral("kept as they were: tarv_newer.")), qPrintable(messages.last()));
+        QCOMPARE(companyName(folder), QStringLiteral("Before"));
+        QCOMPARE(folder.scalar(QStringLiteral("select n from tarv_newer")).toInt(), 7);
+
+        // A complete backup says nothing of kept tables.
+        const BackupLogic::Result r = BackupLogic::restore(copy);
+        QVERIFY(r.ok);
+        QCOMPARE(r.keptTables, QStringList({"tarv_newer"}));
+        QVERIFY(BackupLogic::backup(copy).ok);
+        const BackupLogic::Result whole = BackupLogic::restore(copy);
+        QVERIFY(whole.ok);
+        QVERIFY(whole.keptTables.isEmpty());
+    }
+
+    void safetyCopiesNeitherCollideNorPileUp()
+    {
+        TestFolder folder;
+        QTemporaryDir out;
+        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails values ('Backup', 'x')"));
+        const QString copy = out.filePath(QStringLiteral("tarv.mdb"));
+        QVERIFY(BackupLogic::backup(copy).ok);
+        const int kept = BackupLogic::safetyCopiesKept();
+        QStringList made;
+        // Several restores within a second or two: each keeps its own copy.
+        for (int i = 0; i < kept + 2; ++i) {
+            folder.exec(QStringLiteral("update Tvqep_CompanyDetails set fvq_ep_companyname = ?"),
+                        {QStringLiteral("State %1").arg(i)});
+            const BackupLogic::Result r = BackupLogic::restore(copy);
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QVERIFY(!made.contains(r.safetyCopy));
+            made << r.safetyCopy;
+            QCOMPARE(safetyCopies(folder).size(), std::min(i + 1, kept));
+        }
+        // The newest ones stay, each with the data its restore replaced.
+        for (int i = 0; i < made.size(); ++i) {
+            QCOMPARE(QFile::exists(made.at(i)), i >= made.size() - kept);
+            if (!QFile::exists(made.at(i)))
+                continue;
+            Opened o(made.at(i));
+            QCOMPARE(o.scalar(QStringLiteral("select fvq_ep_companyname from Tvqep_CompanyDetails")).toString(),
+                     QStringLiteral("State %1").arg(i));
+        }
+    }
+
     void restoreWhileTheStoreIsLockedChangesNothing()
     {
         TestFolder folder;
