@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAtomicInt>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -340,6 +341,16 @@ bool ReportEngine::run(const ReportRequest &request)
         Db::closeStore(db);
         return fail(QStringLiteral("The report %1 cannot be shown: its data file %2 could not be opened (%3).")
                         .arg(ReportLayout::fileName(request.layout()), QDir::toNativeSeparators(storePath), openWhy));
+    }
+    // A layout on the scratch store may also read the live tables as
+    // live.<table>: what a computation leaves out of its rows by design
+    // (undated opening stock in the ledger) can still be shown beside them.
+    // Never created here: without tarv.mdb the layout names what it misses.
+    if (request.store() != ReportRequest::Store::Main && QFileInfo::exists(mainPath)) {
+        QSqlQuery attach(db);
+        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS live"));
+        attach.addBindValue(mainPath);
+        attach.exec();
     }
 
     // Positional values; company parameters the caller left out come from the
