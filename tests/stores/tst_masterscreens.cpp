@@ -6,6 +6,7 @@
 #include "support/screendriver.h"
 #include "stores/stockrecords.h"
 #include "support/scriptedmessages.h"
+#include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
 #include <QComboBox>
@@ -97,12 +98,12 @@ private slots:
         QCOMPARE(list->text(0, 2), QStringLiteral("MS plate 6 mm, IS 2062"));
         QCOMPARE(StockRecords::quantityInStock(f.db(), "MS-PLATE-6"), 250.0);
 
-        // Delete.
+        // Delete: not while its stock is on the shelf.
         doubleClickRow(list, 0);
-        msgs.answer(true);
         click(control<QToolButton>(m.get(), "cmd_delete"));
-        QCOMPARE(list->rowCount(), 0);
-        QCOMPARE(msgs.texts(), QStringList{"You are Deleting : MS-PLATE-6"});
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(msgs.texts(),
+                 QStringList{"Material MS-PLATE-6 can not be deleted: 250 is still in stock on 1 receipt(s)."});
 
         // Vendors: Stores Staff may browse only; the buyer adds and edits.
         Session::setRole(QStringLiteral("Purchase Staff"));
@@ -119,12 +120,17 @@ private slots:
         QCOMPARE(vendors->rowTexts(0).value(7), QStringLiteral("Chakan"));
         QCOMPARE(f.scalar("SELECT count(*) FROM pbook").toInt(), 1);
 
-        // Esc on the vendor screen keeps what was typed.
-        control<QLineEdit>(v.get(), "City")->setText("Half typed");
-        control<QLineEdit>(v.get(), "City")->setFocus();
-        QTest::keyClick(control<QLineEdit>(v.get(), "City"), Qt::Key_Escape);
+        // Esc on the vendor screen keeps what was typed once the question is
+        // answered No.
+        auto *city = control<QLineEdit>(v.get(), "City");
+        city->setFocus();
+        city->selectAll();
+        QTest::keyClicks(city, "Half typed");
+        msgs.answer(false);
+        QTest::keyClick(city, Qt::Key_Escape);
         QVERIFY(v->isVisible());
         QCOMPARE(control<QLineEdit>(v.get(), "City")->text(), QStringLiteral("Half typed"));
+        VERIFY_STOCK_INVARIANT(f.db());
     }
 };
 
