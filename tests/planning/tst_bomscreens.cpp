@@ -137,7 +137,6 @@ private slots:
         QCOMPARE(texts(s.list, 1), (QStringList{"010", "020", "030"}));
         QCOMPARE(texts(s.list, 2), (QStringList{" ", "RM-MSP-06", " "}));
         QCOMPARE(texts(s.list, 3), (QStringList{"1", "12.5", "1"}));
-        s.w->grab().save("/tmp/bomdev-frm_bom.png");
     }
 
     void madeInhouseRowDoubleClicked()
@@ -339,7 +338,6 @@ private slots:
         QVERIFY(exit->isVisible());
         QVERIFY(!s.chooser->isVisible());
         QVERIFY(!control<QGroupBox>(s.w.get(), "Frame1")->isVisible());
-        s.w->grab().save("/tmp/bomdev-rpt_bom.png");
         click(exit);
         QVERIFY(!exit->isVisible());
         QVERIFY(s.chooser->isVisible());
@@ -374,7 +372,6 @@ private slots:
         QCOMPARE(s.chooser->itemText(1), QStringLiteral("Drive Unit"));
         QCOMPARE(s.chooser->itemText(2), QStringLiteral("Pulley"));
         QCOMPARE(texts(s.list, 5), (QStringList{"Pulley", "Lagging"}));
-        s.w->grab().save("/tmp/bomdev-frm_bom_assly.png");
 
         // A sub-contracted row loses its description at the double-click:
         // it must be typed again.

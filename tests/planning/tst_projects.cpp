@@ -90,7 +90,6 @@ private slots:
         // Products in name order.
         QCOMPARE(w.cmb_mat_code->itemText(0), QStringLiteral("Conveyor"));
         QCOMPARE(w.cmb_mat_code->itemText(2), QStringLiteral("Press"));
-        w.grab().save("/tmp/bomdev-frm_cust_ord.png");
 
         // The other customer: its projects listed sorted, the first loaded.
         typeInto(w.cmb_cust, "Konkan Agro");
@@ -264,7 +263,6 @@ private slots:
         click(w.cmd_save_item);
         QCOMPARE(texts(w.LV_mrp, 4), (QStringList{"Completed", "Completed", " "}));
         QCOMPARE(f.scalar("SELECT count(*) FROM fmrp_prod_pgm WHERE fmrp_closed='NO'").toInt(), 1);
-        w.grab().save("/tmp/bomdev-frm_pdn_pgm.png");
 
         // Delete asks with the project id and removes only that date's entry.
         doubleClickRow(w.LV_mrp, 2);
