@@ -10,22 +10,11 @@
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
+#include "reporting/reportnumber.h"
+
 #include <cmath>
 
 namespace {
-
-bool toNumber(const QVariant &v, double *out)
-{
-    if (!v.isValid() || v.isNull())
-        return false;
-    bool ok = false;
-    *out = v.toString().trimmed().toDouble(&ok);
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
-        *out = v.toDouble();
-        ok = true;
-    }
-    return ok && std::isfinite(*out);
-}
 
 // Excel's format for a layout format ("#,##0.00" stays as is).
 QString excelFormat(const QString &f)
@@ -193,55 +182,38 @@ bool ReportExporter::toCsv(const ReportEngine &report, const QString &path, QStr
     return true;
 }
 
-bool ReportExporter::toXlsx(const ReportEngine &report, const QString &path, QString *error)
+namespace {
+
+// The cell formats of one workbook: fixed ones for the heading lines and
+// bands, and one number format per layout format, plain and bold (totals).
+struct XlsxFormats
 {
-    if (!hasReport(report, error))
-        return false;
-    const QString tmp = path + QStringLiteral(".part");
-    const QByteArray tmpName = QFile::encodeName(tmp);
-    lxw_workbook *wb = workbook_new(tmpName.constData());
-    if (!wb) {
-        if (error)
-            *error = QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
-        return false;
+    explicit XlsxFormats(lxw_workbook *wb) : wb(wb)
+    {
+        title = workbook_add_format(wb);
+        format_set_bold(title);
+        format_set_font_size(title, 14);
+        sub = workbook_add_format(wb);
+        format_set_bold(sub);
+        format_set_font_size(sub, 12);
+        for (lxw_format **f : {&head, &headRight}) {
+            *f = workbook_add_format(wb);
+            format_set_bold(*f);
+            format_set_bg_color(*f, 0xDCE6F1);
+            format_set_bottom(*f, LXW_BORDER_THIN);
+            format_set_text_wrap(*f);
+        }
+        format_set_align(headRight, LXW_ALIGN_RIGHT);
+        group = workbook_add_format(wb);
+        format_set_bold(group);
+        italic = workbook_add_format(wb);
+        format_set_italic(italic);
     }
-    QString sheetName = report.layout().title.left(31);
-    for (const QChar c : QStringLiteral("[]:*?/\\"))
-        sheetName.remove(c);
-    if (sheetName.trimmed().isEmpty())
-        sheetName = QStringLiteral("Report");
-    lxw_worksheet *ws = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
-    if (!ws)
-        ws = workbook_add_worksheet(wb, "Report");
 
-    lxw_format *titleF = workbook_add_format(wb);
-    format_set_bold(titleF);
-    format_set_font_size(titleF, 14);
-    lxw_format *subF = workbook_add_format(wb);
-    format_set_bold(subF);
-    format_set_font_size(subF, 12);
-    lxw_format *headF = workbook_add_format(wb);
-    format_set_bold(headF);
-    format_set_bg_color(headF, 0xDCE6F1);
-    format_set_bottom(headF, LXW_BORDER_THIN);
-    format_set_text_wrap(headF);
-    lxw_format *headRightF = workbook_add_format(wb);
-    format_set_bold(headRightF);
-    format_set_bg_color(headRightF, 0xDCE6F1);
-    format_set_bottom(headRightF, LXW_BORDER_THIN);
-    format_set_align(headRightF, LXW_ALIGN_RIGHT);
-    format_set_text_wrap(headRightF);
-    lxw_format *groupF = workbook_add_format(wb);
-    format_set_bold(groupF);
-    lxw_format *italicF = workbook_add_format(wb);
-    format_set_italic(italicF);
-
-    // One number format per layout format, plain and bold (for totals).
-    QHash<QString, lxw_format *> plainFormats, boldFormats;
-    const auto numberFormat = [&](const QString &layoutFormat, bool bold) {
+    lxw_format *number(const QString &layoutFormat, bool bold)
+    {
         auto &cache = bold ? boldFormats : plainFormats;
-        const QString key = layoutFormat;
-        auto it = cache.find(key);
+        auto it = cache.find(layoutFormat);
         if (it != cache.end())
             return it.value();
         lxw_format *f = workbook_add_format(wb);
@@ -251,93 +223,69 @@ bool ReportExporter::toXlsx(const ReportEngine &report, const QString &path, QSt
         }
         if (!layoutFormat.isEmpty())
             format_set_num_format(f, excelFormat(layoutFormat).toUtf8().constData());
-        cache.insert(key, f);
+        cache.insert(layoutFormat, f);
         return f;
-    };
-
-    lxw_row_t row = 0;
-    const QStringList header = report.headerLines();
-    for (int i = 0; i < header.size(); ++i)
-        worksheet_write_string(ws, row++, 0, header.at(i).toUtf8().constData(), i == 0 ? titleF : i == 1 ? subF : nullptr);
-    ++row;
-
-    const auto &sections = report.sections();
-    // Column widths from the layout, in characters.
-    if (!sections.isEmpty()) {
-        double total = 0;
-        for (const ReportColumn &c : sections.first().columns)
-            total += c.width;
-        for (int c = 0; c < sections.first().columns.size(); ++c)
-            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c),
-                                 std::max(8.0, 110.0 * sections.first().columns.at(c).width / total), nullptr);
     }
 
-    int section = -1;
-    bool frozen = false;
-    for (const ReportEngine::Band &b : report.bands()) {
-        const QList<ReportColumn> &cols = sections.at(b.section).columns;
-        if (b.section != section) {
-            if (section >= 0)
-                ++row;
-            section = b.section;
-            if (b.kind == ReportEngine::Band::Kind::SectionTitle) {
-                worksheet_write_string(ws, row++, 0, b.cells.value(0).toUtf8().constData(), subF);
-            }
-            for (int c = 0; c < cols.size(); ++c)
-                worksheet_write_string(ws, row, lxw_col_t(c), cols.at(c).heading.toUtf8().constData(),
-                                       cols.at(c).align == Qt::AlignRight ? headRightF : headF);
-            if (!frozen) {
-                worksheet_freeze_panes(ws, row + 1, 0);
-                frozen = true;
-            }
-            ++row;
-            if (b.kind == ReportEngine::Band::Kind::SectionTitle)
+    lxw_workbook *wb;
+    lxw_format *title = nullptr, *sub = nullptr, *head = nullptr, *headRight = nullptr, *group = nullptr,
+               *italic = nullptr;
+    QHash<QString, lxw_format *> plainFormats, boldFormats;
+};
+
+// A sheet name Excel accepts: at most 31 characters, none of []:*?/\.
+QString sheetNameOf(const QString &title)
+{
+    QString name = title.left(31);
+    for (const QChar c : QStringLiteral("[]:*?/\\"))
+        name.remove(c);
+    return name.trimmed().isEmpty() ? QStringLiteral("Report") : name;
+}
+
+// Column widths from the layout, in characters, over a sheet about 110 wide.
+void setColumnWidths(lxw_worksheet *ws, const QList<ReportColumn> &cols)
+{
+    double total = 0;
+    for (const ReportColumn &c : cols)
+        total += c.width;
+    for (int c = 0; c < cols.size(); ++c)
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::max(8.0, 110.0 * cols.at(c).width / total), nullptr);
+}
+
+// One row of figures: numbers and dates as such, in the layout's format, so
+// the sheet computes with them; totals bold.
+void writeFigures(lxw_worksheet *ws, lxw_row_t row, const ReportEngine::Band &b, const QList<ReportColumn> &cols,
+                  XlsxFormats &formats)
+{
+    const bool total = b.kind != ReportEngine::Band::Kind::Detail;
+    for (int c = 0; c < cols.size(); ++c) {
+        const QVariant v = b.values.value(c);
+        if (!v.isValid() || v.isNull()) {
+            if (total)
+                worksheet_write_blank(ws, row, lxw_col_t(c), formats.number(QString(), true));
+            continue;
+        }
+        const QString fmt = cellFormat(cols.at(c), total);
+        double x = 0;
+        if (fmt.startsWith(QLatin1String("date"))) {
+            const QDate d = ReportEngine::toDate(v);
+            if (d.isValid()) {
+                lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0};
+                worksheet_write_datetime(ws, row, lxw_col_t(c), &dt, formats.number(fmt, total));
                 continue;
-        }
-        switch (b.kind) {
-        case ReportEngine::Band::Kind::Detail:
-        case ReportEngine::Band::Kind::GroupFooter:
-        case ReportEngine::Band::Kind::GrandTotal: {
-            const bool total = b.kind != ReportEngine::Band::Kind::Detail;
-            for (int c = 0; c < cols.size(); ++c) {
-                const ReportColumn &col = cols.at(c);
-                const QVariant v = b.values.value(c);
-                if (!v.isValid() || v.isNull()) {
-                    if (total)
-                        worksheet_write_blank(ws, row, lxw_col_t(c), numberFormat(QString(), true));
-                    continue;
-                }
-                const QString fmt = cellFormat(col, total);
-                double x = 0;
-                if (fmt.startsWith(QLatin1String("date"))) {
-                    const QDate d = ReportEngine::toDate(v);
-                    if (d.isValid()) {
-                        lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0};
-                        worksheet_write_datetime(ws, row, lxw_col_t(c), &dt, numberFormat(fmt, total));
-                        continue;
-                    }
-                } else if (!fmt.isEmpty() && toNumber(v, &x)) {
-                    worksheet_write_number(ws, row, lxw_col_t(c), x, numberFormat(fmt, total));
-                    continue;
-                }
-                worksheet_write_string(ws, row, lxw_col_t(c), ReportEngine::exportValue(v, fmt).toUtf8().constData(),
-                                       numberFormat(QString(), total));
             }
-            ++row;
-            break;
+        } else if (!fmt.isEmpty() && reportNumber(v, &x)) {
+            worksheet_write_number(ws, row, lxw_col_t(c), x, formats.number(fmt, total));
+            continue;
         }
-        case ReportEngine::Band::Kind::GroupHeader:
-        case ReportEngine::Band::Kind::SectionTitle:
-            worksheet_write_string(ws, row++, 0, b.cells.value(0).toUtf8().constData(), groupF);
-            break;
-        case ReportEngine::Band::Kind::Empty:
-            worksheet_write_string(ws, row++, 0, b.cells.value(0).toUtf8().constData(), italicF);
-            break;
-        case ReportEngine::Band::Kind::Chart:
-            break;
-        }
+        worksheet_write_string(ws, row, lxw_col_t(c), ReportEngine::exportValue(v, fmt).toUtf8().constData(),
+                               formats.number(QString(), total));
     }
+}
 
+// Closes the workbook written to `tmp` and puts it in place of `path`.
+bool finishWorkbook(lxw_workbook *wb, const QString &tmp, const QString &path, QString *error)
+{
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
         QFile::remove(tmp);
@@ -354,4 +302,76 @@ bool ReportExporter::toXlsx(const ReportEngine &report, const QString &path, QSt
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ReportExporter::toXlsx(const ReportEngine &report, const QString &path, QString *error)
+{
+    if (!hasReport(report, error))
+        return false;
+    const QString tmp = path + QStringLiteral(".part");
+    const QByteArray tmpName = QFile::encodeName(tmp);
+    lxw_workbook *wb = workbook_new(tmpName.constData());
+    if (!wb) {
+        if (error)
+            *error = QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    lxw_worksheet *ws = workbook_add_worksheet(wb, sheetNameOf(report.layout().title).toUtf8().constData());
+    if (!ws)
+        ws = workbook_add_worksheet(wb, "Report");
+    XlsxFormats formats(wb);
+
+    lxw_row_t row = 0;
+    const QStringList header = report.headerLines();
+    for (int i = 0; i < header.size(); ++i)
+        worksheet_write_string(ws, row++, 0, header.at(i).toUtf8().constData(),
+                               i == 0 ? formats.title : i == 1 ? formats.sub : nullptr);
+    ++row;
+
+    const auto &sections = report.sections();
+    if (!sections.isEmpty())
+        setColumnWidths(ws, sections.first().columns);
+
+    int section = -1;
+    bool frozen = false;
+    for (const ReportEngine::Band &b : report.bands()) {
+        const QList<ReportColumn> &cols = sections.at(b.section).columns;
+        if (b.section != section) {
+            // Each section starts with its title, if any, and its headings.
+            if (section >= 0)
+                ++row;
+            section = b.section;
+            if (b.kind == ReportEngine::Band::Kind::SectionTitle)
+                worksheet_write_string(ws, row++, 0, b.cells.value(0).toUtf8().constData(), formats.sub);
+            for (int c = 0; c < cols.size(); ++c)
+                worksheet_write_string(ws, row, lxw_col_t(c), cols.at(c).heading.toUtf8().constData(),
+                                       cols.at(c).align == Qt::AlignRight ? formats.headRight : formats.head);
+            if (!frozen) {
+                worksheet_freeze_panes(ws, row + 1, 0);
+                frozen = true;
+            }
+            ++row;
+            if (b.kind == ReportEngine::Band::Kind::SectionTitle)
+                continue;
+        }
+        switch (b.kind) {
+        case ReportEngine::Band::Kind::Detail:
+        case ReportEngine::Band::Kind::GroupFooter:
+        case ReportEngine::Band::Kind::GrandTotal:
+            writeFigures(ws, row++, b, cols, formats);
+            break;
+        case ReportEngine::Band::Kind::GroupHeader:
+        case ReportEngine::Band::Kind::SectionTitle:
+            worksheet_write_string(ws, row++, 0, b.cells.value(0).toUtf8().constData(), formats.group);
+            break;
+        case ReportEngine::Band::Kind::Empty:
+            worksheet_write_string(ws, row++, 0, b.cells.value(0).toUtf8().constData(), formats.italic);
+            break;
+        case ReportEngine::Band::Kind::Chart:
+            break;
+        }
+    }
+    return finishWorkbook(wb, tmp, path, error);
 }
