@@ -80,6 +80,29 @@ protected:
         // Plain editing (characters, Backspace, arrows, paste) by the line
         // edit alone, past the part-by-part handling of QDateEdit.
         lineEdit()->event(event);
+        takeCompleteDate();
+    }
+
+    // Once the typing holds a whole date with its four-digit year, the box's
+    // date follows it at once (code reading the box, dateChanged); the text
+    // stays as typed until the box is left.
+    void takeCompleteDate()
+    {
+        const QString typed = lineEdit()->text();
+        static const QRegularExpression seps(QStringLiteral("[/.\\- ]+"));
+        const QStringList parts = typed.trimmed().split(seps);
+        const qsizetype yearAt = displayFormat().indexOf(QLatin1Char('y')) == 0 ? 0 : 2;
+        const bool complete = parts.size() == 1 ? parts.at(0).size() == 8
+                                                : parts.size() == 3 && parts.at(yearAt).size() == 4;
+        if (!complete)
+            return;
+        const QDate d = Fields::typedDate(typed, displayFormat(), date());
+        if (!d.isValid() || d < minimumDate() || d > maximumDate() || d == date())
+            return;
+        const int cursor = lineEdit()->cursorPosition();
+        setDate(d);
+        lineEdit()->setText(typed);
+        lineEdit()->setCursorPosition(cursor);
     }
 
     bool event(QEvent *e) override

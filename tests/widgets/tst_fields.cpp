@@ -147,6 +147,21 @@ private slots:
         QVERIFY(msgs.texts().isEmpty());
     }
 
+    void aWholeDateCountsWhileStillTyping()
+    {
+        ScriptedMessages msgs;
+        DateWindow w(QDate(2026, 12, 13));
+        w.tabIn();
+        QTest::keyClicks(w.date, QStringLiteral("15/3/20"));
+        QCOMPARE(w.date->date(), QDate(2026, 12, 13)); // the year is not whole yet
+        QTest::keyClicks(w.date, QStringLiteral("27"));
+        QCOMPARE(w.date->date(), QDate(2027, 3, 15));
+        QCOMPARE(w.date->text(), QStringLiteral("15/3/2027")); // as typed until the box is left
+        QTest::keyClick(w.date, Qt::Key_Tab);
+        QCOMPARE(w.date->text(), QStringLiteral("15/03/2027"));
+        QVERIFY(msgs.texts().isEmpty());
+    }
+
     void typingIntoTheYearReplacesTheWholeDate()
     {
         ScriptedMessages msgs;
