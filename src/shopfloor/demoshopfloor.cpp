@@ -54,12 +54,26 @@ struct Step
     int sequence, qty;
 };
 
+// Every product and every made-in-house item of the bills has its routing.
 const Step kWorkflow[] = {
-    {"Conveyor Frame", "OP-CUT", 10, 1},        {"Conveyor Frame", "OP-WLD", 20, 1},
-    {"Conveyor Frame", "OP-DRL", 30, 1},        {"Conveyor Frame", "OP-PNT", 40, 1},
-    {"Pulley Shaft", "OP-TRN", 10, 1},          {"Drive Pulley Assembly", "OP-WLD", 10, 1},
-    {"Drive Pulley Assembly", "OP-TRN", 20, 1}, {"Drive Pulley Assembly", "OP-ASM", 30, 1},
-    {"Belt Conveyor BC-600", "OP-ASM", 10, 1},  {"Belt Conveyor BC-600", "OP-PNT", 20, 1},
+    {"Belt Conveyor BC-600", "OP-ASM", 10, 1},   {"Belt Conveyor BC-600", "OP-PNT", 20, 1},
+    {"Conveyor Frame", "OP-CUT", 10, 1},         {"Conveyor Frame", "OP-WLD", 20, 1},
+    {"Conveyor Frame", "OP-DRL", 30, 1},         {"Conveyor Frame", "OP-PNT", 40, 1},
+    {"Drive Unit", "OP-DRL", 10, 1},             {"Drive Unit", "OP-ASM", 20, 1},
+    {"Drive Pulley Assembly", "OP-WLD", 10, 1},  {"Drive Pulley Assembly", "OP-TRN", 20, 1},
+    {"Drive Pulley Assembly", "OP-ASM", 30, 1},  {"Pulley Shaft", "OP-CUT", 10, 1},
+    {"Pulley Shaft", "OP-TRN", 20, 1},           {"Pulley Shaft", "OP-DRL", 30, 1},
+    {"Hydraulic Press HP-50", "OP-ASM", 10, 1},  {"Hydraulic Press HP-50", "OP-PNT", 20, 1},
+    {"Press Frame", "OP-CUT", 10, 1},            {"Press Frame", "OP-WLD", 20, 1},
+    {"Press Frame", "OP-DRL", 30, 1},            {"Press Frame", "OP-PNT", 40, 1},
+    {"Hydraulic Power Pack", "OP-ASM", 10, 1},   {"Hydraulic Power Pack", "OP-PNT", 20, 1},
+    {"Oil Tank Assembly", "OP-CUT", 10, 1},      {"Oil Tank Assembly", "OP-WLD", 20, 1},
+    {"Oil Tank Assembly", "OP-ASM", 30, 1},      {"Tank Filter Unit", "OP-CUT", 10, 2},
+    {"Tank Filter Unit", "OP-WLD", 20, 1},       {"Screw Feeder SF-300", "OP-ASM", 10, 1},
+    {"Screw Feeder SF-300", "OP-PNT", 20, 1},    {"Feeder Trough", "OP-CUT", 10, 1},
+    {"Feeder Trough", "OP-WLD", 20, 1},          {"Feeder Trough", "OP-PNT", 30, 1},
+    {"Screw Flight Assembly", "OP-CUT", 10, 6},  {"Screw Flight Assembly", "OP-TRN", 20, 1},
+    {"Screw Flight Assembly", "OP-WLD", 30, 1},  {"Screw Flight Assembly", "OP-TRN", 40, 1},
 };
 
 } // namespace

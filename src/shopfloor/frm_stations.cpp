@@ -83,7 +83,9 @@ frm_stations::frm_stations(QWidget *parent)
     grid->addWidget(cmb_days, 3, 1, Qt::AlignLeft);
     grid->addWidget(Label5, 4, 0);
     grid->addLayout(offs, 4, 1);
-    grid->setColumnStretch(1, 1);
+    // The boxes keep a sensible width; the list below takes the frame's.
+    grid->setColumnMinimumWidth(1, 360);
+    grid->setColumnStretch(3, 1);
     auto *heading = new QHBoxLayout;
     heading->setSpacing(0);
     heading->addWidget(Label6);
@@ -141,6 +143,10 @@ void frm_stations::cmb_days_Click()
     const bool fiveDays = cmb_days->currentText() == QLatin1String("5");
     Label8->setVisible(fiveDays);
     cmb_woff2->setVisible(fiveDays);
+    // Hidden when the tab order was laid out: Tab from the first day off
+    // leads to it once it shows.
+    if (fiveDays)
+        QWidget::setTabOrder(cmb_woff, cmb_woff2);
 }
 
 void frm_stations::editRow(const QStringList &texts)

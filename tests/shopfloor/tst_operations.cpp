@@ -93,6 +93,9 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("ops") << "frm_ops" << "Maintain Operations";
         QTest::newRow("facilities") << "frm_facilities" << "Maintain Operations Facilities";
+        QTest::newRow("stations") << "frm_stations" << "Maintain Workstations";
+        QTest::newRow("ops2stns") << "frm_ops2stns" << "Map Operations to Workstations";
+        QTest::newRow("workflow") << "frm_wrkfl" << "Maintain Workflow of items Made In-house";
     }
     void screensOpenFromTheRegistry()
     {
@@ -102,6 +105,8 @@ private slots:
         registerAreas();
         ScreenInfo *info = ScreenRegistry::find(name);
         QVERIFY(info && info->create);
+        // Go to Screen offers them to these two roles only.
+        QCOMPARE(info->roles, (QStringList{"Administrator", "Production Staff"}));
         std::unique_ptr<QWidget> w(info->create());
         QCOMPARE(w->objectName(), name);
         QCOMPARE(w->windowTitle(), caption);

@@ -198,8 +198,11 @@ private slots:
         choose(s.days, "5");
         QVERIFY(s.off2->isVisible());
         QVERIFY(s.andLabel->isVisible());
-        s.off2->setFocus();
-        QTest::keyClicks(s.off2, "Saturday");
+        // Reached with Tab from the first day off, though hidden at the start.
+        s.off->setFocus();
+        QTest::keyClick(s.off, Qt::Key_Tab);
+        QTRY_VERIFY(s.off2->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "Saturday");
         choose(s.days, "6");
         QVERIFY(!s.off2->isVisible());
         QVERIFY(!s.andLabel->isVisible());
