@@ -5,6 +5,8 @@
 #include "planning/frm_bom_assly.h"
 #include "planning/frm_cust_ord.h"
 #include "planning/frm_pdn_pgm.h"
+#include "planning/frm_mrp.h"
+#include "planning/mrpreports.h"
 
 // Products, bills of materials, orders and production programmes.
 void registerPlanningScreens()
@@ -14,4 +16,6 @@ void registerPlanningScreens()
     ScreenRegistry::provide(QStringLiteral("frm_bom_assly"), [] { return new frm_bom_assly; });
     ScreenRegistry::provide(QStringLiteral("frm_cust_ord"), [] { return new frm_cust_ord; });
     ScreenRegistry::provide(QStringLiteral("frm_pdn_pgm"), [] { return new frm_pdn_pgm; });
+    ScreenRegistry::provide(QStringLiteral("frm_mrp"), [] { return new frm_mrp; });
+    MrpReports::registerPreparations();
 }

@@ -1,0 +1,554 @@
+#include "planning/mrpconsolidation.h"
+
+#include "base/values.h"
+#include "db/bulkwriter.h"
+#include "db/db.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kMadeInhouse = QStringLiteral("Made Inhouse");
+
+const QString kOpenProgram = QStringLiteral(
+    "SELECT fmrp_product, fmrp_prod_dt FROM fmrp_prod_pgm WHERE fmrp_closed = 'NO' ORDER BY rowid");
+const QString kProjectLines = QStringLiteral(
+    "SELECT ferm_po_no, ferm_product, ferm_item_qty FROM co_items ORDER BY rowid");
+const QString kProductBills = QStringLiteral(
+    "SELECT fmrp_product, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature FROM fmrp_bom ORDER BY rowid");
+const QString kAssemblyBills = QStringLiteral(
+    "SELECT fmrp_assly, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature FROM fmrp_bom_assly ORDER BY rowid");
+// Every receipt row once, front to back: a scan is far cheaper than
+// grouping the rows in the store, whose index order is not the rows' order.
+const QString kReceipts = QStringLiteral(
+    "SELECT ferm_mat_code, ferm_pono, ferm_balance_qty, ferm_qty_recd FROM matl_receipts");
+const QString kOrderLines = QStringLiteral(
+    "SELECT ferm_po_no, ferm_mat_code, ferm_item_qty FROM po_items ORDER BY rowid");
+const QString kDescriptions = QStringLiteral(
+    "SELECT ferm_mat_code, ferm_matl_desc FROM master_matl ORDER BY rowid");
+
+// Text keys as the stores compare them: ASCII letters without case.
+QString fold(const QString &s)
+{
+    QString out = s;
+    QChar *d = nullptr;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c >= u'A' && c <= u'Z') {
+            if (!d)
+                d = out.data();
+            d[i] = QChar(char16_t(c + 32));
+        }
+    }
+    return out;
+}
+
+bool blank(const QString &s)
+{
+    return s.trimmed().isEmpty();
+}
+
+// Rounds to 2 decimals, halves to even. Most values are far from a half
+// cent and take the quick way; the rest are decided on their decimal text.
+double round2(double v)
+{
+    const double r = v * 100.0;
+    const double f = r - std::floor(r);
+    if (std::fabs(f - 0.5) > 1e-6 && std::isfinite(r))
+        return std::nearbyint(r) / 100.0;
+    return Values::round2(v);
+}
+
+class Names
+{
+public:
+    int id(const QString &folded)
+    {
+        const auto it = m_ids.constFind(folded);
+        if (it != m_ids.constEnd())
+            return *it;
+        const int n = int(m_ids.size());
+        m_ids.insert(folded, n);
+        return n;
+    }
+    int find(const QString &folded) const { return m_ids.value(folded, -1); }
+    int size() const { return int(m_ids.size()); }
+
+private:
+    QHash<QString, int> m_ids;
+};
+
+struct BomLine
+{
+    QVariant code;
+    QVariant desc;
+    QVariant nature;
+    double qty = 0;
+    bool made = false;
+    bool hasCode = false;
+    int component = -1; // what the row names, within its bill
+    int assembly = -1;  // made in-house: the sub-assembly it names
+    int material = -1;  // the material its code names; -1 without a code
+    double unit = 0;    // the bill's rows naming the same component, summed
+};
+using Bill = QVector<BomLine>;
+
+struct Key
+{
+    int project, product, a, s, t, component;
+    bool operator==(const Key &o) const
+    {
+        return project == o.project && product == o.product && a == o.a && s == o.s && t == o.t
+            && component == o.component;
+    }
+};
+size_t qHash(const Key &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.project, k.product, k.a, k.s, k.t, k.component);
+}
+
+struct Requirement
+{
+    QString project;
+    QString product;
+    QVariant a, s, t;
+    QVariant code, desc, nature;
+    double unit = 0;
+    double total = 0;
+    int material = -1; // -1: an item without a material code
+};
+
+struct Stock
+{
+    QVariant code;
+    QVariant desc;
+    double stores = 0;
+    QVariant onOrder;
+};
+
+struct Bottleneck
+{
+    QVariant code;
+    QVariant desc;
+    QVariant nature;
+    double total = 0;
+    int stock = -1; // the rep_mrp_qty row it copies
+};
+
+// Reads a table of bills into bills keyed by parent name.
+void readBills(const QSqlDatabase &db, const QString &sql, Names &parents, QVector<Bill> &bills, Names &assemblies,
+               Names &components, Names &materials, const QString &doing)
+{
+    BulkReader q(db, sql, {}, doing);
+    while (q.next()) {
+        const int parent = parents.id(fold(q.text(0)));
+        if (parent >= bills.size())
+            bills.resize(parent + 1);
+        BomLine b;
+        b.code = q.value(1);
+        b.desc = q.value(2);
+        b.qty = q.number(3);
+        b.nature = q.value(4);
+        b.made = b.nature.toString() == kMadeInhouse;
+        b.hasCode = !blank(b.code.toString());
+        const QString desc = fold(b.desc.toString());
+        if (b.hasCode)
+            b.material = materials.id(fold(b.code.toString()));
+        if (b.made) {
+            b.assembly = assemblies.id(desc);
+            b.component = components.id(QLatin1Char('m') + desc);
+        } else if (b.hasCode) {
+            b.component = components.id(QLatin1Char('c') + fold(b.code.toString()));
+        } else {
+            b.component = components.id(QLatin1Char('d') + desc);
+        }
+        bills[parent].push_back(std::move(b));
+    }
+    for (Bill &bill : bills) {
+        QHash<int, double> units;
+        for (const BomLine &b : bill)
+            units[b.component] += b.qty;
+        for (BomLine &b : bill)
+            b.unit = units.value(b.component);
+    }
+}
+
+} // namespace
+
+QVector<MrpConsolidation::ProgramEntry> MrpConsolidation::openProgram(const QSqlDatabase &db)
+{
+    QVector<ProgramEntry> out;
+    QSqlQuery q = Db::exec(db, kOpenProgram, {}, QStringLiteral("Reading the production program"));
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1)});
+    return out;
+}
+
+MrpConsolidation::Result MrpConsolidation::run()
+{
+    QStringList projects;
+    for (const ProgramEntry &e : openProgram(m_db))
+        projects << e.project;
+    return run(projects);
+}
+
+MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
+{
+    const QString doing = QStringLiteral("Consolidating material requirements");
+    auto progress = [this](const QString &status, int count) {
+        if (m_progress)
+            m_progress(status, count);
+    };
+    Result result;
+    progress(cleaningText(), 1);
+    progress(bomText(), 1);
+
+    // A project is planned once, however many open entries it has.
+    QStringList projects;
+    QHash<QString, int> projectIndex;
+    for (const QString &p : projectList) {
+        const QString k = fold(p);
+        if (projectIndex.contains(k))
+            continue;
+        projectIndex.insert(k, int(projects.size()));
+        projects << p;
+    }
+    result.projects = int(projects.size());
+
+    if (projects.isEmpty()) {
+        Transaction tx(m_scratch, doing);
+        for (const char *t : {"rep_mrp", "rep_mrp_qty", "rep_mrp_bn"})
+            Db::exec(m_scratch, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)), {}, doing);
+        tx.commit();
+        progress(QString(), -1);
+        result.nothingToPlan = true;
+        return result;
+    }
+
+    // The bills, keyed by product and by sub-assembly name.
+    Names productNames, assemblyNames, components, materials;
+    QVector<Bill> productBills, assemblyBills;
+    readBills(m_db, kProductBills, productNames, productBills, assemblyNames, components, materials,
+              QStringLiteral("Reading the bills of materials"));
+    readBills(m_db, kAssemblyBills, assemblyNames, assemblyBills, assemblyNames, components, materials,
+              QStringLiteral("Reading the bills of sub-assemblies"));
+    const Bill noBill;
+    auto assemblyBill = [&](int id) -> const Bill & { return id >= 0 && id < assemblyBills.size() ? assemblyBills[id] : noBill; };
+
+    // The lines of the planned projects, every customer's, per project in store order.
+    struct Line
+    {
+        QString product;
+        double qty;
+    };
+    QVector<QVector<Line>> lines(projects.size());
+    {
+        BulkReader q(m_db, kProjectLines, {}, QStringLiteral("Reading the projects' products"));
+        while (q.next()) {
+            const int p = projectIndex.value(fold(q.text(0)), -1);
+            if (p >= 0)
+                lines[p].push_back({q.text(1), q.number(2)});
+        }
+    }
+
+    // Explosion.
+    QVector<Requirement> reqs;
+    QHash<Key, int> index;
+    int count = 0;
+    auto step = [&] {
+        ++count;
+        if (PreparationSteps::due(count))
+            progress(bomText(), count);
+    };
+    const QVariant none;
+    const QVariant made(kMadeInhouse);
+    for (int p = 0; p < projects.size(); ++p) {
+        for (const Line &line : lines[p]) {
+            const int x = productNames.find(fold(line.product));
+            if (x < 0 || x >= productBills.size())
+                continue;
+            auto add = [&](const Key &k, const QVariant &a, const QVariant &s, const QVariant &t, const BomLine &item,
+                           const QVariant &code, const QVariant &desc, const QVariant &nature, double total) {
+                total = round2(total);
+                const auto it = index.constFind(k);
+                if (it != index.constEnd()) {
+                    reqs[*it].total += total;
+                    return;
+                }
+                index.insert(k, int(reqs.size()));
+                reqs.push_back({projects.at(p), line.product, a, s, t, code, desc, nature, item.unit, total,
+                                code.isNull() ? -1 : item.material});
+            };
+            const double q = line.qty;
+            for (const BomLine &b : productBills[x]) {
+                step();
+                if (!b.made) {
+                    add({p, x, -1, -1, -1, b.component}, none, none, none, b, b.code, b.hasCode ? none : b.desc,
+                        b.nature, q * b.qty);
+                    continue;
+                }
+                const Bill &billA = assemblyBill(b.assembly);
+                if (billA.isEmpty()) {
+                    add({p, x, b.assembly, -1, -1, b.component}, b.desc, none, none, b, none, b.desc, b.nature,
+                        q * b.qty);
+                    continue;
+                }
+                for (const BomLine &a : billA) {
+                    step();
+                    const double qa = q * b.qty * a.qty;
+                    if (!a.made) {
+                        add({p, x, b.assembly, -1, -1, a.component}, b.desc, none, none, a, a.code, a.desc, a.nature, qa);
+                        continue;
+                    }
+                    const Bill &billS = assemblyBill(a.assembly);
+                    if (billS.isEmpty()) {
+                        add({p, x, b.assembly, -1, -1, a.component}, b.desc, none, none, a, none, a.desc, made, qa);
+                        continue;
+                    }
+                    for (const BomLine &s : billS) {
+                        step();
+                        const double qs = qa * s.qty;
+                        if (!s.made) {
+                            add({p, x, b.assembly, a.assembly, -1, s.component}, b.desc, a.desc, none, s, s.code,
+                                s.desc, s.nature, qs);
+                            continue;
+                        }
+                        const Bill &billT = assemblyBill(s.assembly);
+                        if (billT.isEmpty()) {
+                            add({p, x, b.assembly, a.assembly, -1, s.component}, b.desc, a.desc, none, s, none, s.desc,
+                                made, qs);
+                            continue;
+                        }
+                        // The third level is as deep as planning goes: what is
+                        // made in-house there is written, not exploded.
+                        for (const BomLine &t : billT) {
+                            step();
+                            add({p, x, b.assembly, a.assembly, s.assembly, t.component}, b.desc, a.desc, s.desc, t,
+                                t.code, t.desc, t.nature, qs * t.qty);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    index.clear();
+    for (Requirement &r : reqs)
+        r.total = round2(r.total);
+    progress(bomText(), count);
+
+    // Stock and order figures of the materials the requirements name, each
+    // known by the code it was first written with.
+    const int materialCount = materials.size();
+    QVector<QVariant> spelling(materialCount);
+    QVector<bool> named(materialCount, false);
+    for (const Requirement &r : reqs) {
+        if (r.material >= 0 && !named[r.material]) {
+            named[r.material] = true;
+            spelling[r.material] = r.code;
+        }
+    }
+    // Codes as the store spells them, each looked up once.
+    QHash<QString, int> spelled;
+    auto materialOf = [&](const QString &code) {
+        auto it = spelled.constFind(code);
+        if (it == spelled.constEnd()) {
+            const int m = materials.find(fold(code));
+            it = spelled.insert(code, m >= 0 && named[m] ? m : -1);
+        }
+        return *it;
+    };
+
+    // Stock: the balances of all the material's receipt rows; a material
+    // without receipts gets no figures. On order: each order line less what
+    // was received against that order for the material, open and closed
+    // orders alike (an order with two lines of one material has its receipts
+    // taken off for each line).
+    QVector<double> stores(materialCount, 0.0), onOrder(materialCount, 0.0);
+    QVector<bool> received(materialCount, false), ordered(materialCount, false);
+    QVector<QVariant> descs(materialCount);
+    QVector<bool> described(materialCount, false);
+    struct OrderLine
+    {
+        int material;
+        int pair;
+        double qty;
+    };
+    QVector<OrderLine> orderLines;
+    QVector<double> receivedOnOrder;        // per order and material
+    QHash<qint64, int> pairs;               // (order, material) -> receivedOnOrder
+    QHash<QString, int> orderSpelled;       // order number as spelled -> order
+    Names orders;
+    {
+        BulkReader q(m_db, kOrderLines, {}, QStringLiteral("Reading the purchase orders"));
+        while (q.next()) {
+            const int m = materialOf(q.text(1));
+            if (m < 0 || q.isNull(0))
+                continue;
+            const QString po = q.text(0);
+            const int o = orders.id(fold(po));
+            orderSpelled.insert(po, o);
+            const qint64 key = (qint64(o) << 32) | quint32(m);
+            auto it = pairs.constFind(key);
+            if (it == pairs.constEnd()) {
+                it = pairs.insert(key, int(receivedOnOrder.size()));
+                receivedOnOrder.push_back(0.0);
+            }
+            orderLines.push_back({m, *it, q.number(2)});
+        }
+    }
+    {
+        BulkReader q(m_db, kReceipts, {}, QStringLiteral("Reading the stock"));
+        while (q.next()) {
+            const int m = materialOf(q.text(0));
+            if (m < 0)
+                continue;
+            stores[m] += q.number(2);
+            received[m] = true;
+            if (q.isNull(1) || pairs.isEmpty())
+                continue;
+            const QString po = q.text(1);
+            auto o = orderSpelled.constFind(po);
+            if (o == orderSpelled.constEnd())
+                o = orderSpelled.insert(po, orders.find(fold(po)));
+            if (*o < 0)
+                continue;
+            const auto it = pairs.constFind((qint64(*o) << 32) | quint32(m));
+            if (it != pairs.constEnd())
+                receivedOnOrder[*it] += q.number(3);
+        }
+    }
+    for (const OrderLine &l : orderLines) {
+        onOrder[l.material] += l.qty - receivedOnOrder.at(l.pair);
+        ordered[l.material] = true;
+    }
+    {
+        BulkReader q(m_db, kDescriptions, {}, QStringLiteral("Reading the materials"));
+        while (q.next()) {
+            const int m = materialOf(q.text(0));
+            if (m >= 0 && !described[m]) {
+                described[m] = true;
+                descs[m] = q.value(1);
+            }
+        }
+    }
+    // In code order, letter case aside.
+    QVector<int> stocked;
+    QVector<QString> sortKeys(materialCount);
+    for (int m = 0; m < materialCount; ++m)
+        if (named[m] && received[m]) {
+            stocked.push_back(m);
+            sortKeys[m] = fold(spelling[m].toString());
+        }
+    std::sort(stocked.begin(), stocked.end(), [&](int x, int y) { return sortKeys[x] < sortKeys[y]; });
+    QVector<Stock> stock;
+    QVector<int> stockOf(materialCount, -1);
+    QHash<QString, int> stockByDesc;
+    for (int m : stocked) {
+        stockOf[m] = int(stock.size());
+        stock.push_back({spelling[m], descs[m], stores[m], ordered[m] ? QVariant(onOrder[m]) : QVariant()});
+        if (!descs[m].isNull()) {
+            const QString k = fold(descs[m].toString());
+            if (!stockByDesc.contains(k))
+                stockByDesc.insert(k, stockOf[m]);
+        }
+    }
+
+    // Bottlenecks: per material over all projects; items without a code by description.
+    progress(bottleneckText(), 1);
+    QVector<Bottleneck> bottlenecks;
+    {
+        QVector<int> byMaterial(materialCount, -1);
+        QHash<QString, int> byDesc;
+        int n = 0;
+        for (const Requirement &r : reqs) {
+            int *group = nullptr;
+            if (r.material >= 0) {
+                group = &byMaterial[r.material];
+            } else {
+                const QString k = fold(r.desc.toString());
+                auto it = byDesc.find(k);
+                if (it == byDesc.end())
+                    it = byDesc.insert(k, -1);
+                group = &*it;
+            }
+            if (*group < 0) {
+                const int found = r.material >= 0 ? stockOf[r.material] : stockByDesc.value(fold(r.desc.toString()), -1);
+                *group = int(bottlenecks.size());
+                bottlenecks.push_back({r.material >= 0 ? r.code : QVariant(), r.desc, r.nature, 0.0, found});
+            }
+            bottlenecks[*group].total += r.total;
+            if (PreparationSteps::due(++n))
+                progress(bottleneckText(), n);
+        }
+    }
+
+    // Written together: the previous run's rows stay until this commit.
+    progress(bottleneckText(), int(reqs.size()));
+    // The indexes of a hundred thousand rows outgrow the store's usual page
+    // cache; with room for them the rows are not written out and read back
+    // while they are being inserted.
+    struct RoomyCache
+    {
+        QSqlDatabase db;
+        QVariant size;
+        explicit RoomyCache(const QSqlDatabase &store) : db(store)
+        {
+            if (db.driverName() != QLatin1String("QSQLITE"))
+                return;
+            size = Db::scalar(db, QStringLiteral("PRAGMA cache_size"));
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        }
+        ~RoomyCache()
+        {
+            if (size.isValid())
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(size.toLongLong()));
+        }
+    } cache(m_scratch);
+    Transaction tx(m_scratch, doing);
+    for (const char *t : {"rep_mrp", "rep_mrp_qty", "rep_mrp_bn"})
+        Db::exec(m_scratch, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)), {}, doing);
+    {
+        BulkWriter ins(m_scratch,
+                       QStringLiteral("INSERT INTO rep_mrp (fvq_ep_proj_id, fmrp_product, fmrp_assly, fmrp_sub_assly, "
+                                      "fmrp_sub_sub_assly, fmrp_mat_code, fmrp_item_desc, fmrp_nature, fmrp_unit_qty, "
+                                      "fmrp_tot_qty) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                       QStringLiteral("Writing the requirements"));
+        for (const Requirement &r : reqs) {
+            ins.text(r.project).text(r.product).value(r.a).value(r.s).value(r.t).value(r.code).value(r.desc);
+            ins.value(r.nature).number(r.unit).number(r.total).row();
+        }
+    }
+    {
+        BulkWriter ins(m_scratch,
+                       QStringLiteral("INSERT INTO rep_mrp_qty (fmrp_mat_code, fmrp_mat_desc, fmrp_stores_qty, fmrp_po_qty) "
+                                      "VALUES (?,?,?,?)"),
+                       QStringLiteral("Writing the stock and order figures"));
+        for (const Stock &s : stock)
+            ins.value(s.code).value(s.desc).number(s.stores).value(s.onOrder).row();
+    }
+    {
+        BulkWriter ins(m_scratch,
+                       QStringLiteral("INSERT INTO rep_mrp_bn (fmrp_mat_code, fmrp_mat_desc, fmrp_nature, fmrp_tot_qty, "
+                                      "fmrp_stores_qty, fmrp_po_qty) VALUES (?,?,?,?,?,?)"),
+                       QStringLiteral("Writing the bottlenecks"));
+        for (const Bottleneck &b : bottlenecks) {
+            const Stock *s = b.stock >= 0 ? &stock.at(b.stock) : nullptr;
+            ins.value(b.code).value(b.desc).value(b.nature).number(round2(b.total));
+            ins.value(s ? QVariant(s->stores) : QVariant()).value(s ? s->onOrder : QVariant()).row();
+        }
+    }
+    tx.commit();
+
+    progress(bottleneckText(), int(bottlenecks.size()));
+    progress(QString(), -1);
+    result.requirements = int(reqs.size());
+    result.stockRows = int(stock.size());
+    result.bottlenecks = int(bottlenecks.size());
+    return result;
+}

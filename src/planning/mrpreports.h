@@ -1,0 +1,33 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+#include "reporting/reportrequest.h"
+
+// The planning reports of "Consolidation of Material Requirements": each
+// type's layout, the store it reads and its parameters. Every one of them is
+// drawn after a consolidation run, the "Production Program" too, so each shows
+// the stores and plans as they are when it is asked for.
+namespace MrpReports {
+
+struct Type
+{
+    QString name;   // as listed
+    QString layout; // "\rpt_mrp_bn.rpt"
+    ReportRequest::Store store;
+    bool dates;     // takes the "Select Dates" range
+};
+
+// The fourteen types in list order.
+const QVector<Type> &types();
+const Type *find(const QString &name);
+
+// The request of a type: company name first, then the dates when it takes them.
+ReportRequest request(const Type &type, const QString &company, const QDate &from, const QDate &to);
+
+// Makes every planning layout run the consolidation first, wherever it is
+// printed from (the set-up tool's `report` command included).
+void registerPreparations();
+
+} // namespace MrpReports

@@ -1,0 +1,459 @@
+// The consolidation run: requirement rows per project, product, path and
+// component; stock and order figures per material; bottlenecks over all
+// projects; and the all-or-nothing refill of the three scratch tables.
+#include "cli/clitool.h"
+#include "planning/mrpconsolidation.h"
+#include "reporting/reportpreparations.h"
+#include "support/testfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest/QTest>
+
+namespace {
+
+const char *const kBought = "Bought-out";
+const char *const kMade = "Made Inhouse";
+const char *const kSub = "Sub-contracted";
+
+struct Firm
+{
+    TestFolder &tf;
+    int item = 0;
+
+    Firm &material(const QString &code, const QString &desc)
+    {
+        tf.exec("INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc) VALUES (?,?)", {code, desc});
+        return *this;
+    }
+    // A bill row of a product; materials are bought out, names are sub-assemblies
+    // or sub-contracted work, told by the nature.
+    Firm &bom(const QString &product, const char *nature, const QString &codeOrName, double qty)
+    {
+        return bomRow("fmrp_bom", "fmrp_product", product, nature, codeOrName, qty);
+    }
+    Firm &assly(const QString &assembly, const char *nature, const QString &codeOrName, double qty)
+    {
+        return bomRow("fmrp_bom_assly", "fmrp_assly", assembly, nature, codeOrName, qty);
+    }
+    Firm &line(const QString &customer, const QString &project, const QString &product, int qty)
+    {
+        tf.exec("INSERT INTO co_items (ferm_cust_id, ferm_po_no, ferm_product, ferm_item_qty) VALUES (?,?,?,?)",
+                {customer, project, product, qty});
+        return *this;
+    }
+    Firm &program(const QString &project, const QDate &start, const char *closed = "NO")
+    {
+        tf.exec("INSERT INTO fmrp_prod_pgm (fmrp_product, fmrp_prod_dt, fmrp_closed) VALUES (?,?,?)",
+                {project, start, QString::fromLatin1(closed)});
+        return *this;
+    }
+    Firm &receipt(const QString &grr, const QString &po, const QString &code, double recd, double balance)
+    {
+        tf.exec("INSERT INTO matl_receipts (ferm_grrno, ferm_pono, ferm_mat_code, ferm_qty_recd, ferm_qty_accepted, "
+                "ferm_balance_qty) VALUES (?,?,?,?,?,?)",
+                {grr, po.isEmpty() ? QVariant() : QVariant(po), code, recd, recd, balance});
+        return *this;
+    }
+    Firm &order(const QString &po, const QString &code, double qty, bool closed = false)
+    {
+        tf.exec("INSERT INTO master_pos (ferm_pono, ferm_closed) VALUES (?,?)", {po, closed ? 1 : 0});
+        tf.exec("INSERT INTO po_items (ferm_po_no, ferm_mat_code, ferm_item_qty) VALUES (?,?,?)", {po, code, qty});
+        return *this;
+    }
+
+private:
+    Firm &bomRow(const char *table, const char *parentColumn, const QString &parent, const char *nature,
+                 const QString &codeOrName, double qty)
+    {
+        const bool bought = QLatin1String(nature) == QLatin1String(kBought);
+        const QString desc = bought ? tf.scalar("SELECT ferm_matl_desc FROM master_matl WHERE ferm_mat_code=?",
+                                                {codeOrName}).toString()
+                                    : codeOrName;
+        tf.exec(QStringLiteral("INSERT INTO %1 (%2, fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature) "
+                               "VALUES (?,?,?,?,?,?)").arg(QLatin1String(table), QLatin1String(parentColumn)),
+                {parent, QStringLiteral("%1").arg(++item * 10, 3, 10, QLatin1Char('0')),
+                 bought ? codeOrName : QStringLiteral(" "), desc, qty, QString::fromLatin1(nature)});
+        return *this;
+    }
+};
+
+QString cell(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("-");
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 12);
+    return v.toString();
+}
+
+QStringList rows(const QSqlDatabase &db, const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        qFatal("%s", qPrintable(sql));
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << cell(q.value(i));
+        out << cells.join('|');
+    }
+    return out;
+}
+
+// project|product|assly|sub|subsub|code|desc|nature|unit|total
+QStringList requirements(TestFolder &tf)
+{
+    return rows(tf.rdb(), "SELECT fvq_ep_proj_id, fmrp_product, fmrp_assly, fmrp_sub_assly, fmrp_sub_sub_assly, "
+                          "fmrp_mat_code, fmrp_item_desc, fmrp_nature, fmrp_unit_qty, fmrp_tot_qty FROM rep_mrp ORDER BY rowid");
+}
+// code|desc|stores|po|issue|pono
+QStringList stock(TestFolder &tf)
+{
+    return rows(tf.rdb(), "SELECT fmrp_mat_code, fmrp_mat_desc, fmrp_stores_qty, fmrp_po_qty, fmrp_issue_qty, fmrp_pono "
+                          "FROM rep_mrp_qty ORDER BY rowid");
+}
+// code|desc|nature|total|stores|po|issue|pono
+QStringList bottlenecks(TestFolder &tf)
+{
+    return rows(tf.rdb(), "SELECT fmrp_mat_code, fmrp_mat_desc, fmrp_nature, fmrp_tot_qty, fmrp_stores_qty, fmrp_po_qty, "
+                          "fmrp_issue_qty, fmrp_pono FROM rep_mrp_bn ORDER BY rowid");
+}
+
+MrpConsolidation::Result consolidate(TestFolder &tf)
+{
+    return MrpConsolidation(tf.db(), tf.rdb()).run();
+}
+
+// A small plan: 3 units of a product whose bill holds 2.5 of M and one
+// sub-assembly A, whose own bill holds 4 of M.
+void workedExample(Firm &f)
+{
+    f.material("M", "Mild steel plate");
+    f.bom("Pump", kBought, "M", 2.5).bom("Pump", kMade, "A", 1);
+    f.assly("A", kBought, "M", 4);
+    f.line("C1", "P1", "Pump", 3).program("P1", QDate(2026, 1, 5));
+}
+
+} // namespace
+
+class tst_mrp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void workedExampleGivesTwoRowsAndOneBottleneck();
+    void noOpenEntriesEmptiesEveryTable();
+    void aProjectIsPlannedOnce();
+    void repeatedVisitsAddUp_data();
+    void repeatedVisitsAddUp();
+    void productItemAndFirstLevelItemStaySeparate();
+    void subAssemblyWithoutBillIsPlannedByName();
+    void itemsWithoutCodeAreToldApartByDescription();
+    void threeLevelsAndNoDeeper();
+    void stockAndOrderFigures();
+    void totalsRoundHalvesToEven();
+    void closedEntriesAndOtherProjectsAreLeftOut();
+    void failedRunKeepsThePreviousRows();
+    void progressIsReported();
+    void reportLayoutsRunTheConsolidationFirst();
+    void commandLine();
+};
+
+void tst_mrp::workedExampleGivesTwoRowsAndOneBottleneck()
+{
+    TestFolder tf;
+    Firm f{tf};
+    workedExample(f);
+    const auto r = consolidate(tf);
+    QCOMPARE(r.projects, 1);
+    QCOMPARE(r.requirements, 2);
+    QCOMPARE(r.bottlenecks, 1);
+    QVERIFY(!r.nothingToPlan);
+    QCOMPARE(requirements(tf), (QStringList{"P1|Pump|-|-|-|M|-|Bought-out|2.5|7.5",
+                                            "P1|Pump|A|-|-|M|Mild steel plate|Bought-out|4|12"}));
+    QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|19.5|-|-|-|-"}));
+    // Never received: no stock row.
+    QVERIFY(stock(tf).isEmpty());
+    // Nothing in the main store changes.
+    QCOMPARE(tf.scalar("SELECT count(*) FROM fmrp_prod_pgm WHERE fmrp_closed='NO'").toInt(), 1);
+}
+
+void tst_mrp::noOpenEntriesEmptiesEveryTable()
+{
+    TestFolder tf;
+    Firm f{tf};
+    workedExample(f);
+    consolidate(tf);
+    QVERIFY(!bottlenecks(tf).isEmpty());
+    tf.exec("UPDATE fmrp_prod_pgm SET fmrp_closed='YES'");
+    const auto r = consolidate(tf);
+    QVERIFY(r.nothingToPlan);
+    QCOMPARE(r.projects, 0);
+    QVERIFY(requirements(tf).isEmpty());
+    QVERIFY(stock(tf).isEmpty());
+    QVERIFY(bottlenecks(tf).isEmpty());
+}
+
+void tst_mrp::aProjectIsPlannedOnce()
+{
+    TestFolder tf;
+    Firm f{tf};
+    workedExample(f);
+    // A second open entry of the same project (letter case aside) a month later.
+    f.program("p1", QDate(2026, 2, 5));
+    const auto r = consolidate(tf);
+    QCOMPARE(r.projects, 1);
+    QCOMPARE(requirements(tf), (QStringList{"P1|Pump|-|-|-|M|-|Bought-out|2.5|7.5",
+                                            "P1|Pump|A|-|-|M|Mild steel plate|Bought-out|4|12"}));
+    QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|19.5|-|-|-|-"}));
+}
+
+// Every visit of one row key adds what it needs; the unit quantity is what
+// the parent's bill holds of the component, however often it is visited.
+void tst_mrp::repeatedVisitsAddUp_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("same material under two item numbers")
+        << 0 << QStringList{"P1|Pump|-|-|-|B|-|Bought-out|5|10"};
+    QTest::newRow("sub-assembly used twice in one bill")
+        << 1 << QStringList{"P1|Pump|A|-|-|B|Bolt M12|Bought-out|4|24"};
+    QTest::newRow("two customers' lines of one product under one project id")
+        << 2 << QStringList{"P1|Pump|-|-|-|B|-|Bought-out|2|10"};
+    QTest::newRow("same material twice in a sub-assembly's bill")
+        << 3 << QStringList{"P1|Pump|A|-|-|B|Bolt M12|Bought-out|5|10"};
+}
+
+void tst_mrp::repeatedVisitsAddUp()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, expected);
+    TestFolder tf;
+    Firm f{tf};
+    f.material("B", "Bolt M12");
+    switch (kind) {
+    case 0: // bill rows of 2 and 3 bolts, 2 pumps
+        f.bom("Pump", kBought, "B", 2).bom("Pump", kBought, "B", 3).line("C1", "P1", "Pump", 2);
+        break;
+    case 1: // A twice (1 and 2 of it) in the pump, 4 bolts in A, 2 pumps: 2*1*4 + 2*2*4
+        f.bom("Pump", kMade, "A", 1).bom("Pump", kMade, "A", 2).assly("A", kBought, "B", 4).line("C1", "P1", "Pump", 2);
+        break;
+    case 2: // 2 bolts a pump; 3 pumps for one customer, 2 for another
+        f.bom("Pump", kBought, "B", 2).line("C1", "P1", "Pump", 3).line("C2", "P1", "Pump", 2);
+        break;
+    case 3: // 2 and 3 bolts in A, 2 pumps
+        f.bom("Pump", kMade, "A", 1).assly("A", kBought, "B", 2).assly("A", kBought, "B", 3).line("C1", "P1", "Pump", 2);
+        break;
+    }
+    f.program("P1", QDate(2026, 1, 5));
+    consolidate(tf);
+    QCOMPARE(requirements(tf), expected);
+    QCOMPARE(bottlenecks(tf).size(), 1);
+}
+
+void tst_mrp::productItemAndFirstLevelItemStaySeparate()
+{
+    TestFolder tf;
+    Firm f{tf};
+    f.material("M", "Mild steel plate");
+    // The sub-assembly stands before the material in the product's bill.
+    f.bom("Pump", kMade, "A", 1).bom("Pump", kBought, "M", 2);
+    f.assly("A", kBought, "M", 3);
+    f.line("C1", "P1", "Pump", 1).program("P1", QDate(2026, 1, 5));
+    consolidate(tf);
+    QCOMPARE(requirements(tf), (QStringList{"P1|Pump|A|-|-|M|Mild steel plate|Bought-out|3|3",
+                                            "P1|Pump|-|-|-|M|-|Bought-out|2|2"}));
+    QCOMPARE(bottlenecks(tf), (QStringList{"M|Mild steel plate|Bought-out|5|-|-|-|-"}));
+}
+
+void tst_mrp::subAssemblyWithoutBillIsPlannedByName()
+{
+    TestFolder tf;
+    Firm f{tf};
+    f.material("M", "Mild steel plate");
+    // "Guard" has no bill of its own, at the product's level and below A.
+    f.bom("Pump", kMade, "Guard", 2).bom("Pump", kMade, "A", 1);
+    f.assly("A", kMade, "guard", 3).assly("A", kBought, "M", 1);
+    f.line("C1", "P1", "Pump", 2).line("C9", "P2", "Pump", 1);
+    f.program("P1", QDate(2026, 1, 5)).program("P2", QDate(2026, 1, 6));
+    consolidate(tf);
+    QCOMPARE(requirements(tf), (QStringList{
+                                   "P1|Pump|Guard|-|-|-|Guard|Made Inhouse|2|4",
+                                   "P1|Pump|A|-|-|-|guard|Made Inhouse|3|6",
+                                   "P1|Pump|A|-|-|M|Mild steel plate|Bought-out|1|2",
+                                   "P2|Pump|Guard|-|-|-|Guard|Made Inhouse|2|2",
+                                   "P2|Pump|A|-|-|-|guard|Made Inhouse|3|3",
+                                   "P2|Pump|A|-|-|M|Mild steel plate|Bought-out|1|1",
+                               }));
+    // One bottleneck by name (letter case aside), without a code.
+    QCOMPARE(bottlenecks(tf), (QStringList{"-|Guard|Made Inhouse|15|-|-|-|-",
+                                           "M|Mild steel plate|Bought-out|3|-|-|-|-"}));
+}
+
+void tst_mrp::itemsWithoutCodeAreToldApartByDescription()
+{
+    TestFolder tf;
+    Firm f{tf};
+    // Two kinds of sub-contracted work in one bill, and the same work in a sub-assembly.
+    f.bom("Pump", kSub, "Galvanising", 1).bom("Pump", kSub, "Painting", 2).bom("Pump", kMade, "A", 1);
+    f.assly("A", kSub, "Painting", 1);
+    f.line("C1", "P1", "Pump", 1).program("P1", QDate(2026, 1, 5));
+    consolidate(tf);
+    QCOMPARE(requirements(tf), (QStringList{"P1|Pump|-|-|-| |Galvanising|Sub-contracted|1|1",
+                                            "P1|Pump|-|-|-| |Painting|Sub-contracted|2|2",
+                                            "P1|Pump|A|-|-| |Painting|Sub-contracted|1|1"}));
+    QCOMPARE(bottlenecks(tf), (QStringList{"-|Galvanising|Sub-contracted|1|-|-|-|-",
+                                           "-|Painting|Sub-contracted|3|-|-|-|-"}));
+}
+
+// Pump > A > S > T; T's bill holds a material and a further made-in-house
+// item U, which is written as a third-level item and not exploded although
+// it has a bill. S also holds W, which has no bill.
+void tst_mrp::threeLevelsAndNoDeeper()
+{
+    TestFolder tf;
+    Firm f{tf};
+    f.material("M", "Mild steel plate").material("R", "Round bar");
+    f.bom("Pump", kMade, "A", 2);
+    f.assly("A", kMade, "S", 3).assly("A", kBought, "M", 1);
+    f.assly("S", kMade, "T", 0.5).assly("S", kMade, "W", 4);
+    f.assly("T", kBought, "R", 1.5).assly("T", kMade, "U", 2);
+    f.assly("U", kBought, "M", 100);
+    f.line("C1", "P1", "Pump", 1).program("P1", QDate(2026, 1, 5));
+    consolidate(tf);
+    QCOMPARE(requirements(tf), (QStringList{
+                                   "P1|Pump|A|S|T|R|Round bar|Bought-out|1.5|4.5",
+                                   "P1|Pump|A|S|T| |U|Made Inhouse|2|6",
+                                   "P1|Pump|A|S|-|-|W|Made Inhouse|4|24",
+                                   "P1|Pump|A|-|-|M|Mild steel plate|Bought-out|1|2",
+                               }));
+    QCOMPARE(bottlenecks(tf), (QStringList{"R|Round bar|Bought-out|4.5|-|-|-|-", "-|U|Made Inhouse|6|-|-|-|-",
+                                           "-|W|Made Inhouse|24|-|-|-|-",
+                                           "M|Mild steel plate|Bought-out|2|-|-|-|-"}));
+}
+
+// Stock is the balance of every receipt row; on order is each order line
+// less what was received against its order, closed orders included.
+void tst_mrp::stockAndOrderFigures()
+{
+    TestFolder tf;
+    Firm f{tf};
+    f.material("A1", "Angle 50").material("B1", "Bolt").material("C1", "Cable").material("D1", "Disc");
+    for (const char *m : {"D1", "C1", "B1", "A1"})
+        f.bom("Pump", kBought, QString::fromLatin1(m), 10);
+    f.line("C1", "P1", "Pump", 1).program("P1", QDate(2026, 1, 5));
+    // A1: opening 5, an open order of 20 with 8 received (balance 6 left).
+    f.receipt("Opening Balance", QString(), "A1", 5, 5).order("PO-1", "A1", 20).receipt("G1", "PO-1", "a1", 8, 6);
+    // B1: a closed order of 10 received as 12: on order -2.
+    f.order("PO-2", "B1", 10, true).receipt("G2", "PO-2", "B1", 12, 12);
+    // C1: ordered, never received: no stock row and nothing on order shown.
+    f.order("PO-3", "C1", 30);
+    // D1: in stock, never ordered.
+    f.receipt("Opening Balance", QString(), "D1", 4, 4);
+    consolidate(tf);
+    QCOMPARE(stock(tf), (QStringList{"A1|Angle 50|11|12|-|-", "B1|Bolt|12|-2|-|-", "D1|Disc|4|-|-|-"}));
+    QCOMPARE(bottlenecks(tf), (QStringList{"D1|-|Bought-out|10|4|-|-|-", "C1|-|Bought-out|10|-|-|-|-",
+                                           "B1|-|Bought-out|10|12|-2|-|-", "A1|-|Bought-out|10|11|12|-|-"}));
+}
+
+void tst_mrp::totalsRoundHalvesToEven()
+{
+    TestFolder tf;
+    Firm f{tf};
+    f.material("M", "Wire").material("N", "Tape");
+    f.bom("Pump", kBought, "M", 0.125).bom("Pump", kBought, "N", 0.375);
+    f.line("C1", "P1", "Pump", 1).program("P1", QDate(2026, 1, 5));
+    consolidate(tf);
+    QCOMPARE(requirements(tf), (QStringList{"P1|Pump|-|-|-|M|-|Bought-out|0.125|0.12",
+                                            "P1|Pump|-|-|-|N|-|Bought-out|0.375|0.38"}));
+}
+
+void tst_mrp::closedEntriesAndOtherProjectsAreLeftOut()
+{
+    TestFolder tf;
+    Firm f{tf};
+    workedExample(f);
+    f.line("C2", "P2", "Pump", 100).program("P2", QDate(2026, 1, 1), "YES");
+    f.line("C3", "P3", "Pump", 100);
+    // A product without a bill and a project without lines contribute nothing.
+    f.line("C1", "P1", "Fan", 7).program("P4", QDate(2026, 1, 9));
+    const auto r = consolidate(tf);
+    QCOMPARE(r.projects, 2);
+    QCOMPARE(requirements(tf).size(), 2);
+    QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|19.5|-|-|-|-"}));
+}
+
+void tst_mrp::failedRunKeepsThePreviousRows()
+{
+    TestFolder tf;
+    Firm f{tf};
+    workedExample(f);
+    f.receipt("G1", QString(), "M", 3, 3);
+    consolidate(tf);
+    const QStringList req = requirements(tf), st = stock(tf), bn = bottlenecks(tf);
+    // The plan changes, and the last table's write fails (a full disk, say)
+    // after the first two are refilled.
+    tf.exec("UPDATE co_items SET ferm_item_qty = 9");
+    QSqlQuery(tf.rdb()).exec("CREATE TRIGGER fail_bn BEFORE INSERT ON rep_mrp_bn BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    QVERIFY_THROWS_EXCEPTION(DbError, consolidate(tf));
+    QCOMPARE(requirements(tf), req);
+    QCOMPARE(stock(tf), st);
+    QCOMPARE(bottlenecks(tf), bn);
+    QSqlQuery(tf.rdb()).exec("DROP TRIGGER fail_bn");
+    consolidate(tf);
+    QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|58.5|3|-|-|-"}));
+}
+
+void tst_mrp::progressIsReported()
+{
+    TestFolder tf;
+    Firm f{tf};
+    workedExample(f);
+    QStringList seen;
+    MrpConsolidation run(tf.db(), tf.rdb());
+    run.setProgress([&](const QString &status, int count) { seen << QStringLiteral("%1:%2").arg(status).arg(count); });
+    run.run();
+    // Three bill rows visited; one bottleneck.
+    QCOMPARE(seen.first(), QStringLiteral("Cleaning up...:1"));
+    QVERIFY(seen.contains(QStringLiteral("Getting BOM Quantities...:3")));
+    QVERIFY(seen.contains(QStringLiteral("Getting Bottlenecks...:1")));
+    QCOMPARE(seen.last(), QStringLiteral(":-1"));
+}
+
+void tst_mrp::reportLayoutsRunTheConsolidationFirst()
+{
+    TestFolder tf;
+    Firm f{tf};
+    workedExample(f);
+    for (const char *layout : {"\\rpt_mrp_bn.rpt", "rpt_need_proc", "rpt_prod_pgm.rpt", "rpt_mrp_summary-sc.rpt"}) {
+        QSqlQuery(tf.rdb()).exec("DELETE FROM rep_mrp_bn");
+        PreparationContext c{tf.db(), tf.rdb(), ReportRequest(QString::fromLatin1(layout)), {}};
+        QVERIFY2(!ReportPreparations::runFor(c).has_value(), layout);
+        QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|19.5|-|-|-|-"}));
+    }
+}
+
+void tst_mrp::commandLine()
+{
+    TestFolder tf;
+    Firm f{tf};
+    workedExample(f);
+    QCOMPARE(Cli::run({"quellora-cli", "mrp", tf.path()}), 0);
+    QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|19.5|-|-|-|-"}));
+    QCOMPARE(Cli::run({"quellora-cli", "mrp"}), 2);
+    QCOMPARE(Cli::run({"quellora-cli", "mrp", QDir(tf.path()).filePath("nowhere")}), 1);
+
+    // A report store that is no database: refused, nothing else touched.
+    QTemporaryDir broken;
+    QVERIFY(QFile::copy(QDir(tf.path()).filePath("tarv.mdb"), QDir(broken.path()).filePath("tarv.mdb")));
+    QFile bad(QDir(broken.path()).filePath("tarvreps.mdb"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(4096, 'x'));
+    bad.close();
+    QCOMPARE(Cli::run({"quellora-cli", "mrp", broken.path()}), 1);
+}
+
+QTEST_MAIN(tst_mrp)
+#include "tst_mrp.moc"
