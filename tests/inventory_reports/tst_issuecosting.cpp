@@ -2,6 +2,7 @@
 // drawn from, stamped once up to a date, or again for one project.
 #include "reporting/reportengine.h"
 #include "inventory_reports/issuecosting.h"
+#include "support/fixtures.h"
 #include "support/reportfixture.h"
 #include "support/golden.h"
 #include "support/testfolder.h"
@@ -15,17 +16,14 @@ const QDate kTo(2026, 10, 31);
 
 void receipt(TestFolder &tf, const QString &grr, const QString &code, double recd, double accepted, double amount)
 {
-    tf.exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_recd_dt, ferm_qty_recd, "
-                           "ferm_qty_accepted, ferm_balance_qty, ferm_amt_paid) VALUES (?,?,?,?,?,0,?)"),
-            {grr, code, QDate(2026, 9, 1), recd, accepted, amount});
+    Fixtures::add(tf, Fixtures::Receipt{.grr = grr, .material = code, .received = recd, .accepted = accepted,
+                                        .amount = amount, .date = QDate(2026, 9, 1)});
 }
 
 void line(TestFolder &tf, const QString &mir, const QString &grr, const QString &code, double qty, const QDate &date,
           const QVariant &cost)
 {
-    tf.exec(QStringLiteral("INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_mir_qty, ferm_issued_qty, "
-                           "ferm_issued_dt, ferm_cost) VALUES (?,?,?,?,?,?,?)"),
-            {mir, grr, code, qty, qty, date, cost});
+    Fixtures::add(tf, Fixtures::IssueLine{mir, grr, code, qty, date, cost});
 }
 
 void issue(TestFolder &tf, const QString &mir, const QString &project)

@@ -3,6 +3,7 @@
 // "Stock Report" layout drawn from it.
 #include "reporting/reportengine.h"
 #include "inventory_reports/stockvaluation.h"
+#include "support/fixtures.h"
 #include "support/reportfixture.h"
 #include "support/golden.h"
 #include "support/testfolder.h"
@@ -20,9 +21,8 @@ void material(TestFolder &tf, const QString &code, const QString &desc)
 void batch(TestFolder &tf, const QString &grr, const QString &code, const QDate &date, double recd, double accepted,
            double balance, double amount)
 {
-    tf.exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_recd_dt, ferm_qty_recd, "
-                           "ferm_qty_accepted, ferm_balance_qty, ferm_amt_paid) VALUES (?,?,?,?,?,?,?)"),
-            {grr, code, date.isValid() ? QVariant(date) : QVariant(), recd, accepted, balance, amount});
+    Fixtures::add(tf, Fixtures::Receipt{.grr = grr, .material = code, .received = recd, .accepted = accepted,
+                                        .balance = balance, .amount = amount, .date = date});
 }
 
 // Materials entered out of code order, so the order of the rows is the

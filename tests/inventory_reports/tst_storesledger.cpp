@@ -4,6 +4,7 @@
 #include "reporting/reportengine.h"
 #include "inventory_reports/issuecosting.h"
 #include "inventory_reports/storesledger.h"
+#include "support/fixtures.h"
 #include "support/reportfixture.h"
 #include "support/golden.h"
 #include "support/testfolder.h"
@@ -23,17 +24,14 @@ void material(TestFolder &tf, const QString &code, const QString &desc)
 
 void receipt(TestFolder &tf, const QString &grr, const QString &code, const QDate &date, double accepted, double amount)
 {
-    tf.exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_recd_dt, ferm_qty_recd, "
-                           "ferm_qty_accepted, ferm_balance_qty, ferm_amt_paid) VALUES (?,?,?,?,?,0,?)"),
-            {grr, code, date.isValid() ? QVariant(date) : QVariant(), accepted, accepted, amount});
+    Fixtures::add(tf, Fixtures::Receipt{.grr = grr, .material = code, .received = accepted, .accepted = accepted,
+                                        .amount = amount, .date = date});
 }
 
 void line(TestFolder &tf, const QString &mir, const QString &grr, const QString &code, double qty, const QDate &date,
           double cost)
 {
-    tf.exec(QStringLiteral("INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_mir_qty, ferm_issued_qty, "
-                           "ferm_issued_dt, ferm_cost) VALUES (?,?,?,?,?,?,?)"),
-            {mir, grr, code, qty, qty, date, cost});
+    Fixtures::add(tf, Fixtures::IssueLine{mir, grr, code, qty, date, cost});
 }
 
 // Period: October 2026. Costs are stamped already, at the receipt prices.

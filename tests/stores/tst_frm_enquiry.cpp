@@ -1,5 +1,6 @@
 #include "widgets/listview.h"
 #include "stores/frm_enquiry.h"
+#include "support/fixtures.h"
 #include "support/screendriver.h"
 #include "stores/materialissues.h"
 #include "stores/materialreceipts.h"
@@ -68,9 +69,8 @@ class TestFrmEnquiry : public QObject
     static void receipt(TestFolder &f, const QString &grr, const QString &po, const QString &mat, double recd,
                         double balance)
     {
-        f.exec("INSERT INTO matl_receipts (ferm_grrno, ferm_pono, ferm_mat_code, ferm_qty_recd, ferm_qty_accepted, "
-               "ferm_balance_qty) VALUES (?,?,?,?,?,?)",
-               {grr, po, mat, recd, recd, balance});
+        Fixtures::add(f, Fixtures::Receipt{.grr = grr, .material = mat, .received = recd, .accepted = recd,
+                                           .balance = balance, .po = po});
     }
     static void orderLine(TestFolder &f, const QString &po, const QString &mat, double qty)
     {

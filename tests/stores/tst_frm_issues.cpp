@@ -4,6 +4,7 @@
 #include "base/session.h"
 #include "base/values.h"
 #include "stores/frm_issues.h"
+#include "support/fixtures.h"
 #include "support/screendriver.h"
 #include "stores/stockrecords.h"
 #include "base/storeevents.h"
@@ -37,9 +38,8 @@ class TestFrmIssues : public QObject
 
     void addReceipt(const QString &grr, double balance, const QString &location = QString())
     {
-        folder->exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_qty_recd, "
-                                    "ferm_qty_accepted, ferm_balance_qty, ferm_location) VALUES (?, 'BOLT', ?, ?, ?, ?)"),
-                     {grr, balance, balance, balance, location});
+        Fixtures::add(*folder, Fixtures::Receipt{.grr = grr, .material = QStringLiteral("BOLT"), .received = balance,
+                                                 .accepted = balance, .balance = balance, .location = location});
     }
 
     void seed(bool projects = true)

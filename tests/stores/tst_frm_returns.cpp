@@ -4,6 +4,7 @@
 #include "base/session.h"
 #include "stores/frm_returns.h"
 #include "stores/materialissues.h"
+#include "support/fixtures.h"
 #include "support/screendriver.h"
 #include "support/scriptedmessages.h"
 #include "support/stockinvariant.h"
@@ -42,9 +43,8 @@ class TestFrmReturns : public QObject
 
     void addReceipt(const QString &grr, const QString &mat, double qty)
     {
-        folder->exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_qty_recd, "
-                                    "ferm_qty_accepted, ferm_balance_qty) VALUES (?,?,?,?,?)"),
-                     {grr, mat, qty, qty, qty});
+        Fixtures::add(*folder, Fixtures::Receipt{.grr = grr, .material = mat, .received = qty, .accepted = qty,
+                                                 .balance = qty});
     }
 
     void issue(const QString &mat, const QString &qty)

@@ -3,6 +3,7 @@
 #include "base/values.h"
 #include "stores/materialissues.h"
 #include "stores/stockrecords.h"
+#include "support/fixtures.h"
 #include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
@@ -22,9 +23,8 @@ class TestMaterialIssues : public QObject
 
     void addReceipt(const QString &grr, const QString &mat, double balance, const QString &location = QString())
     {
-        folder->exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_qty_recd, "
-                                    "ferm_qty_accepted, ferm_balance_qty, ferm_location) VALUES (?,?,?,?,?,?)"),
-                     {grr, mat, balance, balance, balance, location});
+        Fixtures::add(*folder, Fixtures::Receipt{.grr = grr, .material = mat, .received = balance, .accepted = balance,
+                                                 .balance = balance, .location = location});
     }
 
     IssueEntry entry(const QString &qty, const QString &mir = QStringLiteral("MIR1")) const

@@ -1,6 +1,7 @@
 #include "db/db.h"
 #include "stores/materialissues.h"
 #include "stores/materialreturns.h"
+#include "support/fixtures.h"
 #include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
@@ -22,9 +23,8 @@ class TestMaterialReturns : public QObject
 
     void addReceipt(const QString &grr, const QString &mat, double recd, double accepted)
     {
-        folder->exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_qty_recd, "
-                                    "ferm_qty_accepted, ferm_balance_qty) VALUES (?,?,?,?,?)"),
-                     {grr, mat, recd, accepted, accepted});
+        Fixtures::add(*folder, Fixtures::Receipt{.grr = grr, .material = mat, .received = recd, .accepted = accepted,
+                                                 .balance = accepted});
     }
 
     void issue(const QString &mir, const QString &mat, const QString &qty)

@@ -1,6 +1,7 @@
 #include "stores/materialissues.h"
 #include "stores/materialreturns.h"
 #include "stores/stockrecords.h"
+#include "support/fixtures.h"
 #include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
@@ -13,9 +14,8 @@ class TestStockRecords : public QObject
     static void addReceipt(TestFolder &f, const QString &grr, const QString &mat, double recd, double accepted,
                            double balance, double amount, const QString &po = QString())
     {
-        f.exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_pono, ferm_mat_code, ferm_qty_recd, "
-                              "ferm_qty_accepted, ferm_balance_qty, ferm_amt_paid) VALUES (?,?,?,?,?,?,?)"),
-               {grr, po, mat, recd, accepted, balance, amount});
+        Fixtures::add(f, Fixtures::Receipt{.grr = grr, .material = mat, .received = recd, .accepted = accepted,
+                                           .balance = balance, .amount = amount, .po = po});
     }
 
 private slots:

@@ -1,0 +1,69 @@
+#pragma once
+// Rows a test needs, written the way the stores hold them, so no test types
+// out the receipt or issue columns again. Fields left out stay Null (or 0
+// where the stores never hold Null).
+#include "support/testfolder.h"
+
+#include <QDate>
+#include <QString>
+
+namespace Fixtures {
+
+struct Material
+{
+    QString code;
+    QString desc;
+    QString units = QStringLiteral("Nos");
+    QString category;
+};
+
+inline void add(TestFolder &tf, const Material &m)
+{
+    tf.exec(QStringLiteral("INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc, ferm_units, ferm_category) "
+                           "VALUES (?,?,?,?)"),
+            {m.code, m.desc, m.units, m.category});
+}
+
+// One receipt row (a batch of stock). `balance` is what is still on the
+// shelf: the accepted quantity less what issue lines took.
+struct Receipt
+{
+    QString grr;
+    QString material;
+    double received = 0;
+    double accepted = 0;
+    double balance = 0;
+    double amount = 0;
+    QDate date;        // none: an undated row, as the opening balance
+    QString po;        // none: Null
+    QString location;  // none: Null
+};
+
+inline void add(TestFolder &tf, const Receipt &r)
+{
+    auto orNull = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    tf.exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_pono, ferm_mat_code, ferm_recd_dt, ferm_qty_recd, "
+                           "ferm_qty_accepted, ferm_balance_qty, ferm_amt_paid, ferm_location) VALUES (?,?,?,?,?,?,?,?,?)"),
+            {r.grr, orNull(r.po), r.material, r.date.isValid() ? QVariant(r.date) : QVariant(), r.received, r.accepted,
+             r.balance, r.amount, orNull(r.location)});
+}
+
+// One issue line: `qty` drawn from the receipt row (GRR number, material).
+struct IssueLine
+{
+    QString mir;
+    QString grr;
+    QString material;
+    double qty = 0;
+    QDate date;
+    QVariant cost = 0.0;
+};
+
+inline void add(TestFolder &tf, const IssueLine &l)
+{
+    tf.exec(QStringLiteral("INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_mir_qty, ferm_issued_qty, "
+                           "ferm_issued_dt, ferm_cost) VALUES (?,?,?,?,?,?,?)"),
+            {l.mir, l.grr, l.material, l.qty, l.qty, l.date.isValid() ? QVariant(l.date) : QVariant(), l.cost});
+}
+
+} // namespace Fixtures
