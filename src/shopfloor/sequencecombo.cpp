@@ -38,6 +38,8 @@ SequenceCombo::SequenceCombo(int last, QWidget *parent) : QComboBox(parent), m_l
     // Sized for the widest number, not by measuring every entry.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(QString::number(last).size() + 2);
+    // A list of fifteen numbers under the box, not one as tall as the screen.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     setMaxVisibleItems(15);
     if (auto *list = qobject_cast<QListView *>(view()))
         list->setUniformItemSizes(true);
