@@ -132,7 +132,7 @@ struct BulkReader::Sqlite
 };
 
 BulkReader::BulkReader(const QSqlDatabase &db, const QString &sql, const Db::Binds &binds, const QString &what)
-    : m_what(what)
+    : m_db(db), m_sql(sql), m_what(what)
 {
     sqlite3 *h = sqliteHandle(db);
     if (!h) {
@@ -144,6 +144,22 @@ BulkReader::BulkReader(const QSqlDatabase &db, const QString &sql, const Db::Bin
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_sqlite->stmt, nullptr) != SQLITE_OK)
         throw DbError(what, QString::fromUtf8(sqlite3_errmsg(h)));
+    bind(binds);
+}
+
+void BulkReader::rerun(const Db::Binds &binds)
+{
+    if (!m_sqlite) {
+        m_query = Db::forward(m_db, m_sql, binds, m_what);
+        return;
+    }
+    sqlite3_reset(m_sqlite->stmt);
+    sqlite3_clear_bindings(m_sqlite->stmt);
+    bind(binds);
+}
+
+void BulkReader::bind(const Db::Binds &binds)
+{
     int i = 0;
     for (const QVariant &b : binds) {
         ++i;
@@ -161,7 +177,7 @@ BulkReader::BulkReader(const QSqlDatabase &db, const QString &sql, const Db::Bin
             rc = sqlite3_bind_text(m_sqlite->stmt, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK)
-            throw DbError(what, QString::fromUtf8(sqlite3_errmsg(h)));
+            throw DbError(m_what, QString::fromUtf8(sqlite3_errmsg(m_sqlite->db)));
     }
 }
 

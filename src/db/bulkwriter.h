@@ -53,6 +53,9 @@ public:
     BulkReader(const BulkReader &) = delete;
     BulkReader &operator=(const BulkReader &) = delete;
 
+    // Runs the statement again with other values, from its first row.
+    void rerun(const Db::Binds &binds);
+
     bool next();
     bool isNull(int column) const;
     double number(int column) const; // Null reads as 0
@@ -62,8 +65,12 @@ public:
 
 private:
     struct Sqlite;
+    void bind(const Db::Binds &binds);
+
     std::unique_ptr<Sqlite> m_sqlite;
     QSqlQuery m_query;
+    QSqlDatabase m_db;
+    QString m_sql;
     QString m_what;
 };
 

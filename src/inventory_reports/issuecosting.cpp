@@ -4,6 +4,7 @@
 #include "inventory_reports/codekey.h"
 
 #include <QHash>
+#include <memory>
 
 #include "db/db.h"
 #include "stores/stockrecords.h"
@@ -29,33 +30,58 @@ int IssueCosting::costUpTo(const QDate &to)
 {
     if (m_progress)
         m_progress(statusText(), 1);
-    // Most lines of a period are uncosted at month end: the receipts' prices
-    // are read once, front to back, rather than looked up line by line. The
-    // first row of a GRR number and material is the one lines are drawn from
-    // (read last to first, so the first wins).
-    QHash<QString, double> priceOf;
-    {
-        BulkReader q(m_db,
-                     QStringLiteral("SELECT ferm_grrno, ferm_mat_code, ferm_amt_paid, ferm_qty_accepted, ferm_qty_recd "
-                                    "FROM matl_receipts ORDER BY rowid DESC"),
-                     {}, QStringLiteral("Reading the receipt prices"));
-        while (q.next())
-            priceOf.insert(codeKey(q.text(0), q.text(1)),
-                           StockRecords::receiptPrice(q.number(2), q.number(3), q.number(4)));
-    }
     // A line without a cost at all is as uncosted as one at 0; a line whose
     // receipt is missing keeps its cost.
-    QVector<Stamp> stamps;
+    struct Line
+    {
+        qint64 rowid;
+        double qty;
+        QString key;
+        QString grr, code;
+    };
+    QVector<Line> lines;
     {
         BulkReader q(m_db,
                      QStringLiteral("SELECT rowid, ferm_issued_qty, ferm_grrno, ferm_mat_code FROM mir_grrnos "
                                     "WHERE +ferm_issued_dt <= ? AND COALESCE(ferm_cost, 0) <= 0 ORDER BY rowid"),
                      {to.toString(Qt::ISODate)}, QStringLiteral("Reading the issue lines to cost"));
-        while (q.next()) {
-            const auto it = priceOf.constFind(codeKey(q.text(2), q.text(3)));
-            if (it != priceOf.constEnd())
-                stamps.push_back({q.integer(0), q.number(1) * *it});
+        while (q.next())
+            lines.push_back({q.integer(0), q.number(1), codeKey(q.text(2), q.text(3)), q.text(2), q.text(3)});
+    }
+    // The price of each line's receipt: the first row of its GRR number and
+    // material, the one lines are drawn from. At month end most lines of the
+    // period are uncosted and the receipts are read once, front to back (last
+    // to first, so the first row wins); a few stragglers are looked up.
+    QHash<QString, double> priceOf;
+    const QString pricesOf = QStringLiteral("SELECT ferm_grrno, ferm_mat_code, ferm_amt_paid, ferm_qty_accepted, ferm_qty_recd "
+                                            "FROM matl_receipts");
+    if (lines.size() > kLookupLimit) {
+        BulkReader q(m_db, pricesOf + QStringLiteral(" ORDER BY rowid DESC"), {},
+                     QStringLiteral("Reading the receipt prices"));
+        while (q.next())
+            priceOf.insert(codeKey(q.text(0), q.text(1)),
+                           StockRecords::receiptPrice(q.number(2), q.number(3), q.number(4)));
+    } else {
+        std::unique_ptr<BulkReader> q;
+        for (const Line &l : std::as_const(lines)) {
+            if (priceOf.contains(l.key))
+                continue;
+            const Db::Binds binds{l.grr, l.code};
+            if (q)
+                q->rerun(binds);
+            else
+                q = std::make_unique<BulkReader>(
+                    m_db, pricesOf + QStringLiteral(" WHERE ferm_grrno = ? AND ferm_mat_code = ? ORDER BY rowid LIMIT 1"),
+                    binds, QStringLiteral("Reading the receipt prices"));
+            if (q->next())
+                priceOf.insert(l.key, StockRecords::receiptPrice(q->number(2), q->number(3), q->number(4)));
         }
+    }
+    QVector<Stamp> stamps;
+    for (const Line &l : std::as_const(lines)) {
+        const auto it = priceOf.constFind(l.key);
+        if (it != priceOf.constEnd())
+            stamps.push_back({l.rowid, l.qty * *it});
     }
     return write(stamps, true);
 }

@@ -30,6 +30,9 @@ public:
     static QString statusText() { return QStringLiteral("Costing material issues"); }
 
 private:
+    // Up to this many lines, receipt prices are looked up line by line;
+    // beyond it, all receipts are read once.
+    static constexpr int kLookupLimit = 20000;
     struct Stamp
     {
         qint64 rowid;
