@@ -138,7 +138,8 @@ public:
     }
 
     // The text that names the row being saved: the first filled box in the
-    // screen's tab order.
+    // screen's tab order holding more than a figure (a code, a name, a number
+    // of a document), since hours or a quantity name nothing.
     QString firstFilledBox() const
     {
         for (QWidget *w = m_screen->nextInFocusChain(); w && w != m_screen; w = w->nextInFocusChain()) {
@@ -151,7 +152,9 @@ public:
             if (!box)
                 continue;
             const QString t = entryValue(w).simplified();
-            if (!t.isEmpty())
+            bool figure = false;
+            t.toDouble(&figure);
+            if (!t.isEmpty() && !figure)
                 return t.size() > 40 ? t.left(39) + QChar(0x2026) : t;
         }
         return {};
