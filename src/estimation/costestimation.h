@@ -1,0 +1,70 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "base/refusal.h"
+
+// The figures of a project's cost summary as the boxes hold them: plain
+// decimal texts, read back by their numeric value (empty reads as 0).
+struct CostFigures
+{
+    // Person hours and rates per category: engineering, QA, technical
+    // assistants, shopfloor.
+    QString engHours, qaHours, asstHours, laborHours;
+    QString engRate, qaRate, asstRate, laborRate;
+    QString ohPers;   // indirect personnel cost %
+    QString matlCost; // direct material cost
+    QString ohMatl;   // indirect material %
+    QString ohMgt;    // other overheads %
+    QString profit;   // profit %
+    QString totPrice; // total cost of the project after profit
+};
+
+// The totals the cost chain works out, each rounded to 2 decimals.
+struct CostChain
+{
+    QString ohPersAmt; // personnel cost with its indirect part
+    QString persCost;  // the same figure: total personnel cost
+    QString totMatlCost;
+    QString cost;      // before profit
+    QString projCost;  // after profit
+};
+
+// Project cost estimation: person cost from the effort estimate's hours and
+// the rates entered, overheads, the direct material cost of the material
+// list, profit and the project's total price, kept in est_summary.
+class CostEstimation
+{
+public:
+    explicit CostEstimation(const QSqlDatabase &db) : m_db(db) {}
+
+    QStringList customers() const;
+    QStringList projectsOf(const QString &customer) const;
+
+    // Hours times rate, not rounded: 12.5 h at 80.25 give "1003.125".
+    static QString amount(const QString &hours, const QString &rate);
+    // Each step is rounded to 2 decimals (halves to even) and the next step
+    // reads the rounded figure, as the boxes show it.
+    static CostChain chain(const QString &engAmt, const QString &qaAmt, const QString &laborAmt,
+                           const QString &asstAmt, const QString &ohPers, const QString &matlCost,
+                           const QString &ohMatl, const QString &ohMgt, const QString &profit);
+
+    // The project's stored row as box texts; every text empty when there is
+    // none (a column without value gives an empty text too).
+    CostFigures load(const QString &project, bool *found = nullptr) const;
+    // A rate or percentage below 0 (pasted) would price the project below
+    // its cost: the first such box is named, in the order of the screen.
+    static std::optional<Refusal> check(const CostFigures &f);
+    // Writes every figure (its numeric value) to the project's row, adding
+    // the row when there is none.
+    void save(const QString &project, const CostFigures &f) const;
+    // The direct material cost as the material list totals it.
+    void storeMaterialCost(const QString &project, double total) const;
+
+    static constexpr int entryLength = 8;
+
+private:
+    QSqlDatabase m_db;
+};

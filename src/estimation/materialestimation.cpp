@@ -1,0 +1,250 @@
+#include "estimation/materialestimation.h"
+
+#include "base/values.h"
+#include "db/bulkwriter.h"
+#include "db/db.h"
+#include "planning/bomexplosion.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kProducts = QStringLiteral(
+    "SELECT fvq_ep_product, fvq_ep_qty FROM est_products WHERE fvq_ep_proj_id = ? ORDER BY rowid");
+const QString kInsertLine = QStringLiteral(
+    "INSERT INTO matl_estimation (fvq_ep_proj_id, fmrp_product, fmrp_assly, fmrp_sub_assly, fmrp_sub_sub_assly, "
+    "fmrp_item_desc, fmrp_mat_code, fmrp_unit_qty, fmrp_tot_qty) VALUES (?,?,?,?,?,?,?,?,?)");
+
+// The newest receipt of each material that some line names, with its price
+// figures. Receipts without a date (opening balances) come after dated ones;
+// receipts of one date go by receipt number, the higher first, as the HML
+// report takes them.
+const QString kNewestReceipts = QStringLiteral(
+    "SELECT code, accepted, recd, amt FROM ("
+    " SELECT ferm_mat_code AS code, ferm_qty_accepted AS accepted, ferm_qty_recd AS recd, ferm_amt_paid AS amt,"
+    "  ROW_NUMBER() OVER (PARTITION BY ferm_mat_code"
+    "   ORDER BY ferm_recd_dt IS NULL, ferm_recd_dt DESC, ferm_grrno DESC) AS n"
+    " FROM matl_receipts WHERE ferm_mat_code IN (SELECT fmrp_mat_code FROM matl_estimation%1)"
+    ") WHERE n = 1");
+
+double price(const QVariant &accepted, const QVariant &recd, const QVariant &amt)
+{
+    if (amt.isNull())
+        return 0;
+    const double a = accepted.toDouble(), r = recd.toDouble();
+    const double q = a > 0 ? a : r;
+    return q > 0 ? Values::round2(amt.toDouble() / q) : 0;
+}
+
+struct Line
+{
+    QVariant assly, subAssly, subSubAssly, desc, code, unit;
+    double total = 0;
+};
+
+struct Key
+{
+    int product, s1, s2, s3, component;
+    bool operator==(const Key &o) const
+    {
+        return product == o.product && s1 == o.s1 && s2 == o.s2 && s3 == o.s3 && component == o.component;
+    }
+};
+size_t qHash(const Key &k, size_t seed = 0) { return qHashMulti(seed, k.product, k.s1, k.s2, k.s3, k.component); }
+
+} // namespace
+
+QStringList MaterialEstimation::allProducts() const
+{
+    return Db::column(m_db, QStringLiteral("SELECT fmrp_product FROM products ORDER BY rowid"), {},
+                      QStringLiteral("Reading the products"));
+}
+
+QVector<EstimateProduct> MaterialEstimation::products(const QString &project) const
+{
+    QVector<EstimateProduct> out;
+    QSqlQuery q = Db::exec(m_db, kProducts, {project}, QStringLiteral("Reading the products of the estimate"));
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toDouble()});
+    return out;
+}
+
+std::optional<Refusal> MaterialEstimation::checkProduct(const QString &qtyText)
+{
+    if (qtyText.trimmed().isEmpty())
+        return Refusal{blankQtyText(), QStringLiteral("txt_qty")};
+    if (Values::numericValue(qtyText) < 0)
+        return Refusal{negativeQtyText(), QStringLiteral("txt_qty")};
+    return std::nullopt;
+}
+
+std::optional<Refusal> MaterialEstimation::saveProduct(const QString &project, const QString &product,
+                                                       const QString &qtyText) const
+{
+    if (auto r = checkProduct(qtyText))
+        return r;
+    const QString doing = QStringLiteral("Saving the product of the estimate");
+    Transaction tx(m_db, doing);
+    Db::upsert(m_db, QStringLiteral("est_products"),
+               {{QStringLiteral("fvq_ep_proj_id"), project}, {QStringLiteral("fvq_ep_product"), product}},
+               {{QStringLiteral("fvq_ep_qty"), Values::numericValue(qtyText)}}, doing);
+    tx.commit();
+    return std::nullopt;
+}
+
+bool MaterialEstimation::removeProduct(const QString &project, const QString &product) const
+{
+    const QString doing = QStringLiteral("Deleting the product of the estimate");
+    Transaction tx(m_db, doing);
+    const QVariant rowid = Db::scalar(m_db,
+                                      QStringLiteral("SELECT rowid FROM est_products WHERE fvq_ep_proj_id = ? "
+                                                     "AND fvq_ep_product = ? ORDER BY rowid LIMIT 1"),
+                                      {project, product}, doing);
+    if (rowid.isNull())
+        return false;
+    Db::exec(m_db, QStringLiteral("DELETE FROM est_products WHERE rowid = ?"), {rowid}, doing);
+    tx.commit();
+    return true;
+}
+
+double MaterialEstimation::latestRate(const QSqlDatabase &db, const QString &code)
+{
+    const auto rows = Db::rows(db,
+                               QStringLiteral("SELECT ferm_qty_accepted, ferm_qty_recd, ferm_amt_paid FROM matl_receipts "
+                                              "WHERE ferm_mat_code = ? ORDER BY ferm_recd_dt IS NULL, "
+                                              "ferm_recd_dt DESC, ferm_grrno DESC LIMIT 1"),
+                               {code}, QStringLiteral("Reading the material's newest receipt"));
+    if (rows.isEmpty())
+        return 0;
+    return price(rows.first().value(0), rows.first().value(1), rows.first().value(2));
+}
+
+int MaterialEstimation::priceAll(const QSqlDatabase &db)
+{
+    const QString doing = QStringLiteral("Pricing the material lines");
+    QHash<QString, double> rates;
+    {
+        BulkReader q(db, kNewestReceipts.arg(QString()), {}, doing);
+        while (q.next())
+            rates.insert(BomExplosion::fold(q.text(0)), price(q.value(1), q.value(2), q.value(3)));
+    }
+    struct Change
+    {
+        qint64 rowid;
+        double rate;
+    };
+    QVector<Change> changes;
+    {
+        BulkReader q(db, QStringLiteral("SELECT rowid, fmrp_mat_code, fmrp_rate FROM matl_estimation"), {}, doing);
+        while (q.next()) {
+            const double rate = q.isNull(1) ? 0 : rates.value(BomExplosion::fold(q.text(1)), 0.0);
+            if (q.isNull(2) || q.number(2) != rate)
+                changes.push_back({q.integer(0), rate});
+        }
+    }
+    BulkWriter upd(db, QStringLiteral("UPDATE matl_estimation SET fmrp_rate = ? WHERE rowid = ?"), doing);
+    for (const Change &c : changes)
+        upd.number(c.rate).integer(c.rowid).row();
+    return int(changes.size());
+}
+
+std::optional<Refusal> MaterialEstimation::run(const QString &project, Result *result)
+{
+    const QVector<EstimateProduct> list = products(project);
+    if (list.isEmpty())
+        return Refusal{noProductsText(), QString()};
+    auto progress = [this](int count) {
+        if (m_progress)
+            m_progress(QString(), count);
+    };
+    Result res;
+    const QString doing = QStringLiteral("Estimating the project's material");
+    Transaction tx(m_db, doing);
+    const BomExplosion bills(m_db);
+
+    // Lines in the order first reached, one per product, path and item.
+    QVector<std::pair<QString, Line>> lines;
+    QHash<Key, int> index;
+    for (int p = 0; p < list.size(); ++p) {
+        const EstimateProduct &ep = list.at(p);
+        auto visit = [&](const BomExplosion::Visit &v) {
+            using R = BomExplosion::Reach;
+            const double total = Values::round2(v.total);
+            const Key k{p, v.s1, v.s2, v.s3, v.item->component};
+            const auto it = index.constFind(k);
+            if (it != index.constEnd()) {
+                lines[*it].second.total += total;
+                return;
+            }
+            Line l;
+            l.total = total;
+            switch (v.reach) {
+            case R::ProductItem: // the item's description stands in the sub-assembly column
+                l.subAssly = v.b->desc;
+                l.code = v.b->code;
+                break;
+            case R::AssemblyWithoutBill:
+                l.assly = v.b->desc;
+                l.unit = v.b->unit;
+                l.desc = v.b->desc;
+                break;
+            case R::FirstLevelItem:
+                l.assly = v.b->desc;
+                l.code = v.a1->code;
+                l.unit = v.a1->unit;
+                l.desc = v.a1->desc;
+                break;
+            case R::SecondWithoutBill:
+                l.assly = v.b->desc;
+                l.unit = v.a1->unit;
+                l.desc = v.a1->desc;
+                break;
+            case R::SecondLevelItem:
+                l.assly = v.b->desc;
+                l.code = v.a2->code;
+                l.unit = v.a2->unit;
+                l.subAssly = v.a1->desc;
+                l.desc = v.a2->desc;
+                break;
+            case R::ThirdWithoutBill:
+                l.assly = v.b->desc;
+                l.subAssly = v.a1->desc;
+                l.unit = v.a2->unit;
+                l.desc = v.a2->desc;
+                break;
+            case R::ThirdLevelItem:
+                l.assly = v.b->desc;
+                l.code = v.a3->code;
+                l.subAssly = v.a1->desc;
+                l.subSubAssly = v.a2->desc;
+                l.desc = v.a3->desc;
+                l.unit = v.a3->unit;
+                break;
+            }
+            index.insert(k, int(lines.size()));
+            lines.push_back({ep.product, l});
+        };
+        auto step = [&] {
+            ++res.steps;
+            if (PreparationSteps::due(res.steps))
+                progress(res.steps);
+        };
+        bills.explode(ep.product, ep.qty, visit, step);
+    }
+
+    Db::exec(m_db, QStringLiteral("DELETE FROM matl_estimation WHERE fvq_ep_proj_id = ?"), {project}, doing);
+    {
+        BulkWriter ins(m_db, kInsertLine, doing);
+        for (const auto &[product, l] : lines) {
+            ins.text(project).text(product).value(l.assly).value(l.subAssly).value(l.subSubAssly).value(l.desc);
+            ins.value(l.code).value(l.unit).number(Values::round2(l.total)).row();
+        }
+    }
+    res.lines = int(lines.size());
+    res.priced = priceAll(m_db);
+    tx.commit();
+    progress(res.steps);
+    if (result)
+        *result = res;
+    return std::nullopt;
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+#include "base/preparationprogress.h"
+#include "base/refusal.h"
+
+// A product of a project's material estimate (est_products).
+struct EstimateProduct
+{
+    QString product;
+    double qty = 0;
+};
+
+// Material estimation from the bills of materials: the products a project
+// will deliver, and the run that walks their bills (three levels of
+// sub-assemblies) into the project's material lines (matl_estimation), each
+// priced at the unit price of its material's newest receipt.
+//
+// One line per product, path and item, as the consolidation of requirements
+// keeps them: a path met again (the same material under two item numbers, a
+// sub-assembly used twice) adds its total to the line; items without a
+// material code are told apart by their description. A run replaces all of
+// the project's lines, those added by hand included, in one transaction.
+class MaterialEstimation
+{
+public:
+    struct Result
+    {
+        int lines = 0;  // lines written for the project
+        int priced = 0; // lines of every project whose rate was set
+        int steps = 0;  // bill rows handled
+    };
+
+    explicit MaterialEstimation(const QSqlDatabase &db) : m_db(db) {}
+
+    void setProgress(PreparationProgress progress) { m_progress = std::move(progress); }
+
+    QStringList allProducts() const;
+    QVector<EstimateProduct> products(const QString &project) const;
+
+    static std::optional<Refusal> checkProduct(const QString &qtyText);
+    // Checks, then sets the product's quantity (adding the product).
+    std::optional<Refusal> saveProduct(const QString &project, const QString &product, const QString &qtyText) const;
+    // False when the project has no such product.
+    bool removeProduct(const QString &project, const QString &product) const;
+
+    // Runs the estimate; refused when the project has no products.
+    std::optional<Refusal> run(const QString &project, Result *result = nullptr);
+
+    // Sets the rate of every line of every project from its material's
+    // newest receipt. Part of a run; runs in the caller's transaction.
+    static int priceAll(const QSqlDatabase &db);
+    // The unit price of the material's newest receipt (latest date, receipts
+    // without a date last, then the higher receipt number), to 2 decimals:
+    // the amount paid over the accepted quantity, or over the received
+    // quantity when nothing was accepted. 0 without a receipt, and when the
+    // newest receipt has neither quantity above 0 or no amount paid.
+    static double latestRate(const QSqlDatabase &db, const QString &code);
+
+    static QString blankQtyText() { return QStringLiteral("Quantity is blank"); }
+    static QString negativeQtyText() { return QStringLiteral("Quantity can not be below 0"); }
+    static QString noProductsText() { return QStringLiteral("No products are selected"); }
+    static QString deleteQuestion(const QString &product) { return QStringLiteral("Do you wish to delete :") + product; }
+    static constexpr int qtyLength = 2;
+
+private:
+    QSqlDatabase m_db;
+    PreparationProgress m_progress;
+};
