@@ -241,9 +241,7 @@ void BomScreen::save()
     e.matCode = Combo::chosen(cmb_mat_code);
     e.description = txt_mat_desc->toPlainText();
     if (const auto refusal = m_bills->save(e)) {
-        Messages::inform(refusal->message);
-        if (auto *w = findChild<QWidget *>(refusal->focus); w && !refusal->focus.isEmpty())
-            w->setFocus();
+        refuse(*refusal);
         return;
     }
     listBill();

@@ -263,14 +263,6 @@ void frm_cust_ord::listLines()
     LV_po_items->setRows(rows);
 }
 
-void frm_cust_ord::refuse(const Refusal &r)
-{
-    Messages::inform(r.message);
-    if (r.focus.isEmpty())
-        return;
-    if (auto *w = findChild<QWidget *>(r.focus))
-        w->setFocus();
-}
 
 void frm_cust_ord::saveHeader()
 {

@@ -59,7 +59,6 @@ private:
     void saveLine();
     void editLine(int row);
     void removeLine();
-    void refuse(const Refusal &r);
 
     std::unique_ptr<Projects> m_projects;
     QVector<ProjectLine> m_lines; // what the list shows, in store order

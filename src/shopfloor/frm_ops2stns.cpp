@@ -187,9 +187,7 @@ void frm_ops2stns::save()
     matlcancel->setEnabled(false);
     const OperationTimeEntry e = entry();
     if (const auto refusal = OperationTimes::check(e)) {
-        Messages::inform(refusal->message);
-        if (auto *w = findChild<QWidget *>(refusal->focus))
-            w->setFocus();
+        refuse(*refusal);
         return;
     }
     OperationTimes(mrp.cn).save(e);

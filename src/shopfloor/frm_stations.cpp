@@ -188,9 +188,7 @@ void frm_stations::save()
 {
     const WorkstationEntry e = entry();
     if (const auto refusal = Workstations::check(e)) {
-        Messages::inform(refusal->message);
-        if (auto *w = findChild<QWidget *>(refusal->focus))
-            w->setFocus();
+        refuse(*refusal);
         return;
     }
     Workstations(mrp.cn).save(m_editedName.isEmpty() ? e.name : m_editedName, e);

@@ -173,9 +173,7 @@ void frm_wrkfl::save()
     cmd_delete->setEnabled(false);
     const WorkflowEntry e = entry();
     if (const auto refusal = Workflow::check(e)) {
-        Messages::inform(refusal->message);
-        if (auto *w = findChild<QWidget *>(refusal->focus))
-            w->setFocus();
+        refuse(*refusal);
         return;
     }
     Workflow(mrp.cn).save(e);

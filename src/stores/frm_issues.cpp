@@ -293,12 +293,6 @@ IssueEntry frm_issues::entry() const
     return e;
 }
 
-void frm_issues::refuse(const QString &message, const QString &focus)
-{
-    Messages::inform(message);
-    if (auto *w = findChild<QWidget *>(focus))
-        w->setFocus();
-}
 
 void frm_issues::cmd_issue_matl_Click()
 {

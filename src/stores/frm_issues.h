@@ -60,7 +60,6 @@ private:
     void cmd_issue_matl_Click();
     void clearAvailability();
     IssueEntry entry() const;
-    void refuse(const QString &message, const QString &focus);
 
     std::unique_ptr<MaterialIssues> m_issues;
     QVector<AvailableReceipt> m_listed;

@@ -275,12 +275,6 @@ ReceiptEntry frm_mat_receipts::entry() const
     return e;
 }
 
-void frm_mat_receipts::refuse(const QString &message, const QString &focus)
-{
-    Messages::inform(message);
-    if (auto *w = findChild<QWidget *>(focus))
-        w->setFocus();
-}
 
 void frm_mat_receipts::cmd_save_item_Click()
 {

@@ -74,7 +74,6 @@ private:
     void LV_po_items_DblClick(const QStringList &texts);
     void cmd_del_item_Click();
     ReceiptEntry entry() const;
-    void refuse(const QString &message, const QString &focus);
 
     std::unique_ptr<PurchaseOrders> m_orders;
     std::unique_ptr<MaterialReceipts> m_receipts;

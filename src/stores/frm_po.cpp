@@ -246,12 +246,6 @@ void frm_po::cmb_mat_code_Click()
     }
 }
 
-void frm_po::refuse(const QString &message, const QString &focus)
-{
-    Messages::inform(message);
-    if (auto *w = findChild<QWidget *>(focus))
-        w->setFocus();
-}
 
 void frm_po::cmd_save_po_Click()
 {

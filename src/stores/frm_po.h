@@ -66,7 +66,6 @@ private:
     void cmd_del_item_Click();
     void clearAmounts();
     bool readOnlyRole() const;
-    void refuse(const QString &message, const QString &focus);
 
     std::unique_ptr<PurchaseOrders> m_orders;
     QButtonGroup *m_closedGroup = nullptr;

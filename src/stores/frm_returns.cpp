@@ -244,12 +244,6 @@ ReturnEntry frm_returns::entry() const
     return e;
 }
 
-void frm_returns::refuse(const QString &message, const QString &focus)
-{
-    Messages::inform(message);
-    if (auto *w = findChild<QWidget *>(focus))
-        w->setFocus();
-}
 
 void frm_returns::cmd_save_Click()
 {

@@ -54,7 +54,6 @@ private:
     void stockMoved();
     void cmd_save_Click();
     ReturnEntry entry() const;
-    void refuse(const QString &message, const QString &focus);
 
     std::unique_ptr<MaterialReturns> m_returns;
 };

@@ -301,6 +301,20 @@ void ScreenBase::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void ScreenBase::refuse(const Refusal &refusal)
+{
+    refuse(refusal.message, refusal.focus);
+}
+
+void ScreenBase::refuse(const QString &message, const QString &focus)
+{
+    Messages::inform(message);
+    if (focus.isEmpty())
+        return;
+    if (auto *w = findChild<QWidget *>(focus))
+        w->setFocus();
+}
+
 void ScreenBase::watchTyping()
 {
     Typing *t = m_typing.get();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/refusal.h"
 #include "db/mrpclass.h"
 #include "db/rep_class.h"
 
@@ -91,6 +92,11 @@ protected:
     // Opens the connection(s) and restores the remembered layout. Returns
     // false when the main store could not be opened (the program is ending).
     bool load(bool withReportStore = false);
+
+    // Shows why a save was refused (information icon) and puts the focus on
+    // the control it names, if any.
+    void refuse(const Refusal &refusal);
+    void refuse(const QString &message, const QString &focus = QString());
 
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
