@@ -155,6 +155,7 @@ private slots:
     void stockAndOrderFigures();
     void totalsRoundHalvesToEven();
     void closedEntriesAndOtherProjectsAreLeftOut();
+    void failedRunKeepsThePreviousRows_data();
     void failedRunKeepsThePreviousRows();
     void progressIsReported();
     void reportLayoutsRunTheConsolidationFirst();
@@ -385,25 +386,36 @@ void tst_mrp::closedEntriesAndOtherProjectsAreLeftOut()
     QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|19.5|-|-|-|-"}));
 }
 
+void tst_mrp::failedRunKeepsThePreviousRows_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("first table written") << "rep_mrp";
+    QTest::newRow("last table written") << "rep_mrp_bn";
+}
+
 void tst_mrp::failedRunKeepsThePreviousRows()
 {
+    QFETCH(QString, table);
     TestFolder tf;
     Firm f{tf};
     workedExample(f);
     f.receipt("G1", QString(), "M", 3, 3);
     consolidate(tf);
     const QStringList req = requirements(tf), st = stock(tf), bn = bottlenecks(tf);
-    // The plan changes, and the last table's write fails (a full disk, say)
-    // after the first two are refilled.
+    const QStringList indexes = rows(tf.rdb(), "SELECT name, sql FROM sqlite_master WHERE type='index' ORDER BY name");
+    // The plan changes, and a write fails (a full disk, say) part-way.
     tf.exec("UPDATE co_items SET ferm_item_qty = 9");
-    QSqlQuery(tf.rdb()).exec("CREATE TRIGGER fail_bn BEFORE INSERT ON rep_mrp_bn BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    QSqlQuery(tf.rdb()).exec(QStringLiteral("CREATE TRIGGER fail_run BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(table));
     QVERIFY_THROWS_EXCEPTION(DbError, consolidate(tf));
     QCOMPARE(requirements(tf), req);
     QCOMPARE(stock(tf), st);
     QCOMPARE(bottlenecks(tf), bn);
-    QSqlQuery(tf.rdb()).exec("DROP TRIGGER fail_bn");
+    QSqlQuery(tf.rdb()).exec("DROP TRIGGER fail_run");
+    QCOMPARE(rows(tf.rdb(), "SELECT name, sql FROM sqlite_master WHERE type='index' ORDER BY name"), indexes);
     consolidate(tf);
     QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|58.5|3|-|-|-"}));
+    // The scratch tables keep their indexes run after run.
+    QCOMPARE(rows(tf.rdb(), "SELECT name, sql FROM sqlite_master WHERE type='index' ORDER BY name"), indexes);
 }
 
 void tst_mrp::progressIsReported()
