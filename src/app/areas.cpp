@@ -1,6 +1,8 @@
 #include "app/areas.h"
 
 #include "admin/adminscreens.h"
+#include "estimation/estimationscreens.h"
+#include "importing/importingscreens.h"
 #include "inventory_reports/reportscreens.h"
 #include "planning/planningscreens.h"
 #include "shopfloor/shopfloorscreens.h"
@@ -17,5 +19,7 @@ void registerAreas()
     registerPurchasingScreens();
     registerInventoryReportScreens();
     registerPlanningScreens();
+    registerEstimationScreens();
     registerShopfloorScreens();
+    registerImportingScreens();
 }

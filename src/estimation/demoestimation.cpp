@@ -1,9 +1,9 @@
 #include "estimation/demoestimation.h"
 
+#include "estimation/effortestimation.h"
 #include "setup/demorows.h"
 #include "base/values.h"
 
-#include <QHash>
 #include <iterator>
 #include <utility>
 
@@ -66,24 +66,18 @@ void fill(const QSqlDatabase &db)
     for (const CatalogueRow &c : kCatalogue)
         put(db, "tvqep_task_master", Row()("fvq_ep_prjtype", c.type)("fvq_ep_phase", c.phase)("fvq_ep_task", c.task));
 
-    // Effort estimate: each entry's expected hours are the three-point
-    // average, and the project's summary holds their sums per person type.
-    QHash<QString, double> hoursOf;
+    // Effort estimate, entered as on the estimate screen, so each entry's
+    // expected hours and the project's hours per person type in est_summary
+    // are what the screen itself would have written.
+    EffortEstimation effort(db);
     for (const Effort &e : kEfforts) {
-        const double expected = Values::round2((e.optimistic + 4 * e.mostLikely + e.pessimistic) / 6);
-        hoursOf[QString::fromUtf8(e.person)] += expected;
-        put(db, "tvqep_task_values", Row()("fvq_ep_project_id", "GSM-HP-01")("fvq_ep_task_module", e.module)
-                                          ("fvq_ep_phase_name", e.stage)("fvq_ep_task_name", e.operation)
-                                          ("fvq_ep_pers_cat", e.person)("fvq_ep_optimistic", e.optimistic)
-                                          ("fvq_ep_mostlikely", e.mostLikely)("fvq_ep_pessimistic", e.pessimistic)
-                                          ("fvq_ep_average", expected));
+        const auto refused = effort.save({QStringLiteral("GSM-HP-01"), QString::fromUtf8(e.module),
+                                          QString::fromUtf8(e.stage), QString::fromUtf8(e.operation),
+                                          QString::fromUtf8(e.person), Values::plainNumber(e.optimistic),
+                                          Values::plainNumber(e.mostLikely), Values::plainNumber(e.pessimistic)});
+        if (refused)
+            throw DbError(DemoRows::what(), refused->message);
     }
-    put(db, "est_summary",
-        Row()("fvq_ep_project_id", "GSM-HP-01")
-             ("fvq_ep_engr", Values::round2(hoursOf.value(QStringLiteral("Engineering Staff"))))
-             ("fvq_ep_qa", Values::round2(hoursOf.value(QStringLiteral("QA Staff"))))
-             ("fvq_ep_labor", Values::round2(hoursOf.value(QStringLiteral("Shopfloor Staff"))))
-             ("fvq_ep_asst", Values::round2(hoursOf.value(QStringLiteral("Technical Assistant")))));
 }
 
 } // namespace DemoEstimation
