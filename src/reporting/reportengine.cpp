@@ -1,4 +1,5 @@
 #include "reporting/reportengine.h"
+#include "reporting/reportnumber.h"
 
 #include "db/db.h"
 #include "base/session.h"
@@ -57,26 +58,6 @@ int decimalsOf(const QString &f)
     for (int i = dot + 1; i < f.size() && f.at(i) == QLatin1Char('0'); ++i)
         ++n;
     return n;
-}
-
-bool toNumber(const QVariant &v, double *out)
-{
-    if (!v.isValid() || v.isNull())
-        return false;
-    switch (v.typeId()) {
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
-    case QMetaType::UInt: case QMetaType::ULongLong:
-        *out = v.toDouble();
-        return true;
-    default: {
-        const QString s = v.toString().trimmed();
-        if (s.isEmpty())
-            return false;
-        bool ok = false;
-        *out = s.toDouble(&ok);
-        return ok;
-    }
-    }
 }
 
 // Halves go to the even neighbour, as everywhere in the stores.
@@ -204,7 +185,7 @@ QString ReportEngine::formatValue(const QVariant &value, const QString &format)
     }
     if (isNumberFormat(format)) {
         double v = 0;
-        if (!toNumber(value, &v))
+        if (!reportNumber(value, &v))
             return value.toString();
         const bool percent = format.endsWith(QLatin1Char('%'));
         if (percent)
@@ -246,7 +227,7 @@ QString ReportEngine::exportValue(const QVariant &value, const QString &format)
     }
     if (isNumberFormat(format)) {
         double v = 0;
-        if (!toNumber(value, &v))
+        if (!reportNumber(value, &v))
             return value.toString();
         QString s = QString::number(roundHalfEven(v, decimalsOf(format)), 'f', decimalsOf(format));
         if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QRegularExpression(QStringLiteral("[0.]"))).isEmpty())
@@ -267,7 +248,7 @@ QString ReportEngine::paramText(const QVariant &value, const ReportLayout &layou
         return formatValue(value, QStringLiteral("date"));
     if (p && p->kind == ReportParameter::Kind::Number) {
         double v = 0;
-        return toNumber(value, &v) ? Values::plainNumber(v) : value.toString();
+        return reportNumber(value, &v) ? Values::plainNumber(v) : value.toString();
     }
     return formatValue(value, QString());
 }
@@ -621,7 +602,7 @@ bool ReportEngine::readSection(const QSqlDatabase &db, const ReportLayout &layou
             b.cells << formatValue(v, col.format);
             double x = 0;
             for (Acc &a : acc) {
-                if (col.total == ReportColumn::Total::Sum && toNumber(v, &x))
+                if (col.total == ReportColumn::Total::Sum && reportNumber(v, &x))
                     a.sum[c] += x;
                 if (col.total == ReportColumn::Total::Count && !v.isNull() && !v.toString().isEmpty())
                     a.count[c] += 1;
@@ -635,7 +616,7 @@ bool ReportEngine::readSection(const QSqlDatabase &db, const ReportLayout &layou
             const ReportColumn *lc = layout.column(layout.chart.labelField);
             const QString label = formatValue(q.value(chartLabel), lc ? lc->format : QString());
             double x = 0;
-            toNumber(q.value(chartValue), &x);
+            reportNumber(q.value(chartValue), &x);
             auto it = barIndex.find(label);
             if (it == barIndex.end()) {
                 barIndex.insert(label, bars.size());
