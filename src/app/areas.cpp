@@ -2,7 +2,6 @@
 
 #include "admin/adminscreens.h"
 #include "estimation/estimationscreens.h"
-#include "importing/importingscreens.h"
 #include "inventory_reports/reportscreens.h"
 #include "planning/planningscreens.h"
 #include "shopfloor/shopfloorscreens.h"
@@ -21,5 +20,4 @@ void registerAreas()
     registerPlanningScreens();
     registerEstimationScreens();
     registerShopfloorScreens();
-    registerImportingScreens();
 }
