@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   libqt6opengl6-dev libgl-dev
-  libsodium-dev libxlsxwriter-dev libsqlite3-dev
+  libsodium-dev libxlsxwriter-dev libsqlite3-dev libzip-dev
   sqlite3 poppler-utils
   xvfb xauth fonts-dejavu-core locales
 )

@@ -2,6 +2,7 @@
 
 #include "admin/adminscreens.h"
 #include "estimation/estimationscreens.h"
+#include "importing/importingscreens.h"
 #include "inventory_reports/reportscreens.h"
 #include "planning/planningscreens.h"
 #include "shopfloor/shopfloorscreens.h"
@@ -20,4 +21,5 @@ void registerAreas()
     registerPlanningScreens();
     registerEstimationScreens();
     registerShopfloorScreens();
+    registerImportingScreens();
 }

@@ -65,5 +65,6 @@ int stockValuation(const QStringList &args);
 int costIssues(const QStringList &args);
 int ledger(const QStringList &args);
 int mrp(const QStringList &args);
+int import(const QStringList &args);
 
 } // namespace Cli

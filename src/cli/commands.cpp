@@ -44,6 +44,13 @@ const QList<Command> &commands()
          "      (costs the issues up to the to-date, then writes the priced stores ledger)\n",
          ledger},
         {"mrp", "  quellora-cli mrp DIR\n      (runs the consolidation of material requirements into tarvreps.mdb)\n", mrp},
+        {"import",
+         "  quellora-cli import DIR KIND FILE [--dry-run] [--create-lookups]\n"
+         "  quellora-cli import DIR KIND --template FILE.csv\n"
+         "      (KIND: materials, vendors, opening-stock, bills, subassembly-bills; FILE a CSV\n"
+         "       with a header row, commas or semicolons, or an XLSX workbook's first sheet;\n"
+         "       a file with any bad row imports nothing and every problem is listed)\n",
+         import},
     };
     return list;
 }

@@ -1,0 +1,103 @@
+#pragma once
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+#include "importing/importfile.h"
+
+// Brings a firm's existing lists into the store: materials, vendors, opening
+// stock, product bills and sub-assembly bills, from a file whose header row
+// names the columns. Every row passes the checks the screens make; a file
+// with any bad row writes nothing and every problem is listed, a good file
+// is written in one transaction. Rows that match what is stored are left
+// alone, so importing the same file again changes nothing.
+class Importer
+{
+public:
+    enum class Kind { Materials, Vendors, OpeningStock, Bills, SubAssemblyBills };
+    static QList<Kind> kinds();
+    // "materials", "vendors", "opening-stock", "bills", "subassembly-bills"
+    static QString kindName(Kind kind);
+    static std::optional<Kind> kindNamed(const QString &name);
+    // What the import window offers: "Materials", "Opening stock", ...
+    static QString kindCaption(Kind kind);
+
+    struct Column
+    {
+        QString name;        // as the template writes it: "Material Code"
+        bool required = false;
+        QStringList aliases; // other headings meaning the same (the screens' captions)
+    };
+    static QVector<Column> columns(Kind kind);
+    // The header row of a CSV template of the kind.
+    static QByteArray templateCsv(Kind kind);
+
+    // Where the kind's columns are in a file: the header is the first row,
+    // among the first few, that names every required column (a report saved
+    // as a workbook starts with its titles).
+    struct Mapping
+    {
+        int headerIndex = -1;     // index into the file's rows; -1: no header found
+        QVector<int> cellOf;      // per column of the kind: its cell index, -1 when absent
+        QStringList missing;      // required columns the best candidate row lacks
+        QStringList ignored;      // headings of the file no column of the kind takes
+    };
+    static Mapping map(const ImportFile &file, Kind kind);
+
+    struct Problem
+    {
+        int row = 0;    // the file's row number; 0: the file as a whole
+        QString column; // the column's name; empty: the row as a whole
+        QString message;
+        QString text() const;
+    };
+
+    struct Options
+    {
+        bool dryRun = false;        // check only, write nothing
+        bool createLookups = false; // add units and categories the store lacks
+    };
+
+    struct Result
+    {
+        QVector<Problem> problems;
+        int rows = 0;      // data rows read
+        int added = 0;
+        int changed = 0;
+        int unchanged = 0;
+        QStringList createdUnits;
+        QStringList createdCategories;
+        QStringList ignoredColumns;
+        bool written = false; // committed to the store
+        QString summary() const;
+    };
+
+    // Where a long file is: a status text, rows done, rows in all.
+    using Progress = std::function<void(const QString &status, int done, int total)>;
+
+    Importer(const QSqlDatabase &db, Kind kind) : m_db(db), m_kind(kind) {}
+
+    // Checks every row and, when all are good and this is no dry run, writes
+    // them in one transaction. A store error is thrown (DbError) and leaves
+    // the store as it was.
+    Result run(const ImportFile &file, const Options &options, const Progress &progress = {}) const;
+
+    // A figure of the file: blanks give 0; '.' is the decimal point, and in a
+    // file written with decimal commas ',' as well. Nothing when the text is
+    // no plain decimal number ("12abc", "1.2.3", "1,250" in a comma file).
+    static std::optional<double> figure(const QString &text, bool decimalComma);
+
+private:
+    struct Context;
+    void materials(Context &c) const;
+    void vendors(Context &c) const;
+    void openingStock(Context &c) const;
+    void bills(Context &c) const;
+
+    QSqlDatabase m_db;
+    Kind m_kind;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Hands the import window to the screen catalogue.
+void registerImportingScreens();

@@ -1,0 +1,450 @@
+#include "importing/importer.h"
+#include "base/values.h"
+#include "stores/stockrecords.h"
+#include "support/commalocale.h"
+#include "support/stockinvariant.h"
+#include "support/testfolder.h"
+
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <xlsxwriter.h>
+
+#include <memory>
+
+namespace {
+
+// The store's rows of a table, in store order, as one text: what "changes
+// nothing" is measured by.
+QString dump(TestFolder &tf, const QString &table)
+{
+    QStringList out;
+    for (const QSqlRecord &r : Db::rows(tf.db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table))) {
+        QStringList cells;
+        for (int i = 0; i < r.count(); ++i)
+            cells << r.value(i).toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+QStringList texts(const Importer::Result &r)
+{
+    QStringList out;
+    for (const Importer::Problem &p : r.problems)
+        out << p.text();
+    return out;
+}
+
+} // namespace
+
+class TestImporter : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> tf;
+
+    Importer::Result import(Importer::Kind kind, const QByteArray &csv, Importer::Options o = {})
+    {
+        ImportFile f;
+        f.readCsv(csv);
+        return Importer(tf->db(), kind).run(f, o);
+    }
+
+    // What every case starts from: two units, a category, a product with a
+    // sub-assembly, and two materials, one with stock.
+    void fixture()
+    {
+        tf->exec(QStringLiteral("INSERT INTO units_matl (feru_units) VALUES ('Nos'), ('Kg')"));
+        tf->exec(QStringLiteral("INSERT INTO matl_category (ferm_cats) VALUES ('Fasteners')"));
+        tf->exec(QStringLiteral("INSERT INTO products (fmrp_product) VALUES ('PUMP'), ('VALVE')"));
+        tf->exec(QStringLiteral("INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl, "
+                                "ferm_ord_qty, ferm_safe_stk, ferm_category, ferm_ved, ferm_iil) VALUES "
+                                "('BOLT', 'Hex bolt M8', 'Nos', 10, 100, 5, 'Fasteners', 'Not a Spare Part', 'Local'), "
+                                "('PLATE', 'Steel plate', 'Kg', 0, 0, 0, '', 'Not a Spare Part', 'Local')"));
+        tf->exec(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_balance_qty, ferm_qty_accepted, "
+                                "ferm_qty_recd, ferm_amt_paid) VALUES ('G1', 'BOLT', 40, 40, 40, 80)"));
+        tf->exec(QStringLiteral("INSERT INTO fmrp_bom (fmrp_product, fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, "
+                                "fmrp_nature) VALUES ('PUMP', '1', ' ', 'Impeller set', 1, 'Made Inhouse')"));
+    }
+
+    static QString tableOf(Importer::Kind kind)
+    {
+        switch (kind) {
+        case Importer::Kind::Materials: return QStringLiteral("master_matl");
+        case Importer::Kind::Vendors: return QStringLiteral("pbook");
+        case Importer::Kind::OpeningStock: return QStringLiteral("matl_receipts");
+        case Importer::Kind::Bills: return QStringLiteral("fmrp_bom");
+        case Importer::Kind::SubAssemblyBills: return QStringLiteral("fmrp_bom_assly");
+        }
+        return QString();
+    }
+
+private slots:
+    void init()
+    {
+        tf = std::make_unique<TestFolder>();
+        fixture();
+    }
+    void cleanup()
+    {
+        if (tf)
+            VERIFY_STOCK_INVARIANT(tf->db());
+        tf.reset();
+    }
+
+    // A good file of each kind lands as the screens would have saved it, and
+    // the same file again changes nothing at all.
+    void eachKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("materials")
+            << int(Importer::Kind::Materials)
+            << QByteArray("material code,DESCRIPTION,Unit,Category,Reorder Level,Spares Class\r\n"
+                          "NUT,Hex nut M8,nos,fasteners,25.5,vital spare part\r\n"
+                          "BOLT,Hex bolt M8 zinc,Nos,,,\r\n"
+                          "PLATE,Steel plate,Kg,,,\r\n")
+            << "3 row(s): 1 added, 1 changed, 1 unchanged"
+            // The unit and category take the lists' spelling; a blank cell keeps what the material held.
+            << "SELECT group_concat(ferm_mat_code||'/'||ferm_matl_desc||'/'||ferm_units||'/'||ferm_reord_lvl||'/'||"
+               "ferm_category||'/'||ferm_ved, ';') FROM (SELECT * FROM master_matl ORDER BY ferm_mat_code)"
+            << "BOLT/Hex bolt M8 zinc/Nos/10.0/Fasteners/Not a Spare Part;NUT/Hex nut M8/Nos/25.5/Fasteners/Vital spare Part;"
+               "PLATE/Steel plate/Kg/0.0//Not a Spare Part";
+        QTest::newRow("vendors")
+            << int(Importer::Kind::Vendors)
+            << QByteArray("Vendor Name,Address,City,Phone\n acme tools ,12 Mill Road,Pune,020-555\nBolt House,,Mumbai,\n")
+            << "2 row(s): 2 added, 0 changed, 0 unchanged"
+            << "SELECT group_concat(fvq_pb_name||'/'||fvq_pb_Ad1||'/'||fvq_pb_City||'/'||fvq_pb_home_no, ';') FROM "
+               "(SELECT * FROM pbook ORDER BY fvq_pb_name)"
+            << "ACME TOOLS/12 Mill Road/Pune/020-555;BOLT HOUSE//Mumbai/";
+        QTest::newRow("opening stock")
+            << int(Importer::Kind::OpeningStock)
+            << QByteArray("Material Code,Quantity,Value,Location\nplate,12.5,250,Rack 4\n")
+            << "1 row(s): 1 added, 0 changed, 0 unchanged"
+            << "SELECT ferm_grrno||'/'||ferm_mat_code||'/'||ferm_balance_qty||'/'||ferm_qty_accepted||'/'||ferm_qty_recd||'/'||"
+               "ferm_amt_paid||'/'||ferm_location FROM matl_receipts WHERE ferm_mat_code='PLATE'"
+            << "Opening Balance/PLATE/12.5/12.5/12.5/250.0/Rack 4";
+        QTest::newRow("product bills")
+            << int(Importer::Kind::Bills)
+            << QByteArray("Product,Item No,Material Code,Description,Quantity,Nature\n"
+                          "pump,2,bolt,ignored for a material,8,bought-out\n"
+                          "PUMP,3,,Casing machining,1,Sub-contracted\n"
+                          "VALVE,1,,Impeller set,2,Made Inhouse\n")
+            << "3 row(s): 3 added, 0 changed, 0 unchanged"
+            << "SELECT group_concat(fmrp_product||'/'||fmrp_itemno||'/'||fmrp_matcode||'/'||fmrp_item_desc||'/'||fmrp_qty||'/'||"
+               "fmrp_nature, ';') FROM (SELECT * FROM fmrp_bom WHERE fmrp_itemno<>'1' OR fmrp_product='VALVE' ORDER BY rowid)"
+            << "PUMP/2/BOLT/Hex bolt M8/8.0/Bought-out;PUMP/3/ /Casing machining/1.0/Sub-contracted;"
+               "VALVE/1/ /Impeller set/2.0/Made Inhouse";
+        QTest::newRow("sub-assembly bills")
+            << int(Importer::Kind::SubAssemblyBills)
+            << QByteArray("Sub Assembly,Item No,Material Code,Description,Quantity,Nature\n"
+                          "impeller set,1,PLATE,,0.75,Bought-out\n"
+                          "Impeller set,2,,Hub,1,Made Inhouse\n"
+                          "HUB,1,BOLT,,4,Bought-out\n")
+            << "3 row(s): 3 added, 0 changed, 0 unchanged"
+            << "SELECT group_concat(fmrp_assly||'/'||fmrp_itemno||'/'||fmrp_matcode||'/'||fmrp_item_desc||'/'||fmrp_qty, ';') "
+               "FROM (SELECT * FROM fmrp_bom_assly ORDER BY rowid)"
+            << "Impeller set/1/PLATE/Steel plate/0.75;Impeller set/2/ /Hub/1.0;Hub/1/BOLT/Hex bolt M8/4.0";
+    }
+    void eachKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, summary);
+        QFETCH(QString, query);
+        QFETCH(QString, stored);
+        const auto k = Importer::Kind(kind);
+        const Importer::Result first = import(k, csv);
+        QCOMPARE(texts(first), QStringList());
+        QVERIFY(first.written);
+        QCOMPARE(first.summary(), summary);
+        QCOMPARE(tf->scalar(query).toString(), stored);
+
+        const QString after = dump(*tf, tableOf(k));
+        const Importer::Result second = import(k, csv);
+        QCOMPARE(texts(second), QStringList());
+        QCOMPARE(second.added + second.changed, 0);
+        QCOMPARE(second.unchanged, second.rows);
+        QCOMPARE(dump(*tf, tableOf(k)), after);
+    }
+
+    // One bad row among good ones: nothing is written and every problem of
+    // every row is listed with its row number and column, not just the first.
+    void badRowsImportNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("materials")
+            << int(Importer::Kind::Materials)
+            << QByteArray("Material Code,Description,Unit,Category,Reorder Level,Safety Stock\n"
+                          "NUT,Hex nut,Nos,,,\n"
+                          "WASHER,Washer,Box,Sundries,-2,abc\n"
+                          "ABCDEFGHIJKLMNOPQRSTU,Too long,Nos,,,\n"
+                          ",No code,Nos,,,\n"
+                          "nut,Again,Nos,,,\n"
+                          "GASKET,,,,,\n"
+                          "SCREW,Screw,Nos,,,\n")
+            << QStringList{"Row 3, Unit: Unit \"Box\" does not exist: add it on \"Maintain Material Units\", or let the import create it",
+                           "Row 3, Category: Category \"Sundries\" does not exist: add it on \"Maintain Material Categories\", or let the import create it",
+                           "Row 3, Safety Stock: \"abc\" is not a number",
+                           "Row 3, Reorder Level: Re-Order Level Stock can not be less than zero",
+                           "Row 4, Material Code: Material Code can not be more than 20 characters",
+                           "Row 5, Material Code: Material Code is balnk",
+                           "Row 6, Material Code: Material Code nut is also on row 2",
+                           "Row 7, Unit: Material Units is balnk",
+                           "Row 7, Description: Material Description is balnk"};
+        QTest::newRow("vendors")
+            << int(Importer::Kind::Vendors)
+            << QByteArray("Vendor Name,Zip\nAcme,411001\nAdd New,1\n" + QByteArray(51, 'V') + ",1\nBeta,12345678901\nACME,2\n")
+            << QStringList{"Row 3, Vendor Name: Please type the name of the vendor in place of \"Add New\"",
+                           "Row 4, Vendor Name: Name should be less than 50 characters",
+                           "Row 5, Zip: Zip can not be more than 10 characters",
+                           "Row 6, Vendor Name: Vendor ACME is also on row 2"};
+        QTest::newRow("opening stock")
+            << int(Importer::Kind::OpeningStock)
+            << QByteArray("Material Code,Quantity,Value\nPLATE,5,50\nBOLT,3,9\nGHOST,1,1\nNUT2,,\n,1,1\n")
+            << QStringList{"Row 3, Material Code: Material BOLT already has receipts: its opening stock can not be entered",
+                           "Row 4, Material Code: Material GHOST is not in the material master",
+                           "Row 5, Material Code: Material NUT2 is not in the material master",
+                           "Row 6, Material Code: Material Code is balnk"};
+        QTest::newRow("opening stock figures")
+            << int(Importer::Kind::OpeningStock)
+            << QByteArray("Material Code,Quantity,Value\nBOLT,,\nPLATE,-4,10\n")
+            << QStringList{"Row 2, Quantity: Opening Balance Quantity is blank",
+                           "Row 3, Quantity: Opening Balance Quantity can not be less than zero"};
+        QTest::newRow("bills")
+            << int(Importer::Kind::Bills)
+            << QByteArray("Product,Item No,Material Code,Description,Quantity,Nature\n"
+                          "PUMP,2,BOLT,,4,Bought-out\n"
+                          "PUMP,3,,,1,Sub-contracted\n"
+                          "PUMP,4,,Hub,0,Made Inhouse\n"
+                          "GEARBOX,1,BOLT,,1,Bought-out\n"
+                          "PUMP,5,NOPE,,1,Bought-out\n"
+                          "PUMP,6,,Paint,1,Painted\n"
+                          "PUMP,1234567,,Hub,1,Made Inhouse\n"
+                          "PUMP,2,PLATE,,1,Bought-out\n")
+            << QStringList{"Row 3, Description: Material Description can not be blank",
+                           "Row 4, Quantity: Item Quantity should be greater than zero",
+                           "Row 5, Product: Product GEARBOX is not in \"Maintain Products\"",
+                           "Row 6, Material Code: Material NOPE is not in the material master",
+                           "Row 7, Nature: Nature \"Painted\" is not one of: Bought-out, Made Inhouse, Sub-contracted",
+                           "Row 8, Item No: Item No can not be more than 6 characters",
+                           "Row 9, Item No: Item 2 of PUMP is also on row 2"};
+    }
+    void badRowsImportNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, problems);
+        const auto k = Importer::Kind(kind);
+        const QString before = dump(*tf, tableOf(k));
+        const QString units = dump(*tf, QStringLiteral("units_matl"));
+        const Importer::Result r = import(k, csv);
+        QCOMPARE(texts(r), problems);
+        QVERIFY(!r.written);
+        QCOMPARE(dump(*tf, tableOf(k)), before);
+        QCOMPARE(dump(*tf, QStringLiteral("units_matl")), units);
+    }
+
+    // A dry run of a good file lists nothing and writes nothing.
+    void dryRunWritesNothing()
+    {
+        const QString before = dump(*tf, QStringLiteral("fmrp_bom"));
+        Importer::Options o;
+        o.dryRun = true;
+        const Importer::Result r = import(Importer::Kind::Bills,
+                                          "Product,Item No,Material Code,Quantity,Nature\nPUMP,9,BOLT,2,Bought-out\n", o);
+        QCOMPARE(texts(r), QStringList());
+        QCOMPARE(r.added, 1);
+        QVERIFY(!r.written);
+        QCOMPARE(dump(*tf, QStringLiteral("fmrp_bom")), before);
+    }
+
+    // Units and categories the store lacks are added once each, when asked.
+    void createsLookupsOnRequest()
+    {
+        Importer::Options o;
+        o.createLookups = true;
+        const Importer::Result r = import(Importer::Kind::Materials,
+                                          "Material Code,Description,Unit,Category\nA,a,Box,Sundries\nB,b,box,SUNDRIES\n", o);
+        QCOMPARE(texts(r), QStringList());
+        QCOMPARE(r.createdUnits, QStringList{"Box"});
+        QCOMPARE(tf->scalar(QStringLiteral("SELECT count(*) FROM units_matl WHERE feru_units='Box'")).toInt(), 1);
+        QCOMPARE(tf->scalar(QStringLiteral("SELECT count(*) FROM matl_category")).toInt(), 2);
+        QCOMPARE(tf->scalar(QStringLiteral("SELECT ferm_units||ferm_category FROM master_matl WHERE ferm_mat_code='B'")).toString(),
+                 QStringLiteral("BoxSundries"));
+    }
+
+    // A file saved on a decimal-comma desktop: semicolons between fields and
+    // commas in the figures. Read the same under any locale of the program.
+    void semicolonsAndDecimalCommas()
+    {
+        CommaLocale german;
+        const Importer::Result m = import(Importer::Kind::Materials,
+                                          "Material Code;Description;Unit;Reorder Level;Order Quantity\n"
+                                          "NUT;\"Nut; hex, M8\";Nos;12,5;1000\n");
+        QCOMPARE(texts(m), QStringList());
+        QCOMPARE(tf->scalar(QStringLiteral("SELECT ferm_matl_desc FROM master_matl WHERE ferm_mat_code='NUT'")).toString(),
+                 QStringLiteral("Nut; hex, M8"));
+        QCOMPARE(tf->scalar(QStringLiteral("SELECT ferm_reord_lvl FROM master_matl WHERE ferm_mat_code='NUT'")).toDouble(), 12.5);
+        QCOMPARE(tf->scalar(QStringLiteral("SELECT ferm_ord_qty FROM master_matl WHERE ferm_mat_code='NUT'")).toDouble(), 1000.0);
+        const Importer::Result o = import(Importer::Kind::OpeningStock, "Material Code;Quantity;Value\nNUT;3,75;1234,5\n");
+        QCOMPARE(texts(o), QStringList());
+        QCOMPARE(tf->scalar(QStringLiteral("SELECT ferm_balance_qty FROM matl_receipts WHERE ferm_mat_code='NUT'")).toDouble(), 3.75);
+        QCOMPARE(tf->scalar(QStringLiteral("SELECT ferm_amt_paid FROM matl_receipts WHERE ferm_mat_code='NUT'")).toDouble(), 1234.5);
+    }
+
+    void figures_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("decimalComma");
+        QTest::addColumn<QString>("value"); // empty: not a number
+        QTest::newRow("blank is 0") << " " << false << "0";
+        QTest::newRow("point") << "12.5" << false << "12.5";
+        QTest::newRow("comma in a semicolon file") << "12,5" << true << "12.5";
+        // In a comma file "1,250" is a thousands mark or a slip: never 1.25.
+        QTest::newRow("comma in a comma file") << "1,250" << false << "";
+        QTest::newRow("both marks") << "1.250,5" << true << "";
+        QTest::newRow("trailing letters") << "12abc" << false << "";
+        QTest::newRow("negative") << "-3" << false << "-3";
+    }
+    void figures()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, decimalComma);
+        QFETCH(QString, value);
+        const auto v = Importer::figure(text, decimalComma);
+        QCOMPARE(v ? Values::plainNumber(*v) : QString(), value);
+    }
+
+    // The first sheet of a workbook, as a report saved to XLSX lays it out:
+    // title rows above the headings, figures as numbers, texts shared.
+    void xlsxFirstSheet()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("materials.xlsx"));
+        lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "Materials");
+        worksheet_write_string(ws, 0, 0, "Quellora Engineering", nullptr);
+        worksheet_write_string(ws, 1, 0, "Material list", nullptr);
+        const char *heads[] = {"Material Code", "Material Description", "Units", "Re-Order Level"};
+        for (int c = 0; c < 4; ++c)
+            worksheet_write_string(ws, 3, lxw_col_t(c), heads[c], nullptr);
+        worksheet_write_string(ws, 4, 0, "NUT", nullptr);
+        worksheet_write_string(ws, 4, 1, "Hex nut M8 – zinc", nullptr);
+        worksheet_write_string(ws, 4, 2, "Nos", nullptr);
+        worksheet_write_number(ws, 4, 3, 0.1, nullptr);
+        worksheet_write_string(ws, 5, 0, "BOLT", nullptr);
+        worksheet_write_string(ws, 5, 1, "Hex bolt M8", nullptr);
+        worksheet_write_string(ws, 5, 2, "Nos", nullptr);
+        worksheet_write_number(ws, 5, 3, -1, nullptr);
+        lxw_worksheet *second = workbook_add_worksheet(wb, "Other");
+        worksheet_write_string(second, 0, 0, "not read", nullptr);
+        QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+
+        ImportFile f;
+        QVERIFY2(f.read(path), qPrintable(f.error()));
+        const Importer::Result bad = Importer(tf->db(), Importer::Kind::Materials).run(f, {});
+        // Row numbers are the sheet's own, as the user sees them.
+        QCOMPARE(texts(bad), QStringList{"Row 6, Reorder Level: Re-Order Level Stock can not be less than zero"});
+        QCOMPARE(tf->scalar(QStringLiteral("SELECT count(*) FROM master_matl WHERE ferm_mat_code='NUT'")).toInt(), 0);
+
+        // Corrected in place, the same workbook imports.
+        wb = workbook_new(QFile::encodeName(path).constData());
+        ws = workbook_add_worksheet(wb, "Materials");
+        for (int c = 0; c < 4; ++c)
+            worksheet_write_string(ws, 0, lxw_col_t(c), heads[c], nullptr);
+        worksheet_write_string(ws, 1, 0, "NUT", nullptr);
+        worksheet_write_string(ws, 1, 1, "Hex nut M8 – zinc", nullptr);
+        worksheet_write_string(ws, 1, 2, "Nos", nullptr);
+        worksheet_write_number(ws, 1, 3, 0.1, nullptr);
+        QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+        QVERIFY(f.read(path));
+        const Importer::Result good = Importer(tf->db(), Importer::Kind::Materials).run(f, {});
+        QCOMPARE(texts(good), QStringList());
+        QCOMPARE(tf->scalar(QStringLiteral("SELECT ferm_matl_desc||'/'||ferm_reord_lvl FROM master_matl WHERE ferm_mat_code='NUT'"))
+                     .toString(),
+                 QStringLiteral("Hex nut M8 – zinc/0.1"));
+    }
+
+    void notAWorkbook()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("broken.xlsx"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("PK\x03\x04 this is no archive");
+        out.close();
+        ImportFile f;
+        QVERIFY(!f.read(path));
+        QVERIFY2(f.error().contains(QLatin1String("is not an XLSX workbook")), qPrintable(f.error()));
+    }
+
+    void headerMissing()
+    {
+        const Importer::Result r = import(Importer::Kind::OpeningStock, "Code,Qty\nBOLT,1\n");
+        QCOMPARE(texts(r), QStringList{"File: No header row names the column(s) Quantity"});
+    }
+
+    // A bill that would contain itself is refused, whether the loop closes
+    // within the file or through a bill already stored; nothing is written.
+    void loopRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("within the file")
+            << int(Importer::Kind::SubAssemblyBills)
+            << QByteArray("Sub Assembly,Item No,Description,Quantity,Nature\n"
+                          "Impeller set,1,Hub,1,Made Inhouse\n"
+                          "Hub,1,Impeller set,2,Made Inhouse\n")
+            << "Row 3, Description: Impeller set can not be an item of this bill: the bill would contain itself "
+               "(Hub > Impeller set > Hub).";
+        QTest::newRow("through the stored product bill")
+            << int(Importer::Kind::SubAssemblyBills)
+            << QByteArray("Sub Assembly,Item No,Description,Quantity,Nature\nImpeller set,1,Pump,1,Made Inhouse\n")
+            << "Row 2, Description: Pump can not be an item of this bill: the bill would contain itself "
+               "(Impeller set > Pump > Impeller set).";
+        QTest::newRow("a product in its own bill")
+            << int(Importer::Kind::Bills)
+            << QByteArray("Product,Item No,Description,Quantity,Nature\nVALVE,1,valve,1,Made Inhouse\n")
+            << "Row 2, Description: valve can not be an item of this bill: the bill would contain itself (VALVE > valve).";
+    }
+    void loopRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, problem);
+        const auto k = Importer::Kind(kind);
+        const QString before = dump(*tf, tableOf(k));
+        const Importer::Result r = import(k, csv);
+        QCOMPARE(texts(r), QStringList{problem});
+        QCOMPARE(dump(*tf, tableOf(k)), before);
+    }
+
+    // Opening stock imported into materials issued from later keeps every
+    // receipt whole; importing the same balances again is no change, but a
+    // different figure for a material that now has stock movements is refused.
+    void openingStockThenAgain()
+    {
+        QVERIFY(texts(import(Importer::Kind::OpeningStock, "Material Code,Quantity,Value\nPLATE,10,100\n")).isEmpty());
+        QVERIFY(StockRecords::drawFrom(tf->db(), StockRecords::openingBalanceGrr(), QStringLiteral("PLATE"), 4));
+        tf->exec(QStringLiteral("INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_issued_qty) "
+                                "VALUES ('MIR1', 'Opening Balance', 'PLATE', 4)"));
+        const Importer::Result again = import(Importer::Kind::OpeningStock, "Material Code,Quantity,Value\nPLATE,10,100\n");
+        QCOMPARE(texts(again), QStringList());
+        QCOMPARE(again.unchanged, 1);
+        QCOMPARE(StockRecords::quantityInStock(tf->db(), QStringLiteral("PLATE")), 6.0);
+        const Importer::Result other = import(Importer::Kind::OpeningStock, "Material Code,Quantity,Value\nPLATE,12,100\n");
+        QCOMPARE(texts(other), QStringList{"Row 2, Material Code: Material PLATE already has receipts: its opening stock can not be entered"});
+        QCOMPARE(StockRecords::quantityInStock(tf->db(), QStringLiteral("PLATE")), 6.0);
+    }
+};
+
+QTEST_MAIN(TestImporter)
+#include "tst_importer.moc"
