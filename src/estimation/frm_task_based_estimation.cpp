@@ -169,7 +169,9 @@ Frm_Task_Based_Estimation::Frm_Task_Based_Estimation(QWidget *parent)
                                QStringLiteral("Optimistic"), QStringLiteral("Most Likely"),
                                QStringLiteral("Pessimistic"), QStringLiteral("Expected")});
     Lvw_taskbased->setNumericColumns({5, 6, 7, 8});
-    Lvw_taskbased->setColumnWidths({0, 150, 130, 220, 130, 80, 80, 80});
+    Lvw_taskbased->setColumnWidths({0, 150, 130, 220, 130, 80, 80, 80, 80});
+    // Figures stay next to their headings instead of drifting to the far edge.
+    Lvw_taskbased->header()->setStretchLastSection(false);
     Lvw_taskbased->setRowToolTip(QStringLiteral("Double Click to Edit"));
     auto *listFrame = new QVBoxLayout(Frame3);
     listFrame->addWidget(Lvw_taskbased);
