@@ -436,13 +436,13 @@ bool ReportEngine::run(const ReportRequest &request)
     return true;
 }
 
-bool ReportEngine::readSection(const QSqlDatabase &db, const ReportLayout &layout, const QMap<int, QVariant> &params,
-                               const QString &title, int sectionIndex)
+bool ReportEngine::openSectionQuery(const QSqlDatabase &db, const ReportLayout &layout,
+                                    const QMap<int, QVariant> &params, const QString &file, QSqlQuery *query)
 {
-    const QString file = ReportLayout::fileName(layout.source.section(QLatin1Char('/'), -1));
     QList<int> order;
     const QString sql = bindableQuery(layout.query, &order);
-    QSqlQuery q(db);
+    QSqlQuery &q = *query;
+    q = QSqlQuery(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         return fail(QStringLiteral("The query of the report layout %1 is faulty: %2").arg(file, q.lastError().text()));
@@ -455,29 +455,63 @@ bool ReportEngine::readSection(const QSqlDatabase &db, const ReportLayout &layou
     if (!q.exec())
         return fail(QStringLiteral("The query of the report layout %1 failed: %2")
                         .arg(file, q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText()));
+    return true;
+}
 
-    const QSqlRecord rec = q.record();
-    QList<int> colIndex;
+bool ReportEngine::resolveFields(const QSqlRecord &rec, const ReportLayout &layout, const QString &file,
+                                 FieldIndexes *indexes)
+{
     for (const ReportColumn &c : layout.columns) {
         const int i = rec.indexOf(c.field);
         if (i < 0)
             return fail(QStringLiteral("The report layout %1 shows the column \"%2\", which its query does not return.").arg(file, c.field));
-        colIndex << i;
+        indexes->columns << i;
     }
-    QList<int> groupIndex;
     for (const ReportGroup &g : layout.groups) {
         const int i = rec.indexOf(g.field);
         if (i < 0)
             return fail(QStringLiteral("The report layout %1 groups by \"%2\", which its query does not return.").arg(file, g.field));
-        groupIndex << i;
+        indexes->groups << i;
     }
-    int chartLabel = -1, chartValue = -1;
     if (layout.chart.enabled) {
-        chartLabel = rec.indexOf(layout.chart.labelField);
-        chartValue = rec.indexOf(layout.chart.valueField);
-        if (chartLabel < 0 || chartValue < 0)
+        indexes->chartLabel = rec.indexOf(layout.chart.labelField);
+        indexes->chartValue = rec.indexOf(layout.chart.valueField);
+        if (indexes->chartLabel < 0 || indexes->chartValue < 0)
             return fail(QStringLiteral("The chart of the report layout %1 names a field its query does not return.").arg(file));
     }
+    return true;
+}
+
+void ReportEngine::placeChart(int sectionIndex, bool atStart)
+{
+    Band b;
+    b.kind = Band::Kind::Chart;
+    b.section = sectionIndex;
+    if (!atStart) {
+        m_bands << b;
+        return;
+    }
+    // Before the section's first table row (after its title).
+    int at = int(m_bands.size());
+    while (at > 0 && m_bands.at(at - 1).section == sectionIndex && m_bands.at(at - 1).kind != Band::Kind::SectionTitle)
+        --at;
+    m_bands.insert(at, b);
+}
+
+bool ReportEngine::readSection(const QSqlDatabase &db, const ReportLayout &layout, const QMap<int, QVariant> &params,
+                               const QString &title, int sectionIndex)
+{
+    const QString file = ReportLayout::fileName(layout.source.section(QLatin1Char('/'), -1));
+    QSqlQuery q;
+    if (!openSectionQuery(db, layout, params, file, &q))
+        return false;
+    const QSqlRecord rec = q.record();
+    FieldIndexes fields;
+    if (!resolveFields(rec, layout, file, &fields))
+        return false;
+    const QList<int> &colIndex = fields.columns;
+    const QList<int> &groupIndex = fields.groups;
+    const int chartLabel = fields.chartLabel, chartValue = fields.chartValue;
 
     Section section;
     section.title = title;
@@ -640,20 +674,8 @@ bool ReportEngine::readSection(const QSqlDatabase &db, const ReportLayout &layou
     }
 
     section.chartBars = bars;
-    if (layout.chart.enabled && !first) {
-        Band b;
-        b.kind = Band::Kind::Chart;
-        b.section = sectionIndex;
-        if (layout.chart.atStart) {
-            // Before the section's first table row (after its title).
-            int at = int(m_bands.size());
-            while (at > 0 && m_bands.at(at - 1).section == sectionIndex && m_bands.at(at - 1).kind != Band::Kind::SectionTitle)
-                --at;
-            m_bands.insert(at, b);
-        } else {
-            m_bands << b;
-        }
-    }
+    if (layout.chart.enabled && !first)
+        placeChart(sectionIndex, layout.chart.atStart);
     m_sections << section;
     return true;
 }

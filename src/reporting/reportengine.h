@@ -119,9 +119,25 @@ private:
         QList<Block> blocks;
     };
 
+    // Where the fields a section shows, groups by and charts stand in its
+    // query's rows.
+    struct FieldIndexes
+    {
+        QList<int> columns;
+        QList<int> groups;
+        int chartLabel = -1;
+        int chartValue = -1;
+    };
+
     bool fail(const QString &why);
     bool readSection(const QSqlDatabase &db, const ReportLayout &layout, const QMap<int, QVariant> &params,
                      const QString &title, int section);
+    bool openSectionQuery(const QSqlDatabase &db, const ReportLayout &layout, const QMap<int, QVariant> &params,
+                          const QString &file, QSqlQuery *query);
+    bool resolveFields(const QSqlRecord &record, const ReportLayout &layout, const QString &file,
+                       FieldIndexes *indexes);
+    // Puts a section's chart before its first table row or after its last.
+    void placeChart(int section, bool atStart);
     QString substitute(const QString &text, const QMap<int, QVariant> &params, const ReportLayout &layout,
                        const QHash<QString, QString> &fields) const;
     QString paramText(const QVariant &value, const ReportLayout &layout, int position) const;
