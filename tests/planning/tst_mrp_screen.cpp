@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest/QTest>
@@ -138,8 +140,11 @@ void tst_mrp_screen::printRunsTheConsolidationThenShowsTheReport()
     QCOMPARE(w.lastRequest().store(), ReportRequest::Store::Scratch);
     QCOMPARE(w.lastRequest().parameterCount(), 1);
     QCOMPARE(w.lastRequest().parameter(1).toString(), QStringLiteral("Deccan Works"));
-    // The progress display is gone once the run has ended.
+    // The run showed its steps and count; the display is gone once it has ended.
+    QCOMPARE(control<QLabel>(&w, "Label1")->text(), QStringLiteral("Getting Bottlenecks..."));
+    QCOMPARE(control<QLineEdit>(&w, "txt_processing")->text(), QStringLiteral("1"));
     QVERIFY(!control<QWidget>(&w, "Label1")->isVisible());
+    QVERIFY(!control<QWidget>(&w, "txt_processing")->isVisible());
 
     click(control<QPushButton>(&w, "cmd_rep_exit"));
     QVERIFY(!w.isShowingReport());
