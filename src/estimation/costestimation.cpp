@@ -10,9 +10,11 @@ double num(const QString &text) { return Values::numericValue(text); }
 // A step of the chain: rounded and written as the box shows it.
 QString step(double value) { return Values::plainNumber(Values::round2(value)); }
 
+// A figure never saved reads as 0: a project not yet estimated shows zero
+// hours and rates, not empty boxes.
 QString boxText(const QVariant &v)
 {
-    return v.isNull() ? QString() : Values::plainNumber(v.toDouble());
+    return Values::plainNumber(v.isNull() ? 0.0 : v.toDouble());
 }
 
 const QString kRead = QStringLiteral(

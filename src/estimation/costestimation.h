@@ -52,7 +52,7 @@ public:
                            const QString &ohMatl, const QString &ohMgt, const QString &profit);
 
     // The project's stored row as box texts; every text empty when there is
-    // none (a column without value gives an empty text too).
+    // none, "0" for a column without value.
     CostFigures load(const QString &project, bool *found = nullptr) const;
     // A rate or percentage below 0 (pasted) would price the project below
     // its cost: the first such box is named, in the order of the screen.
