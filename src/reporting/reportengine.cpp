@@ -357,6 +357,8 @@ bool ReportEngine::run(const ReportRequest &request)
                 } catch (const DbError &) {
                     given.insert(p.position, QString());
                 }
+                // No handle of the connection may outlive it.
+                mdb = QSqlDatabase();
                 Db::closeStore(own);
             } else if (missing && missing->isEmpty()) {
                 *missing = QStringLiteral("The report %1 needs parameter %2 (%3).")
