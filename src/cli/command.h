@@ -65,6 +65,7 @@ int stockValuation(const QStringList &args);
 int costIssues(const QStringList &args);
 int ledger(const QStringList &args);
 int mrp(const QStringList &args);
+int propose(const QStringList &args);
 int import(const QStringList &args);
 
 } // namespace Cli

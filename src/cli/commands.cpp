@@ -44,6 +44,7 @@ const QList<Command> &commands()
          "      (costs the issues up to the to-date, then writes the priced stores ledger)\n",
          ledger},
         {"mrp", "  quellora-cli mrp DIR\n      (runs the consolidation of material requirements into tarvreps.mdb)\n", mrp},
+        {"propose", "  quellora-cli propose DIR [--csv FILE]\n      (runs the consolidation, then lists the bought-out materials to order; creates nothing)\n", propose},
         {"import",
          "  quellora-cli import DIR KIND FILE [--dry-run] [--create-lookups]\n"
          "  quellora-cli import DIR KIND --template FILE.csv\n"

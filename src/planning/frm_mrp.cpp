@@ -1,6 +1,7 @@
 #include "planning/frm_mrp.h"
 
 #include "base/messages.h"
+#include "planning/frm_replenishment.h"
 #include "planning/mrpreports.h"
 #include "reporting/reporthost.h"
 #include "reporting/rptview.h"
@@ -102,7 +103,15 @@ void frm_mrp::buildControls()
     progress->addWidget(txt_processing);
     progress->addStretch(1);
     right->addLayout(progress);
-    right->addWidget(cmd_bom_rep, 0, Qt::AlignRight);
+    // From the shortages straight on to ordering them.
+    auto *replenish = named(new QPushButton(QStringLiteral("Replenishment..."), Frame1), "cmd_replenish");
+    replenish->setEnabled(frm_replenishment::mayOpen());
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(replenish);
+    buttons->addWidget(cmd_bom_rep);
+    right->addLayout(buttons);
+    connect(replenish, &QPushButton::clicked, this, guarded([this] { frm_replenishment::openFrom(this); }));
 
     auto *left = new QVBoxLayout;
     left->addWidget(Label4);

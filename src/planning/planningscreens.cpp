@@ -6,6 +6,7 @@
 #include "planning/frm_cust_ord.h"
 #include "planning/frm_pdn_pgm.h"
 #include "planning/frm_mrp.h"
+#include "planning/frm_replenishment.h"
 #include "planning/mrpreports.h"
 
 // Products, bills of materials, orders and production programmes.
@@ -17,5 +18,6 @@ void registerPlanningScreens()
     ScreenRegistry::provide(QStringLiteral("frm_cust_ord"), [] { return new frm_cust_ord; });
     ScreenRegistry::provide(QStringLiteral("frm_pdn_pgm"), [] { return new frm_pdn_pgm; });
     ScreenRegistry::provide(QStringLiteral("frm_mrp"), [] { return new frm_mrp; });
+    ScreenRegistry::provide(QStringLiteral("frm_replenishment"), [] { return new frm_replenishment; });
     MrpReports::registerPreparations();
 }

@@ -48,6 +48,7 @@ QList<ScreenInfo> catalogue()
         s("frm_phases", "Maintain Development Phases", "", kAdmin),
         s("frm_tasks", "Maintain Tasks", "", kAdmin),
         s("frm_backup", "Backup Form", "", kAdmin),
+        s("frm_replenishment", "Replenishment", "", {QStringLiteral("Administrator"), QStringLiteral("Purchase Staff")}),
     };
     for (ScreenInfo &i : list) {
         if (i.name == QLatin1String("Frm_CompanyDetails") || i.name == QLatin1String("Frm_About"))

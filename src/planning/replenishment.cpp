@@ -1,0 +1,399 @@
+#include "planning/replenishment.h"
+
+#include "base/values.h"
+#include "db/db.h"
+#include "planning/mrpconsolidation.h"
+
+#include <QHash>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+
+const QString kBoughtOut = QStringLiteral("Bought-out");
+
+// The run's requirements of bought-out materials, over all projects.
+const QString kRequirements = QStringLiteral(
+    "SELECT fmrp_mat_code, fmrp_mat_desc, fmrp_tot_qty FROM rep_mrp_bn "
+    "WHERE fmrp_mat_code IS NOT NULL AND trim(fmrp_mat_code)<>'' AND fmrp_nature=? ORDER BY rowid");
+const QString kMaterials = QStringLiteral(
+    "SELECT ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl FROM master_matl ORDER BY rowid");
+const QString kStock = QStringLiteral(
+    "SELECT ferm_mat_code, SUM(ferm_balance_qty) FROM matl_receipts GROUP BY ferm_mat_code");
+// Lines of orders that have a header and are not closed: a line without a
+// header cannot be received against, a closed order delivers nothing more.
+const QString kOpenLines = QStringLiteral(
+    "SELECT i.ferm_po_no, i.ferm_mat_code, i.ferm_item_qty FROM po_items i "
+    "WHERE EXISTS (SELECT 1 FROM master_pos h WHERE h.ferm_pono=i.ferm_po_no) "
+    "AND NOT EXISTS (SELECT 1 FROM master_pos h WHERE h.ferm_pono=i.ferm_po_no AND h.ferm_closed=1)");
+const QString kReceivedOnOrders = QStringLiteral(
+    "SELECT ferm_pono, ferm_mat_code, SUM(ferm_qty_recd) FROM matl_receipts "
+    "WHERE ferm_pono IS NOT NULL GROUP BY ferm_pono, ferm_mat_code");
+// Order lines with their vendor, oldest first: the last one seen per
+// material is the newest (undated orders count as the oldest).
+const QString kVendorLines = QStringLiteral(
+    "SELECT i.ferm_mat_code, h.ferm_vendor, i.ferm_item_rate FROM po_items i "
+    "JOIN master_pos h ON h.ferm_pono=i.ferm_po_no "
+    "WHERE h.ferm_vendor IS NOT NULL AND trim(h.ferm_vendor)<>'' ORDER BY h.ferm_podt, h.rowid, i.rowid");
+const QString kVendorRate = QStringLiteral(
+    "SELECT i.ferm_item_rate FROM po_items i JOIN master_pos h ON h.ferm_pono=i.ferm_po_no "
+    "WHERE i.ferm_mat_code=? AND h.ferm_vendor=? ORDER BY h.ferm_podt DESC, h.rowid DESC, i.rowid DESC LIMIT 1");
+const QString kVendors = QStringLiteral("SELECT fvq_pb_name FROM pbook WHERE fvq_pb_name IS NOT NULL ORDER BY rowid");
+const QString kNewestNumber = QStringLiteral(
+    "SELECT ferm_pono FROM master_pos WHERE ferm_pono IS NOT NULL ORDER BY ferm_podt DESC, rowid DESC LIMIT 1");
+const QString kUsedNumbers = QStringLiteral(
+    "SELECT ferm_pono FROM master_pos UNION SELECT ferm_po_no FROM po_items");
+
+// Keys as the stores compare text: without letter case.
+QString fold(const QString &s)
+{
+    return s.trimmed().toLower();
+}
+
+struct Pattern
+{
+    QString prefix;
+    QString suffix;
+    int width = 0;
+};
+
+std::optional<Pattern> parse(const QString &pattern)
+{
+    const qsizetype first = pattern.indexOf(QLatin1Char('#'));
+    if (first < 0)
+        return std::nullopt;
+    qsizetype end = first;
+    while (end < pattern.size() && pattern.at(end) == QLatin1Char('#'))
+        ++end;
+    if (pattern.indexOf(QLatin1Char('#'), end) >= 0)
+        return std::nullopt;
+    return Pattern{pattern.left(first), pattern.mid(end), int(end - first)};
+}
+
+QString number(const Pattern &p, int n)
+{
+    return p.prefix + QStringLiteral("%1").arg(n, p.width, 10, QLatin1Char('0')) + p.suffix;
+}
+
+QString qtyText(double v)
+{
+    return Values::plainNumber(Values::round2(v));
+}
+
+} // namespace
+
+QVector<ProposalLine> Replenishment::propose() const
+{
+    const QString doing = QStringLiteral("Reading the figures of the proposal");
+
+    struct Master
+    {
+        QString desc, units;
+        QVariant reorder;
+    };
+    QHash<QString, Master> masters;
+    for (const QSqlRecord &r : Db::rows(m_db, kMaterials, {}, doing)) {
+        const QString k = fold(r.value(0).toString());
+        if (!masters.contains(k))
+            masters.insert(k, {r.value(1).toString(), r.value(2).toString(), r.value(3)});
+    }
+    QHash<QString, double> stock;
+    for (const QSqlRecord &r : Db::rows(m_db, kStock, {}, doing))
+        stock[fold(r.value(0).toString())] += r.value(1).toDouble();
+
+    QHash<QString, double> received; // order + material
+    auto pairKey = [](const QVariant &po, const QVariant &mat) {
+        return fold(po.toString()) + QChar(0x1f) + fold(mat.toString());
+    };
+    for (const QSqlRecord &r : Db::rows(m_db, kReceivedOnOrders, {}, doing))
+        received[pairKey(r.value(0), r.value(1))] += r.value(2).toDouble();
+    QHash<QString, double> onOrder;
+    for (const QSqlRecord &r : Db::rows(m_db, kOpenLines, {}, doing)) {
+        const double left = r.value(2).toDouble() - received.value(pairKey(r.value(0), r.value(1)));
+        if (left > 0)
+            onOrder[fold(r.value(1).toString())] += left;
+    }
+
+    // Only vendors of the vendor master are proposed: the order screen can
+    // show no other.
+    QHash<QString, QString> vendors;
+    for (const QString &v : vendorNames())
+        if (!vendors.contains(fold(v)))
+            vendors.insert(fold(v), v);
+    struct Last
+    {
+        QString vendor;
+        double rate = 0;
+    };
+    QHash<QString, Last> newest;
+    for (const QSqlRecord &r : Db::rows(m_db, kVendorLines, {}, doing)) {
+        const auto v = vendors.constFind(fold(r.value(1).toString()));
+        if (v != vendors.constEnd())
+            newest[fold(r.value(0).toString())] = {*v, std::max(0.0, r.value(2).toDouble())};
+    }
+
+    QVector<ProposalLine> out;
+    QHash<QString, int> seen;
+    for (const QSqlRecord &r : Db::rows(m_scratch, kRequirements, {kBoughtOut}, doing)) {
+        const QString k = fold(r.value(0).toString());
+        if (seen.contains(k)) {
+            out[seen.value(k)].required += r.value(2).toDouble();
+            continue;
+        }
+        seen.insert(k, int(out.size()));
+        ProposalLine l;
+        l.matCode = r.value(0).toString().trimmed();
+        const auto m = masters.constFind(k);
+        l.description = m != masters.constEnd() && !m->desc.isEmpty() ? m->desc : r.value(1).toString();
+        if (m != masters.constEnd()) {
+            l.units = m->units;
+            l.reorderLevel = m->reorder;
+        }
+        l.required = r.value(2).toDouble();
+        l.stock = stock.value(k);
+        l.onOrder = onOrder.value(k);
+        const auto last = newest.constFind(k);
+        if (last != newest.constEnd()) {
+            l.vendor = last->vendor;
+            l.rate = last->rate;
+        }
+        out.append(l);
+    }
+    QVector<ProposalLine> shortOnes;
+    for (ProposalLine &l : out) {
+        l.required = Values::round2(l.required);
+        l.stock = Values::round2(l.stock);
+        l.onOrder = Values::round2(l.onOrder);
+        l.shortage = Values::round2(l.required - l.stock - l.onOrder);
+        l.quantity = l.shortage;
+        if (l.shortage > 0)
+            shortOnes.append(l);
+    }
+    std::stable_sort(shortOnes.begin(), shortOnes.end(), [](const ProposalLine &a, const ProposalLine &b) {
+        if (a.vendor.isEmpty() != b.vendor.isEmpty())
+            return b.vendor.isEmpty();
+        const int byVendor = QString::compare(a.vendor, b.vendor, Qt::CaseInsensitive);
+        if (byVendor != 0)
+            return byVendor < 0;
+        return QString::compare(a.matCode, b.matCode, Qt::CaseInsensitive) < 0;
+    });
+    return shortOnes;
+}
+
+QVector<ProposalLine> Replenishment::runAndPropose(const PreparationProgress &progress, bool *nothingToPlan)
+{
+    MrpConsolidation run(m_db, m_scratch);
+    if (progress)
+        run.setProgress(progress);
+    const MrpConsolidation::Result r = run.run();
+    if (nothingToPlan)
+        *nothingToPlan = r.nothingToPlan;
+    return propose();
+}
+
+QStringList Replenishment::vendorNames() const
+{
+    QStringList names = Db::column(m_db, kVendors, {}, QStringLiteral("Reading the vendor names"));
+    names.removeAll(QString());
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+std::optional<double> Replenishment::lastRate(const QString &matCode, const QString &vendor) const
+{
+    const QVariant v = Db::scalar(m_db, kVendorRate, {matCode, vendor}, QStringLiteral("Reading the vendor's last rate"));
+    if (v.isNull() || v.toDouble() <= 0)
+        return std::nullopt;
+    return v.toDouble();
+}
+
+std::optional<Refusal> Replenishment::checkQuantity(double qty)
+{
+    if (qty <= 0)
+        return Refusal{QStringLiteral("Order quantity can not be zero"), QStringLiteral("txt_order_qty")};
+    return std::nullopt;
+}
+
+bool Replenishment::belowShortage(const ProposalLine &line, double qty)
+{
+    return Values::round2(qty) < line.shortage;
+}
+
+QString Replenishment::belowShortageQuestion(const ProposalLine &line, double qty)
+{
+    return QStringLiteral("%1 is short by %2 %3. Order only %4?")
+        .arg(line.matCode, qtyText(line.shortage), line.units, qtyText(qty))
+        .simplified();
+}
+
+std::optional<Refusal> Replenishment::checkPattern(const QString &pattern)
+{
+    const QString focus = QStringLiteral("txt_po_pattern");
+    if (!parse(pattern.trimmed()))
+        return Refusal{QStringLiteral("The PO number pattern needs one run of # for the running number, "
+                                      "e.g. PO-2026-###"),
+                       focus};
+    return std::nullopt;
+}
+
+QString Replenishment::defaultPattern(const QDate &today)
+{
+    return QStringLiteral("PO-%1-###").arg(today.year());
+}
+
+QString Replenishment::suggestedPattern(const QDate &today) const
+{
+    const QString newest = Db::scalar(m_db, kNewestNumber, {}, QStringLiteral("Reading the newest order number"))
+                               .toString()
+                               .trimmed();
+    qsizetype end = newest.size();
+    while (end > 0 && !newest.at(end - 1).isDigit())
+        --end;
+    qsizetype start = end;
+    while (start > 0 && newest.at(start - 1).isDigit())
+        --start;
+    if (start == end || newest.size() > PurchaseOrders::maxPoNoLength)
+        return defaultPattern(today);
+    QString pattern = newest;
+    pattern.replace(start, end - start, QString(end - start, QLatin1Char('#')));
+    // Other "#" in the number would make a pattern with two running numbers.
+    return parse(pattern) ? pattern : defaultPattern(today);
+}
+
+int Replenishment::nextRunningNumber(const QString &pattern) const
+{
+    const auto p = parse(pattern.trimmed());
+    if (!p)
+        return 1;
+    int highest = 0;
+    for (const QString &used : Db::column(m_db, kUsedNumbers, {}, QStringLiteral("Reading the order numbers"))) {
+        const QString n = used.trimmed();
+        if (n.size() <= p->prefix.size() + p->suffix.size() || !n.startsWith(p->prefix, Qt::CaseInsensitive)
+            || !n.endsWith(p->suffix, Qt::CaseInsensitive))
+            continue;
+        const QString digits = n.mid(p->prefix.size(), n.size() - p->prefix.size() - p->suffix.size());
+        if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            continue;
+        bool ok = false;
+        const int value = digits.toInt(&ok);
+        if (ok)
+            highest = std::max(highest, value);
+    }
+    return highest + 1;
+}
+
+QString Replenishment::nextNumber(const QString &pattern) const
+{
+    const auto p = parse(pattern.trimmed());
+    return p ? number(*p, nextRunningNumber(pattern)) : QString();
+}
+
+std::optional<Refusal> Replenishment::check(const QVector<ProposalLine> &lines, const QString &pattern, int *line)
+{
+    if (line)
+        *line = -1;
+    if (std::none_of(lines.begin(), lines.end(), [](const ProposalLine &l) { return l.ticked; }))
+        return Refusal{nothingTickedText(), QStringLiteral("LV_replenish")};
+    if (auto r = checkPattern(pattern))
+        return r;
+    for (int i = 0; i < lines.size(); ++i) {
+        const ProposalLine &l = lines.at(i);
+        if (!l.ticked)
+            continue;
+        std::optional<Refusal> r;
+        if (l.vendor.trimmed().isEmpty())
+            r = Refusal{QStringLiteral("Choose a vendor for %1").arg(l.matCode), QStringLiteral("cmb_vendor")};
+        else if (l.rate <= 0)
+            r = Refusal{QStringLiteral("Item Rate of %1 can not be zero").arg(l.matCode), QStringLiteral("txt_rate")};
+        else if (l.quantity <= 0)
+            r = Refusal{QStringLiteral("Order quantity of %1 can not be zero").arg(l.matCode),
+                        QStringLiteral("txt_order_qty")};
+        if (r) {
+            if (line)
+                *line = i;
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+QVector<Replenishment::Order> Replenishment::plan(const QVector<ProposalLine> &lines, const QString &pattern, int first,
+                                                  const QDate &date)
+{
+    QVector<Order> orders;
+    const auto p = parse(pattern.trimmed());
+    if (!p)
+        return orders;
+    QHash<QString, int> byVendor;
+    QVector<const ProposalLine *> ticked;
+    for (const ProposalLine &l : lines)
+        if (l.ticked)
+            ticked.append(&l);
+    std::stable_sort(ticked.begin(), ticked.end(), [](const ProposalLine *a, const ProposalLine *b) {
+        const int v = QString::compare(a->vendor.trimmed(), b->vendor.trimmed(), Qt::CaseInsensitive);
+        return v != 0 ? v < 0 : QString::compare(a->matCode, b->matCode, Qt::CaseInsensitive) < 0;
+    });
+    for (const ProposalLine *l : ticked) {
+        const QString k = fold(l->vendor);
+        auto it = byVendor.find(k);
+        if (it == byVendor.end()) {
+            Order o;
+            o.header.poNo = number(*p, first + int(orders.size()));
+            o.header.poDate = date;
+            o.header.vendor = l->vendor.trimmed();
+            it = byVendor.insert(k, int(orders.size()));
+            orders.append(o);
+        }
+        Order &o = orders[*it];
+        // One line per material: a material ticked twice adds up.
+        auto same = std::find_if(o.lines.begin(), o.lines.end(), [&](const PoLine &x) {
+            return QString::compare(x.matCode, l->matCode, Qt::CaseInsensitive) == 0;
+        });
+        if (same != o.lines.end()) {
+            same->qty = Values::round2(same->qty + l->quantity);
+            continue;
+        }
+        PoLine line;
+        line.poNo = o.header.poNo;
+        line.matCode = l->matCode;
+        line.qty = Values::round2(l->quantity);
+        line.rate = l->rate;
+        o.lines.append(line);
+    }
+    return orders;
+}
+
+Replenishment::Created Replenishment::create(const QVector<ProposalLine> &lines, const QString &pattern,
+                                             const QDate &date)
+{
+    Created result;
+    if ((result.refusal = check(lines, pattern, &result.line)))
+        return result;
+    const QString doing = QStringLiteral("Creating the purchase orders");
+    // The numbers are taken inside the transaction, so two buyers creating
+    // orders at the same moment never get the same one.
+    Transaction tx(m_db, doing);
+    QVector<Order> orders = plan(lines, pattern, nextRunningNumber(pattern), date);
+    for (const Order &o : orders) {
+        if (auto r = PurchaseOrders::checkHeader(o.header.poNo)) {
+            result.refusal = r;
+            result.refusal->focus = QStringLiteral("txt_po_pattern");
+            return result;
+        }
+        for (const PoLine &l : o.lines)
+            if (auto r = PurchaseOrders::checkLine(l.poNo, l.othTaxDesc, l.qty, l.rate)) {
+                result.refusal = r;
+                return result;
+            }
+    }
+    PurchaseOrders po(m_db);
+    for (const Order &o : orders) {
+        po.saveHeader(o.header);
+        for (const PoLine &l : o.lines)
+            po.saveLine(l);
+    }
+    tx.commit();
+    result.orders = orders;
+    return result;
+}
