@@ -8,3 +8,5 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc 2>/dev/null || echo 2)"
 # The number and stores tests once more as on a decimal-comma (German) desktop.
 LC_ALL=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j"$(nproc 2>/dev/null || echo 2)" -R '^(base_values|stores_)'
+# Once more built with AddressSanitizer and UndefinedBehaviorSanitizer.
+bash scripts/test-sanitizers.sh

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the program and its tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer (Debug, into build-asan/) and runs the tests
+# there. A use after free, a buffer overflow, a leak or undefined behaviour
+# stops the test that hit it, and the run fails.
+#
+# QUELLORA_SANITIZE_LABELS chooses the ctest labels to run (a regular
+# expression; default: every test).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export CCACHE_BASEDIR="$PWD/.." CCACHE_NOHASHDIR=1
+jobs=$(nproc 2>/dev/null || echo 2)
+flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+if [ ! -f build-asan/build.ninja ]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELLORA_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$flags"
+fi
+cmake --build build-asan -j"$jobs"
+
+export QT_QPA_PLATFORM=offscreen
+# Leaks are reported when a test ends; the suppressions cover only leaks
+# inside system libraries that this program cannot free.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+labels=(${QUELLORA_SANITIZE_LABELS:+-L "$QUELLORA_SANITIZE_LABELS"})
+ctest --test-dir build-asan --output-on-failure -j"$jobs" "${labels[@]}"
