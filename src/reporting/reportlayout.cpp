@@ -72,6 +72,96 @@ bool ReportLayout::load(const QString &name, const QString &dataDir, QString *er
     return parse(QString::fromUtf8(f.readAll()), path, error);
 }
 
+namespace {
+
+// One line of [columns]: field | heading | width | align | format | total.
+// Returns why it is faulty, empty when it is sound.
+QString parseColumn(const QString &line, ReportColumn *column)
+{
+    ReportColumn &c = *column;
+    const QStringList parts = line.split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return QStringLiteral("a column needs at least: field | heading");
+    c.field = parts.at(0).trimmed();
+    c.heading = parts.at(1).trimmed();
+    if (c.field.isEmpty())
+        return QStringLiteral("a column without a field");
+    if (parts.size() > 2 && !parts.at(2).trimmed().isEmpty()) {
+        bool ok = false;
+        c.width = parts.at(2).trimmed().toDouble(&ok);
+        if (!ok || c.width <= 0)
+            return QStringLiteral("the width \"%1\" is not a positive number").arg(parts.at(2).trimmed());
+    }
+    bool alignGiven = false;
+    if (parts.size() > 3) {
+        alignGiven = !parts.at(3).trimmed().isEmpty();
+        const QString a = parts.at(3).trimmed().toLower();
+        if (a.isEmpty() || a == QLatin1String("left"))
+            c.align = Qt::AlignLeft;
+        else if (a == QLatin1String("right"))
+            c.align = Qt::AlignRight;
+        else if (a == QLatin1String("center") || a == QLatin1String("centre"))
+            c.align = Qt::AlignHCenter;
+        else
+            return QStringLiteral("the alignment \"%1\" is none of left, right, center").arg(a);
+    }
+    if (parts.size() > 4) {
+        c.format = parts.at(4).trimmed();
+        if (c.format == QLatin1String("text"))
+            c.format.clear();
+        if (!validFormat(c.format))
+            return QStringLiteral("the format \"%1\" is not known").arg(c.format);
+        // Numbers line up on the right unless the layout says otherwise.
+        if (!alignGiven && !c.format.isEmpty() && !c.format.startsWith(QLatin1String("date")))
+            c.align = Qt::AlignRight;
+    }
+    if (parts.size() > 5) {
+        const QString t = parts.at(5).trimmed().toLower();
+        if (t == QLatin1String("sum"))
+            c.total = ReportColumn::Total::Sum;
+        else if (t == QLatin1String("count"))
+            c.total = ReportColumn::Total::Count;
+        else if (!t.isEmpty() && t != QLatin1String("none"))
+            return QStringLiteral("the total \"%1\" is none of sum, count").arg(t);
+    }
+    c.oneLine = c.format.isEmpty() && ReportColumn::namesDocumentNumber(c.field, c.heading);
+    return QString();
+}
+
+// One line of [parameters]: POSITION = NAME KIND [CAPTION...].
+QString parseParameter(const QString &line, ReportParameter *parameter)
+{
+    ReportParameter &p = *parameter;
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return QStringLiteral("a parameter reads: POSITION = NAME KIND [caption]");
+    bool ok = false;
+    p.position = line.left(eq).trimmed().toInt(&ok);
+    if (!ok || p.position < 1)
+        return QStringLiteral("the parameter position \"%1\" is not a whole number from 1").arg(line.left(eq).trimmed());
+    const QStringList words = line.mid(eq + 1).trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (words.size() < 2)
+        return QStringLiteral("a parameter reads: POSITION = NAME KIND [caption]");
+    p.name = words.at(0);
+    const QString kind = words.at(1).toLower();
+    if (kind == QLatin1String("text"))
+        p.kind = ReportParameter::Kind::Text;
+    else if (kind == QLatin1String("date"))
+        p.kind = ReportParameter::Kind::Date;
+    else if (kind == QLatin1String("number"))
+        p.kind = ReportParameter::Kind::Number;
+    else if (kind == QLatin1String("company"))
+        p.kind = ReportParameter::Kind::Company;
+    else
+        return QStringLiteral("the parameter kind \"%1\" is none of text, date, number, company").arg(kind);
+    p.caption = words.mid(2).join(QLatin1Char(' '));
+    if (p.caption.isEmpty())
+        p.caption = p.name;
+    return QString();
+}
+
+} // namespace
+
 bool ReportLayout::parse(const QString &text, const QString &sourceName, QString *error)
 {
     *this = ReportLayout();
@@ -128,85 +218,19 @@ bool ReportLayout::parse(const QString &text, const QString &sourceName, QString
             return fail(QStringLiteral("text before the first section"));
 
         if (section == QLatin1String("columns")) {
-            const QStringList parts = line.split(QLatin1Char('|'));
-            if (parts.size() < 2)
-                return fail(QStringLiteral("a column needs at least: field | heading"));
             ReportColumn c;
-            c.field = parts.at(0).trimmed();
-            c.heading = parts.at(1).trimmed();
-            if (c.field.isEmpty())
-                return fail(QStringLiteral("a column without a field"));
-            if (parts.size() > 2 && !parts.at(2).trimmed().isEmpty()) {
-                bool ok = false;
-                c.width = parts.at(2).trimmed().toDouble(&ok);
-                if (!ok || c.width <= 0)
-                    return fail(QStringLiteral("the width \"%1\" is not a positive number").arg(parts.at(2).trimmed()));
-            }
-            bool alignGiven = false;
-            if (parts.size() > 3) {
-                alignGiven = !parts.at(3).trimmed().isEmpty();
-                const QString a = parts.at(3).trimmed().toLower();
-                if (a.isEmpty() || a == QLatin1String("left"))
-                    c.align = Qt::AlignLeft;
-                else if (a == QLatin1String("right"))
-                    c.align = Qt::AlignRight;
-                else if (a == QLatin1String("center") || a == QLatin1String("centre"))
-                    c.align = Qt::AlignHCenter;
-                else
-                    return fail(QStringLiteral("the alignment \"%1\" is none of left, right, center").arg(a));
-            }
-            if (parts.size() > 4) {
-                c.format = parts.at(4).trimmed();
-                if (c.format == QLatin1String("text"))
-                    c.format.clear();
-                if (!validFormat(c.format))
-                    return fail(QStringLiteral("the format \"%1\" is not known").arg(c.format));
-                // Numbers line up on the right unless the layout says otherwise.
-                if (!alignGiven && !c.format.isEmpty() && !c.format.startsWith(QLatin1String("date")))
-                    c.align = Qt::AlignRight;
-            }
-            if (parts.size() > 5) {
-                const QString t = parts.at(5).trimmed().toLower();
-                if (t == QLatin1String("sum"))
-                    c.total = ReportColumn::Total::Sum;
-                else if (t == QLatin1String("count"))
-                    c.total = ReportColumn::Total::Count;
-                else if (!t.isEmpty() && t != QLatin1String("none"))
-                    return fail(QStringLiteral("the total \"%1\" is none of sum, count").arg(t));
-            }
-            c.oneLine = c.format.isEmpty() && ReportColumn::namesDocumentNumber(c.field, c.heading);
+            const QString why = parseColumn(line, &c);
+            if (!why.isEmpty())
+                return fail(why);
             columns.append(c);
             continue;
         }
 
         if (section == QLatin1String("parameters")) {
-            // POSITION = NAME KIND [CAPTION...]
-            const int eq = line.indexOf(QLatin1Char('='));
-            if (eq < 0)
-                return fail(QStringLiteral("a parameter reads: POSITION = NAME KIND [caption]"));
-            bool ok = false;
             ReportParameter p;
-            p.position = line.left(eq).trimmed().toInt(&ok);
-            if (!ok || p.position < 1)
-                return fail(QStringLiteral("the parameter position \"%1\" is not a whole number from 1").arg(line.left(eq).trimmed()));
-            const QStringList words = line.mid(eq + 1).trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-            if (words.size() < 2)
-                return fail(QStringLiteral("a parameter reads: POSITION = NAME KIND [caption]"));
-            p.name = words.at(0);
-            const QString kind = words.at(1).toLower();
-            if (kind == QLatin1String("text"))
-                p.kind = ReportParameter::Kind::Text;
-            else if (kind == QLatin1String("date"))
-                p.kind = ReportParameter::Kind::Date;
-            else if (kind == QLatin1String("number"))
-                p.kind = ReportParameter::Kind::Number;
-            else if (kind == QLatin1String("company"))
-                p.kind = ReportParameter::Kind::Company;
-            else
-                return fail(QStringLiteral("the parameter kind \"%1\" is none of text, date, number, company").arg(kind));
-            p.caption = words.mid(2).join(QLatin1Char(' '));
-            if (p.caption.isEmpty())
-                p.caption = p.name;
+            const QString why = parseParameter(line, &p);
+            if (!why.isEmpty())
+                return fail(why);
             if (parameterAt(p.position))
                 return fail(QStringLiteral("parameter %1 is given twice").arg(p.position));
             parameters.append(p);
