@@ -284,7 +284,7 @@ BackupLogic::Result BackupLogic::backup(const QString &destination)
         return r;
     }
     if (const QString store = storeFileNamed(destination); !store.isEmpty()) {
-        r.error = QStringLiteral("%1 belongs to the database %2 in use; choose another place for the backup.")
+        r.error = QStringLiteral("%1 is part of the database %2 in use; choose another place for the backup.")
                       .arg(destination, store);
         return r;
     }
