@@ -15,17 +15,11 @@ const QString kInsertLine = QStringLiteral(
     "INSERT INTO matl_estimation (fvq_ep_proj_id, fmrp_product, fmrp_assly, fmrp_sub_assly, fmrp_sub_sub_assly, "
     "fmrp_item_desc, fmrp_mat_code, fmrp_unit_qty, fmrp_tot_qty) VALUES (?,?,?,?,?,?,?,?,?)");
 
-// The newest receipt of each material that some line names, with its price
-// figures. Receipts without a date (opening balances) come after dated ones;
-// receipts of one date go by receipt number, the higher first, as the HML
-// report takes them.
-const QString kNewestReceipts = QStringLiteral(
-    "SELECT code, accepted, recd, amt FROM ("
-    " SELECT ferm_mat_code AS code, ferm_qty_accepted AS accepted, ferm_qty_recd AS recd, ferm_amt_paid AS amt,"
-    "  ROW_NUMBER() OVER (PARTITION BY ferm_mat_code"
-    "   ORDER BY ferm_recd_dt IS NULL, ferm_recd_dt DESC, ferm_grrno DESC) AS n"
-    " FROM matl_receipts WHERE ferm_mat_code IN (SELECT fmrp_mat_code FROM matl_estimation%1)"
-    ") WHERE n = 1");
+// Every receipt once, front to back: one scan is far cheaper than ranking
+// the receipts of each material in the store.
+const QString kReceipts = QStringLiteral(
+    "SELECT ferm_mat_code, ferm_recd_dt, ferm_grrno, ferm_qty_accepted, ferm_qty_recd, ferm_amt_paid "
+    "FROM matl_receipts");
 
 double price(const QVariant &accepted, const QVariant &recd, const QVariant &amt)
 {
@@ -122,30 +116,74 @@ double MaterialEstimation::latestRate(const QSqlDatabase &db, const QString &cod
 int MaterialEstimation::priceAll(const QSqlDatabase &db)
 {
     const QString doing = QStringLiteral("Pricing the material lines");
-    QHash<QString, double> rates;
-    {
-        BulkReader q(db, kNewestReceipts.arg(QString()), {}, doing);
-        while (q.next())
-            rates.insert(BomExplosion::fold(q.text(0)), price(q.value(1), q.value(2), q.value(3)));
-    }
-    struct Change
+    struct Line
     {
         qint64 rowid;
-        double rate;
+        int material; // -1: no code
+        QVariant rate;
     };
-    QVector<Change> changes;
+    QVector<Line> lines;
+    QHash<QString, int> materials; // folded code -> material
     {
         BulkReader q(db, QStringLiteral("SELECT rowid, fmrp_mat_code, fmrp_rate FROM matl_estimation"), {}, doing);
         while (q.next()) {
-            const double rate = q.isNull(1) ? 0 : rates.value(BomExplosion::fold(q.text(1)), 0.0);
-            if (q.isNull(2) || q.number(2) != rate)
-                changes.push_back({q.integer(0), rate});
+            int m = -1;
+            if (!q.isNull(1)) {
+                const QString code = BomExplosion::fold(q.text(1));
+                m = materials.value(code, -1);
+                if (m < 0) {
+                    m = int(materials.size());
+                    materials.insert(code, m);
+                }
+            }
+            lines.push_back({q.integer(0), m, q.value(2)});
+        }
+    }
+    // The newest receipt of each material: latest date, receipts without a
+    // date after all dated ones, then the higher receipt number.
+    struct Newest
+    {
+        bool found = false;
+        bool dated = false;
+        QString date, grr;
+        double rate = 0;
+    };
+    QVector<Newest> newest(materials.size());
+    {
+        QHash<QString, int> spelled; // code as the receipt spells it -> material
+        BulkReader q(db, kReceipts, {}, doing);
+        while (q.next()) {
+            const QString code = q.text(0);
+            auto it = spelled.constFind(code);
+            if (it == spelled.constEnd())
+                it = spelled.insert(code, materials.value(BomExplosion::fold(code), -1));
+            if (*it < 0)
+                continue;
+            Newest &n = newest[*it];
+            const bool dated = !q.isNull(1);
+            const QString date = dated ? q.text(1) : QString();
+            const QString grr = BomExplosion::fold(q.text(2));
+            const bool newer = !n.found || (dated && !n.dated)
+                || (dated == n.dated && (date > n.date || (date == n.date && grr > n.grr)));
+            if (!newer)
+                continue;
+            n.found = true;
+            n.dated = dated;
+            n.date = date;
+            n.grr = grr;
+            n.rate = price(q.value(3), q.value(4), q.value(5));
         }
     }
     BulkWriter upd(db, QStringLiteral("UPDATE matl_estimation SET fmrp_rate = ? WHERE rowid = ?"), doing);
-    for (const Change &c : changes)
-        upd.number(c.rate).integer(c.rowid).row();
-    return int(changes.size());
+    int changed = 0;
+    for (const Line &l : lines) {
+        const double rate = l.material >= 0 ? newest.at(l.material).rate : 0.0;
+        if (!l.rate.isNull() && l.rate.toDouble() == rate)
+            continue;
+        upd.number(rate).integer(l.rowid).row();
+        ++changed;
+    }
+    return changed;
 }
 
 std::optional<Refusal> MaterialEstimation::run(const QString &project, Result *result)
