@@ -2,6 +2,7 @@
 
 #include "widgets/combo.h"
 #include "widgets/fields.h"
+#include "widgets/progressdisplay.h"
 #include "widgets/keyfilters.h"
 #include "base/messages.h"
 #include "reporting/reporthost.h"
@@ -24,14 +25,6 @@ namespace {
 
 using Fields::named;
 
-// The hourglass for as long as a Generate runs, whichever way it ends.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 } // namespace
 
@@ -184,17 +177,7 @@ void Frm_Reports::formLoad()
 
 void Frm_Reports::showProgress(const QString &status, int count)
 {
-    if (count < 0) {
-        Label8->hide();
-        txt_processing->hide();
-        return;
-    }
-    Label8->setText(status);
-    txt_processing->setText(QString::number(count));
-    Label8->show();
-    txt_processing->show();
-    Label8->repaint();
-    txt_processing->repaint();
+    ProgressDisplay::show(Label8, txt_processing, status, count);
 }
 
 bool Frm_Reports::isShowingReport() const

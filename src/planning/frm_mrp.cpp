@@ -7,6 +7,7 @@
 #include "reporting/rptview.h"
 #include "widgets/combo.h"
 #include "widgets/fields.h"
+#include "widgets/progressdisplay.h"
 #include "widgets/listview.h"
 
 #include <QApplication>
@@ -24,14 +25,6 @@ namespace {
 
 using Fields::named;
 
-// The hourglass for as long as a run lasts, whichever way it ends.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 QString dateText(const QVariant &v)
 {
@@ -162,17 +155,7 @@ void frm_mrp::cmb_rep_type_Click()
 
 void frm_mrp::showProgress(const QString &status, int count)
 {
-    if (count < 0) {
-        Label1->hide();
-        txt_processing->hide();
-        return;
-    }
-    Label1->setText(status);
-    txt_processing->setText(QString::number(count));
-    Label1->show();
-    txt_processing->show();
-    Label1->repaint();
-    txt_processing->repaint();
+    ProgressDisplay::show(Label1, txt_processing, status, count);
 }
 
 bool frm_mrp::isShowingReport() const
