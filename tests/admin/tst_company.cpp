@@ -149,8 +149,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&details));
         auto *nameBox = details.findChild<QLineEdit *>(QStringLiteral("txt_companyname"));
         QTest::keyClicks(nameBox, QStringLiteral("Kiran"));
+        // Unsaved typing: Esc asks first, and No keeps the screen and the typing.
+        messages.answer(false);
         QTest::keyClick(nameBox, Qt::Key_Escape);
         QVERIFY(details.isVisible());
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.first().kind, ScriptedMessages::Kind::YesNo);
+        QCOMPARE(nameBox->text(), QStringLiteral("Kiran"));
         QTest::keyClick(nameBox, Qt::Key_Return); // Enter saves
         QCOMPARE(rowCount(folder), 1);
         QTest::keyClick(nameBox, Qt::Key_Escape);
