@@ -103,6 +103,7 @@ void frm_replenishment::buildControls()
     LV_replenish->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV_replenish->setSelectionMode(QAbstractItemView::SingleSelection);
     LV_replenish->verticalHeader()->hide();
+    LV_replenish->verticalHeader()->setDefaultSectionSize(LV_replenish->fontMetrics().height() + 8);
     LV_replenish->setAlternatingRowColors(true);
     LV_replenish->horizontalHeader()->setSectionResizeMode(ColDesc, QHeaderView::Stretch);
     LV_replenish->setToolTip(QStringLiteral("Tick the materials to order; a click shows a line below to change it"));
@@ -234,6 +235,9 @@ void frm_replenishment::fillList()
         LV_replenish->setItem(r, ColQty, cell(figure(l.quantity), true));
     }
     LV_replenish->resizeColumnsToContents();
+    // Room for a vendor chosen later, also while no line has one.
+    LV_replenish->setColumnWidth(ColVendor, std::max(LV_replenish->columnWidth(ColVendor), 200));
+    LV_replenish->setColumnWidth(ColRate, std::max(LV_replenish->columnWidth(ColRate), 70));
     LV_replenish->horizontalHeader()->setSectionResizeMode(ColDesc, QHeaderView::Stretch);
     m_filling = false;
     if (keep >= 0 && keep < m_lines.size())
