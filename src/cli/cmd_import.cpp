@@ -51,8 +51,8 @@ int import(const QStringList &args)
     o.createLookups = flags.contains(QStringLiteral("--create-lookups"));
     try {
         const Importer::Result r = Importer(stores.main, *kind).run(file, o);
-        if (!r.ignoredColumns.isEmpty())
-            out() << "Columns not used: " << r.ignoredColumns.join(QStringLiteral(", ")) << "\n";
+        if (!r.notes().isEmpty())
+            out() << r.notes() << "\n";
         if (!r.problems.isEmpty()) {
             for (const Importer::Problem &p : r.problems)
                 err() << p.text() << "\n";

@@ -71,17 +71,24 @@ frm_import::frm_import(QWidget *parent)
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);
-    grid->addWidget(cmb_kind, 0, 1);
     grid->addWidget(cmd_template, 0, 2);
     grid->addWidget(Label2, 1, 0);
     grid->addWidget(txt_file, 1, 1);
     grid->addWidget(cmd_browse, 1, 2);
     grid->addWidget(chk_create, 2, 1, 1, 2);
     grid->setColumnStretch(1, 1);
+    // The kind's box stays as wide as its longest choice.
+    auto *kindRow = new QHBoxLayout;
+    kindRow->addWidget(cmb_kind);
+    kindRow->addStretch(1);
+    grid->addLayout(kindRow, 0, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmd_check);
     buttons->addWidget(cmd_import);
     buttons->addWidget(prog_import, 1);
+    buttons->addStretch(1);
+    prog_import->setMaximumWidth(420);
+    cmb_kind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(grid);
     outer->addLayout(buttons);
@@ -105,6 +112,8 @@ frm_import::frm_import(QWidget *parent)
     // Nothing typed here is lost by closing: the file stays where it is.
     setEscapeCloses(true);
     forget();
+    // Most come here with a file in mind: its box takes the typing.
+    txt_file->setFocus();
 }
 
 Importer::Kind frm_import::kind() const
@@ -221,8 +230,8 @@ bool frm_import::check()
         status = QStringLiteral("No problems. Import would write: %1.").arg(r.summary());
         m_checked = true;
     }
-    if (!r.ignoredColumns.isEmpty())
-        status += QStringLiteral("\nColumns not used: %1").arg(r.ignoredColumns.join(QStringLiteral(", ")));
+    if (!r.notes().isEmpty())
+        status += QLatin1Char('\n') + r.notes();
     lbl_status->setText(status);
     cmd_import->setEnabled(m_checked && r.added + r.changed > 0);
     return m_checked;

@@ -71,7 +71,7 @@ struct Importer::Context
     Options options;
     Progress progress;
     QVector<Column> columns;
-    QVector<const ImportFile::Row *> rows; // the data rows, header and blank rows left out
+    QVector<ImportFile::Row> rows; // the data rows: header, blank and caption rows left out
     Result result;
     QStringList stockMoved; // materials whose stock the import sets
 
@@ -174,7 +174,8 @@ QVector<Importer::Column> Importer::columns(Kind kind)
                 c("Additional Info", false)};
     case Kind::OpeningStock:
         return {code,
-                c("Quantity", true, {QStringLiteral("Opening Balance Quantity"), QStringLiteral("Opening Quantity")}),
+                c("Quantity", true,
+                  {QStringLiteral("Opening Balance Quantity"), QStringLiteral("Opening Quantity"), QStringLiteral("Stock")}),
                 c("Value", false, {QStringLiteral("Opening Value"), QStringLiteral("Stock Value")}),
                 c("Location", false)};
     case Kind::Bills:
@@ -269,6 +270,21 @@ QString Importer::Result::summary() const
     return s;
 }
 
+QString Importer::Result::notes() const
+{
+    QStringList out;
+    if (!ignoredColumns.isEmpty())
+        out << QStringLiteral("Columns not used: %1.").arg(ignoredColumns.join(QStringLiteral(", ")));
+    if (!captionRows.isEmpty()) {
+        QStringList rowsText;
+        for (int r : captionRows)
+            rowsText << QString::number(r);
+        out << QStringLiteral("Read as captions of the rows below them, not imported: row(s) %1.")
+                   .arg(rowsText.join(QStringLiteral(", ")));
+    }
+    return out.join(QLatin1Char(' '));
+}
+
 std::optional<double> Importer::figure(const QString &text, bool decimalComma)
 {
     QString t = text.trimmed();
@@ -300,16 +316,44 @@ Importer::Result Importer::run(const ImportFile &file, const Options &options, c
         return c.result;
     }
     c.result.ignoredColumns = c.mapping.ignored;
+    // A report saved as a workbook groups its rows under captions such as
+    // "Category: Bearings" in the first cell alone. Such a row is no data
+    // row (every kind needs two cells at least); when it names a column the
+    // file lacks, the rows below it take its value.
+    static const QRegularExpression caption(QStringLiteral("^([^:]{1,40}):\\s*(.*)$"));
+    QHash<QString, int> columnByHeading;
+    for (int i = 0; i < c.columns.size(); ++i)
+        columnByHeading.insert(headingKey(c.columns.at(i).name), i);
+    QHash<int, QString> sections; // column -> value from the last caption
+    int width = 0;
+    for (int i = c.mapping.headerIndex; i < file.rows().size(); ++i)
+        width = qMax(width, int(file.rows().at(i).cells.size()));
     for (int i = c.mapping.headerIndex + 1; i < file.rows().size(); ++i) {
-        const ImportFile::Row &r = file.rows().at(i);
-        bool blank = true;
+        ImportFile::Row r = file.rows().at(i);
+        int filled = 0;
         for (const QString &s : r.cells)
-            if (!s.trimmed().isEmpty()) {
-                blank = false;
-                break;
+            if (!s.trimmed().isEmpty())
+                ++filled;
+        if (filled == 0)
+            continue;
+        if (filled == 1 && !r.cells.first().trimmed().isEmpty()) {
+            const auto m = caption.match(r.cells.first().trimmed());
+            if (m.hasMatch()) {
+                const int col = columnByHeading.value(headingKey(m.captured(1)), -1);
+                if (col >= 0 && (c.mapping.cellOf.at(col) < 0 || c.mapping.cellOf.at(col) >= width)) {
+                    c.mapping.cellOf[col] = width + col;
+                    sections.insert(col, m.captured(2).trimmed());
+                }
+                c.result.captionRows << r.number;
+                continue;
             }
-        if (!blank)
-            c.rows.append(&r);
+        }
+        if (!sections.isEmpty()) {
+            r.cells.resize(width + c.columns.size());
+            for (auto it = sections.constBegin(); it != sections.constEnd(); ++it)
+                r.cells[width + it.key()] = it.value();
+        }
+        c.rows.append(r);
     }
     c.result.rows = int(c.rows.size());
 
@@ -388,8 +432,7 @@ void Importer::materials(Context &c) const
     QHash<QString, int> seen; // folded code -> row number
     QStringList newUnits, newCategories;
     int done = 0;
-    for (const ImportFile::Row *rp : c.rows) {
-        const ImportFile::Row &r = *rp;
+    for (const ImportFile::Row &r : c.rows) {
         c.tick(QStringLiteral("Checking materials"), ++done);
         const int before = int(c.result.problems.size());
         const QString code = c.cell(r, Mat::Code);
@@ -413,7 +456,7 @@ void Importer::materials(Context &c) const
         seen.insert(key, r.number);
         const auto old = stored.constFind(key);
         const bool exists = old != stored.constEnd();
-        Material m = exists ? old->m : Material{code, {}, {}, 0, 0, 0, {}, spares.first(), sources.first()};
+        Material m = exists ? old->m : Material{code, {}, {}, 0, 0, 0, QStringLiteral(""), spares.first(), sources.first()};
         m.description = description;
         if (description.size() > kDescriptionLength)
             c.problem(r, Mat::Description,
@@ -579,8 +622,7 @@ void Importer::openingStock(Context &c) const
     QVector<Write> writes;
     QHash<QString, int> seen;
     int done = 0;
-    for (const ImportFile::Row *rp : c.rows) {
-        const ImportFile::Row &r = *rp;
+    for (const ImportFile::Row &r : c.rows) {
         c.tick(QStringLiteral("Checking opening stock"), ++done);
         const int before = int(c.result.problems.size());
         const QString code = c.cell(r, Open::Code);
@@ -673,8 +715,7 @@ void Importer::vendors(Context &c) const
     VendorBook book(m_db);
     QHash<QString, int> seen;
     int done = 0;
-    for (const ImportFile::Row *rp : c.rows) {
-        const ImportFile::Row &r = *rp;
+    for (const ImportFile::Row &r : c.rows) {
         c.tick(QStringLiteral("Checking vendors"), ++done);
         const int before = int(c.result.problems.size());
         const QString typed = c.cell(r, Ven::Name);
@@ -766,9 +807,9 @@ void Importer::bills(Context &c) const
                              rec.value(4).toDouble(), rec.value(5).toString()});
     }
     if (kind == Bills::Kind::SubAssembly)
-        for (const ImportFile::Row *rp : c.rows)
-            if (c.cell(*rp, Bom::Nature).compare(Natures::madeInhouse(), Qt::CaseInsensitive) == 0) {
-                const QString d = c.cell(*rp, Bom::Description);
+        for (const ImportFile::Row &r : c.rows)
+            if (c.cell(r, Bom::Nature).compare(Natures::madeInhouse(), Qt::CaseInsensitive) == 0) {
+                const QString d = c.cell(r, Bom::Description);
                 if (!d.isEmpty() && !parents.contains(folded(d)))
                     parents.insert(folded(d), d);
             }
@@ -785,8 +826,7 @@ void Importer::bills(Context &c) const
     Bills bills(m_db, kind);
     QHash<QString, int> seen;
     int done = 0;
-    for (const ImportFile::Row *rp : c.rows) {
-        const ImportFile::Row &r = *rp;
+    for (const ImportFile::Row &r : c.rows) {
         c.tick(QStringLiteral("Checking bills"), ++done);
         const int before = int(c.result.problems.size());
         BomEntry e;

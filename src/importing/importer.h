@@ -72,8 +72,11 @@ public:
         QStringList createdUnits;
         QStringList createdCategories;
         QStringList ignoredColumns;
+        QList<int> captionRows; // rows read as captions of the rows below them
         bool written = false; // committed to the store
         QString summary() const;
+        // What the reading left aside: unused columns and caption rows; empty when nothing.
+        QString notes() const;
     };
 
     // Where a long file is: a status text, rows done, rows in all.

@@ -157,6 +157,8 @@ const MenuRow kMenu[] = {
     {1, "mnu_users", "User Management"},
     {1, nullptr, nullptr},
     {1, "mnulbls", "Maintain Labels"},
+    {1, nullptr, nullptr},
+    {1, "mnu_import", "Import..."},
     {0, "mnuwindow", "&Window"},
     {0, "mnuhlp", "Help"},
     {1, "mnuUsrGd", "User Guide"},

@@ -48,6 +48,7 @@ QList<ScreenInfo> catalogue()
         s("frm_phases", "Maintain Development Phases", "", kAdmin),
         s("frm_tasks", "Maintain Tasks", "", kAdmin),
         s("frm_backup", "Backup Form", "", kAdmin),
+        [&] { ScreenInfo i = s("frm_import", "", "mnu_import"); i.caption = QStringLiteral("Import…"); return i; }(),
         s("frm_replenishment", "Replenishment", "", {QStringLiteral("Administrator"), QStringLiteral("Purchase Staff")}),
     };
     for (ScreenInfo &i : list) {

@@ -372,6 +372,25 @@ private slots:
                  QStringLiteral("Hex nut M8 – zinc/0.1"));
     }
 
+    // A report saved as a list groups rows under a caption; the caption's
+    // value belongs to the rows below it, and the caption row is no material.
+    void captionRowsGiveTheirColumn()
+    {
+        const Importer::Result r = import(Importer::Kind::Materials,
+                                          "Material Code,Description,Units,Stock\n"
+                                          "Category: Fasteners,,,\n"
+                                          "NUT,Hex nut,Nos,4\n"
+                                          "Category: ,,,\n"
+                                          "PIN,Pin,Nos,1\n");
+        QCOMPARE(texts(r), QStringList());
+        QCOMPARE(r.captionRows, (QList<int>{2, 4}));
+        QCOMPARE(r.notes(), QStringLiteral("Columns not used: Stock. Read as captions of the rows below them, not imported: row(s) 2, 4."));
+        QCOMPARE(tf->scalar(QStringLiteral("SELECT group_concat(ferm_mat_code||'='||ferm_category, ',') FROM "
+                                           "(SELECT * FROM master_matl WHERE ferm_mat_code IN ('NUT','PIN') ORDER BY ferm_mat_code)"))
+                     .toString(),
+                 QStringLiteral("NUT=Fasteners,PIN="));
+    }
+
     void notAWorkbook()
     {
         QTemporaryDir dir;

@@ -89,15 +89,15 @@ private slots:
         QTest::addColumn<QStringList>("disabled");
         QTest::newRow("Administrator") << "Administrator" << QStringList{};
         QTest::newRow("Stores Staff") << "Stores Staff"
-                                      << QStringList{"mnu_eff_est", "mnu_costing", "setup", "mnuprjs", "mnu_users", "mnulbls"};
+                                      << QStringList{"mnu_eff_est", "mnu_costing", "setup", "mnuprjs", "mnu_users", "mnulbls", "mnu_import"};
         QTest::newRow("Production Staff")
             << "Production Staff"
             << QStringList{"Phonebook", "manu_matl_master", "manu_pos", "manu_receipts", "mnu_mat_rets", "setup",
-                           "mnuprjs", "mnu_users", "mnulbls", "mnu_mat_units", "mnu_mat_cats"};
+                           "mnuprjs", "mnu_users", "mnulbls", "mnu_mat_units", "mnu_mat_cats", "mnu_import"};
         QTest::newRow("Purchase Staff")
             << "Purchase Staff"
             << QStringList{"mnu_eff_est", "mnu_costing", "manu_receipts", "mnu_mat_rets", "setup", "mnuprjs",
-                           "mnu_users", "mnulbls", "mnu_mat_units", "mnu_mat_cats"};
+                           "mnu_users", "mnulbls", "mnu_mat_units", "mnu_mat_cats", "mnu_import"};
         QTest::newRow("role in other letter case restricts nothing") << "stores staff" << QStringList{};
         QTest::newRow("empty role") << "" << QStringList{};
     }

@@ -72,6 +72,8 @@ const Entry kMenu[] = {
     {"&Administration/User Management", "frm_users", "SPU"},
     {"&Administration/-", "", ""},
     {"&Administration/Maintain Labels", "frm_lbls", "SPU"},
+    {"&Administration/-", "", ""},
+    {"&Administration/Import...", "frm_import", "SPU"},
     {"&Window", "", ""},
     {"Help", "", ""},
     {"Help/User Guide", "help", ""},
