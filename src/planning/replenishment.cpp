@@ -382,7 +382,7 @@ Replenishment::Created Replenishment::create(const QVector<ProposalLine> &lines,
             return result;
         }
         for (const PoLine &l : o.lines)
-            if (auto r = PurchaseOrders::checkLine(l.poNo, l.othTaxDesc, l.qty, l.rate)) {
+            if (auto r = PurchaseOrders::checkLine(l.poNo, l.taxes.otherName, l.qty, l.rate)) {
                 result.refusal = r;
                 return result;
             }

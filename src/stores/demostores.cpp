@@ -169,18 +169,13 @@ const QList<Order> &orders()
     return list;
 }
 
-struct Taxes
-{
-    double excise = 0, salesTax = 0, customs = 0, octroi = 0, other = 0;
-    double sum() const { return excise + salesTax + customs + octroi + other; }
-};
-
 // Duties and taxes on a quantity of an order line; the further tax (freight)
 // is shared in proportion to the quantity.
-Taxes taxesOn(const PoLine &l, double qty)
+TaxAmounts taxesOn(const PoLine &l, double qty)
 {
     const double value = qty * l.rate;
-    Taxes t;
+    TaxAmounts t;
+    t.otherName = QString::fromUtf8(l.otherTax);
     t.excise = Values::round2(value * l.excisePct / 100);
     t.salesTax = Values::round2(value * l.salesTaxPct / 100);
     t.customs = Values::round2(value * l.customsPct / 100);
@@ -355,19 +350,14 @@ void fill(const QSqlDatabase &db)
         purchasing.saveHeader(h);
         orderDate.insert(h.poNo, h.poDate);
         for (const PoLine &l : o.lines) {
-            const Taxes t = taxesOn(l, l.qty);
+            const TaxAmounts t = taxesOn(l, l.qty);
             ::PoLine line;
             line.poNo = h.poNo;
             line.matCode = QString::fromUtf8(l.mat);
             line.qty = l.qty;
             line.rate = l.rate;
-            line.exTax = t.excise;
-            line.salesTax = t.salesTax;
-            line.customs = t.customs;
-            line.octroi = t.octroi;
-            line.othTaxDesc = QString::fromUtf8(l.otherTax);
-            line.othTax = t.other;
-            refuseIf(PurchaseOrders::checkLine(line.poNo, line.othTaxDesc, line.qty, line.rate),
+            line.taxes = t;
+            refuseIf(PurchaseOrders::checkLine(line.poNo, line.taxes.otherName, line.qty, line.rate),
                      line.poNo + QLatin1Char(' ') + line.matCode);
             refuseIf(PurchaseOrders::checkAmounts(line), line.poNo + QLatin1Char(' ') + line.matCode);
             purchasing.saveLine(line);
@@ -378,7 +368,7 @@ void fill(const QSqlDatabase &db)
     MaterialReceipts receipts(db);
     for (const Receipt &r : kReceipts) {
         const PoLine l = lineOf.value(QString::fromUtf8(r.po) + QLatin1Char('|') + QString::fromUtf8(r.mat));
-        const Taxes t = taxesOn(l, r.accepted);
+        const TaxAmounts t = taxesOn(l, r.accepted);
         ReceiptEntry e;
         e.poNo = QString::fromUtf8(r.po);
         e.poDate = orderDate.value(e.poNo);
@@ -392,7 +382,7 @@ void fill(const QSqlDatabase &db)
         e.salesTax = text(t.salesTax);
         e.customs = text(t.customs);
         e.octroi = text(t.octroi);
-        e.othTaxDesc = QString::fromUtf8(l.otherTax);
+        e.othTaxDesc = t.otherName;
         e.othTax = text(t.other);
         e.location = QString::fromUtf8(r.location);
         if (*r.batch) {

@@ -236,7 +236,7 @@ void frm_mat_receipts::cmb_mat_code_Click()
     if (const auto l = m_orders->line(cmb_pono->currentText(), code)) {
         txt_item_qty->setText(Values::plainNumber(l->qty));
         txt_item_rate->setText(Values::plainNumber(l->rate));
-        cmb_oth_tax_desc->setEditText(l->othTaxDesc);
+        cmb_oth_tax_desc->setEditText(l->taxes.otherName);
     }
 }
 
@@ -244,8 +244,8 @@ void frm_mat_receipts::fillReceipts()
 {
     QVector<QStringList> rows;
     for (const Receipt &r : m_receipts->receipts(cmb_pono->currentText()))
-        rows.append({r.grrNo, r.matCode, Values::plainNumber(r.qtyRecd), Values::plainNumber(r.rate), Values::plainNumber(r.exTax), Values::plainNumber(r.salesTax), Values::plainNumber(r.customs),
-                     Values::plainNumber(r.octroi), r.othTaxDesc, Values::plainNumber(r.othTax), Values::plainNumber(r.qtyAccepted),
+        rows.append({r.grrNo, r.matCode, Values::plainNumber(r.qtyRecd), Values::plainNumber(r.rate), Values::plainNumber(r.taxes.excise), Values::plainNumber(r.taxes.salesTax), Values::plainNumber(r.taxes.customs),
+                     Values::plainNumber(r.taxes.octroi), r.taxes.otherName, Values::plainNumber(r.taxes.other), Values::plainNumber(r.qtyAccepted),
                      r.batch.isEmpty() ? QStringLiteral(" ") : r.batch,
                      r.batchDate.isValid() ? r.batchDate.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral(" ")});
     LV_po_items->setRows(rows);

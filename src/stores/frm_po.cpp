@@ -231,8 +231,8 @@ void frm_po::fillLines()
 {
     QVector<QStringList> rows;
     for (const PoLine &l : m_orders->lines(cmb_pono->currentText()))
-        rows.append({l.matCode, Values::plainNumber(l.qty), Values::plainNumber(l.rate), Values::plainNumber(l.exTax), Values::plainNumber(l.salesTax), Values::plainNumber(l.customs),
-                     Values::plainNumber(l.octroi), l.othTaxDesc, Values::plainNumber(l.othTax)});
+        rows.append({l.matCode, Values::plainNumber(l.qty), Values::plainNumber(l.rate), Values::plainNumber(l.taxes.excise), Values::plainNumber(l.taxes.salesTax), Values::plainNumber(l.taxes.customs),
+                     Values::plainNumber(l.taxes.octroi), l.taxes.otherName, Values::plainNumber(l.taxes.other)});
     LV_po_items->setRows(rows);
 }
 
@@ -270,13 +270,13 @@ void frm_po::cmd_save_item_Click()
     l.matCode = cmb_mat_code->currentText();
     l.qty = Values::numericValue(txt_item_qty->text());
     l.rate = Values::numericValue(txt_item_rate->text());
-    l.exTax = Values::numericValue(txt_ex_tax->text());
-    l.salesTax = Values::numericValue(txt_sales_tax->text());
-    l.customs = Values::numericValue(txt_customs_tax->text());
-    l.octroi = Values::numericValue(txt_octroi_tax->text());
-    l.othTaxDesc = cmb_oth_tax_desc->currentText();
-    l.othTax = Values::numericValue(txt_oth_tax_amt->text());
-    if (const auto r = PurchaseOrders::checkLine(l.poNo, l.othTaxDesc, l.qty, l.rate))
+    l.taxes.excise = Values::numericValue(txt_ex_tax->text());
+    l.taxes.salesTax = Values::numericValue(txt_sales_tax->text());
+    l.taxes.customs = Values::numericValue(txt_customs_tax->text());
+    l.taxes.octroi = Values::numericValue(txt_octroi_tax->text());
+    l.taxes.otherName = cmb_oth_tax_desc->currentText();
+    l.taxes.other = Values::numericValue(txt_oth_tax_amt->text());
+    if (const auto r = PurchaseOrders::checkLine(l.poNo, l.taxes.otherName, l.qty, l.rate))
         return refuse(r->message, r->focus);
     if (const auto r = PurchaseOrders::checkAmounts(l))
         return refuse(r->message, r->focus);

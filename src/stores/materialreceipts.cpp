@@ -48,12 +48,12 @@ Receipt toReceipt(const QSqlRecord &r)
     x.qtyAccepted = r.value(5).toDouble();
     x.balance = r.value(6).toDouble();
     x.rate = r.value(7).toDouble();
-    x.exTax = r.value(8).toDouble();
-    x.salesTax = r.value(9).toDouble();
-    x.customs = r.value(10).toDouble();
-    x.octroi = r.value(11).toDouble();
-    x.othTaxDesc = r.value(12).toString();
-    x.othTax = r.value(13).toDouble();
+    x.taxes.excise = r.value(8).toDouble();
+    x.taxes.salesTax = r.value(9).toDouble();
+    x.taxes.customs = r.value(10).toDouble();
+    x.taxes.octroi = r.value(11).toDouble();
+    x.taxes.otherName = r.value(12).toString();
+    x.taxes.other = r.value(13).toDouble();
     x.amountPaid = r.value(14).toDouble();
     x.location = r.value(15).toString();
     x.batch = r.value(16).toString();
@@ -191,8 +191,9 @@ bool MaterialReceipts::isCorrection(const ReceiptEntry &e, const GrrMatch &m) co
         return false;
     const auto differs = [](double stored, const QString &typed) { return qtyRound(stored) != qtyRound(num(typed)); };
     return differs(r->qtyRecd, e.qtyRecd) || differs(r->qtyAccepted, e.qtyAccepted) || differs(r->rate, e.rate)
-           || differs(r->exTax, e.exTax) || differs(r->salesTax, e.salesTax) || differs(r->customs, e.customs)
-           || differs(r->octroi, e.octroi) || differs(r->othTax, e.othTax) || r->othTaxDesc != e.othTaxDesc
+           || differs(r->taxes.excise, e.exTax) || differs(r->taxes.salesTax, e.salesTax)
+           || differs(r->taxes.customs, e.customs) || differs(r->taxes.octroi, e.octroi)
+           || differs(r->taxes.other, e.othTax) || r->taxes.otherName != e.othTaxDesc
            || r->poNo != e.poNo || r->recdDate != e.receiptDate;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/taxamounts.h"
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -46,12 +47,7 @@ struct Receipt
     double qtyAccepted = 0;
     double balance = 0;
     double rate = 0;
-    double exTax = 0;
-    double salesTax = 0;
-    double customs = 0;
-    double octroi = 0;
-    QString othTaxDesc;
-    double othTax = 0;
+    TaxAmounts taxes;
     double amountPaid = 0;
     QString location;
     QString batch;

@@ -29,12 +29,12 @@ PoLine toLine(const QSqlRecord &r)
     l.matCode = r.value(1).toString();
     l.qty = r.value(2).toDouble();
     l.rate = r.value(3).toDouble();
-    l.exTax = r.value(4).toDouble();
-    l.salesTax = r.value(5).toDouble();
-    l.customs = r.value(6).toDouble();
-    l.octroi = r.value(7).toDouble();
-    l.othTaxDesc = r.value(8).toString();
-    l.othTax = r.value(9).toDouble();
+    l.taxes.excise = r.value(4).toDouble();
+    l.taxes.salesTax = r.value(5).toDouble();
+    l.taxes.customs = r.value(6).toDouble();
+    l.taxes.octroi = r.value(7).toDouble();
+    l.taxes.otherName = r.value(8).toString();
+    l.taxes.other = r.value(9).toDouble();
     return l;
 }
 
@@ -146,11 +146,11 @@ std::optional<Refusal> PurchaseOrders::checkAmounts(const PoLine &l)
         double value;
         const char *name;
         const char *focus;
-    } amounts[] = {{l.exTax, "Excise Duty", "txt_ex_tax"},
-                   {l.salesTax, "CST/VAT Tax", "txt_sales_tax"},
-                   {l.customs, "Customs Duty", "txt_customs_tax"},
-                   {l.octroi, "Octroi", "txt_octroi_tax"},
-                   {l.othTax, "Other Tax Amount", "txt_oth_tax_amt"}};
+    } amounts[] = {{l.taxes.excise, "Excise Duty", "txt_ex_tax"},
+                   {l.taxes.salesTax, "CST/VAT Tax", "txt_sales_tax"},
+                   {l.taxes.customs, "Customs Duty", "txt_customs_tax"},
+                   {l.taxes.octroi, "Octroi", "txt_octroi_tax"},
+                   {l.taxes.other, "Other Tax Amount", "txt_oth_tax_amt"}};
     for (const auto &a : amounts)
         if (a.value < 0)
             return Refusal{QStringLiteral("%1 can not be less than zero").arg(QLatin1String(a.name)),
@@ -194,12 +194,12 @@ void PurchaseOrders::saveLine(const PoLine &l)
                {{QStringLiteral("ferm_po_no"), l.poNo}, {QStringLiteral("ferm_mat_code"), l.matCode}},
                {{QStringLiteral("ferm_item_qty"), l.qty},
                 {QStringLiteral("ferm_item_rate"), l.rate},
-                {QStringLiteral("ferm_ex_tax"), l.exTax},
-                {QStringLiteral("ferm_sales_tax"), l.salesTax},
-                {QStringLiteral("ferm_customs"), l.customs},
-                {QStringLiteral("ferm_octroi"), l.octroi},
-                {QStringLiteral("ferm_oth_tax_desc"), l.othTaxDesc},
-                {QStringLiteral("ferm_oth_tax"), l.othTax},
+                {QStringLiteral("ferm_ex_tax"), l.taxes.excise},
+                {QStringLiteral("ferm_sales_tax"), l.taxes.salesTax},
+                {QStringLiteral("ferm_customs"), l.taxes.customs},
+                {QStringLiteral("ferm_octroi"), l.taxes.octroi},
+                {QStringLiteral("ferm_oth_tax_desc"), l.taxes.otherName},
+                {QStringLiteral("ferm_oth_tax"), l.taxes.other},
                 {QStringLiteral("ferm_item_amt"), l.amount()}},
                doing);
     emit StoreEvents::instance()->stockMoved(l.matCode);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/refusal.h"
+#include "base/taxamounts.h"
 
 // Header of a purchase order (master_pos).
 struct PoHeader
@@ -26,15 +27,10 @@ struct PoLine
     QString matCode;
     double qty = 0;
     double rate = 0;
-    double exTax = 0;
-    double salesTax = 0;
-    double customs = 0;
-    double octroi = 0;
-    QString othTaxDesc;
-    double othTax = 0;
+    TaxAmounts taxes;
 
     // Quantity times rate plus the five tax amounts.
-    double amount() const { return qty * rate + exTax + salesTax + customs + octroi + othTax; }
+    double amount() const { return taxes.addedTo(qty * rate); }
 };
 
 // Description and unit of a material of the master.

@@ -260,8 +260,8 @@ void tst_replenishment::createsOneDraftOrderPerVendor()
     QCOMPARE(acmeLines.at(1).matCode, QStringLiteral("M6"));
     QCOMPARE(acmeLines.at(1).rate, 1.5);
     for (const PoLine &l : acmeLines) {
-        QCOMPARE(l.exTax + l.salesTax + l.customs + l.octroi + l.othTax, 0.0);
-        QVERIFY(l.othTaxDesc.isEmpty());
+        QCOMPARE(l.taxes.sum(), 0.0);
+        QVERIFY(l.taxes.otherName.isEmpty());
     }
     QCOMPARE(po.header("PO-2026-006")->vendor, QStringLiteral("Bolt House"));
     const QVector<PoLine> bolts = po.lines("PO-2026-006");
