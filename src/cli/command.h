@@ -67,5 +67,6 @@ int ledger(const QStringList &args);
 int mrp(const QStringList &args);
 int propose(const QStringList &args);
 int import(const QStringList &args);
+int estimateMaterial(const QStringList &args);
 
 } // namespace Cli

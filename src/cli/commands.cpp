@@ -52,6 +52,10 @@ const QList<Command> &commands()
          "       with a header row, commas or semicolons, or an XLSX workbook's first sheet;\n"
          "       a file with any bad row imports nothing and every problem is listed)\n",
          import},
+        {"estimate-material",
+         "  quellora-cli estimate-material DIR --project ID\n"
+         "      (estimates the project's material from the bills of its listed products and prices it)\n",
+         estimateMaterial},
     };
     return list;
 }

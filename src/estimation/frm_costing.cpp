@@ -33,6 +33,8 @@ QLineEdit *readOnly(QWidget *parent, const char *name, int width = 110)
     box->setFocusPolicy(Qt::ClickFocus);
     box->setAlignment(Qt::AlignRight);
     box->setMinimumWidth(width);
+    // Worked-out figures look apart from the boxes the user types into.
+    box->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
     return box;
 }
 
@@ -203,10 +205,12 @@ QWidget *frm_costing::buildMaterialList()
     txt_units->setReadOnly(true);
     txt_units->setFocusPolicy(Qt::ClickFocus);
     txt_units->setMaximumWidth(80);
+    txt_units->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
     txt_mat_desc = Fields::named(new QLineEdit(page), "txt_mat_desc");
     txt_mat_desc->setReadOnly(true);
     txt_mat_desc->setFocusPolicy(Qt::ClickFocus);
     txt_mat_desc->setMinimumWidth(240);
+    txt_mat_desc->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
     txt_item_qty = entry(page, "txt_item_qty", MaterialCostList::qtyLength);
     cmd_issue_matl = ItemButtons::save(page);
     cmd_issue_matl->setObjectName(QStringLiteral("cmd_issue_matl"));
@@ -220,7 +224,7 @@ QWidget *frm_costing::buildMaterialList()
                          QStringLiteral("Total Quantity"), QStringLiteral("Unit Rate"), QStringLiteral("Amount")});
     LV_matl->setRowToolTip(QStringLiteral("Double Click to Edit"));
     LV_matl->setNumericColumns({7, 8, 9});
-    LV_matl->setColumnWidths({50, 120, 140, 140, 140, 200, 110, 100, 90, 100});
+    LV_matl->setColumnWidths({45, 130, 130, 130, 130, 190, 100, 80, 75, 90});
 
     auto *grid = new QGridLayout;
     grid->addWidget(label(QStringLiteral("Sub Assembly"), page), 0, 0);
@@ -269,6 +273,7 @@ QWidget *frm_costing::buildBoms()
     cmb_products->setMinimumContentsLength(24);
     Combo::typeToJump(cmb_products);
     txt_qty = entry(page, "txt_qty", MaterialEstimation::qtyLength);
+    txt_qty->setMinimumWidth(50);
     txt_qty->setMaximumWidth(60);
     cmd_save_item = ItemButtons::save(page);
     cmd_save_item->setObjectName(QStringLiteral("cmd_save_item"));
