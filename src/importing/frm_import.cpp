@@ -191,7 +191,7 @@ bool frm_import::check()
         return false;
     }
     const Importer::Kind k = kind();
-    const Importer::Mapping map = Importer::map(m_file, k);
+    const Importer::DataRows data = Importer::dataRows(m_file, k);
     Importer::Options options;
     options.dryRun = true;
     options.createLookups = chk_create->isEnabled() && chk_create->isChecked();
@@ -203,15 +203,14 @@ bool frm_import::check()
     for (const Importer::Problem &p : r.problems)
         byRow[p.row] << (p.column.isEmpty() ? p.message : p.column + QStringLiteral(": ") + p.message);
     QVector<QStringList> rows;
-    if (map.headerIndex >= 0) {
-        for (int i = map.headerIndex + 1; i < m_file.rows().size() && rows.size() < previewRows; ++i) {
-            const ImportFile::Row &row = m_file.rows().at(i);
-            QStringList texts = {QString::number(row.number)};
-            for (const int cell : map.cellOf)
-                texts << (cell >= 0 && cell < row.cells.size() ? row.cells.at(cell).trimmed() : QString());
-            texts << byRow.value(row.number).join(QStringLiteral("; "));
-            rows.append(texts);
-        }
+    for (const ImportFile::Row &row : data.rows) {
+        if (rows.size() == previewRows)
+            break;
+        QStringList texts = {QString::number(row.number)};
+        for (const int cell : data.mapping.cellOf)
+            texts << (cell >= 0 && cell < row.cells.size() ? row.cells.at(cell).trimmed() : QString());
+        texts << byRow.value(row.number).join(QStringLiteral("; "));
+        rows.append(texts);
     }
     LV_preview->setRows(rows);
     QVector<QStringList> problems;

@@ -306,29 +306,26 @@ std::optional<double> Importer::figure(const QString &text, bool decimalComma)
     return v;
 }
 
-Importer::Result Importer::run(const ImportFile &file, const Options &options, const Progress &progress) const
+Importer::DataRows Importer::dataRows(const ImportFile &file, Kind kind)
 {
-    Context c{file, map(file, m_kind), options, progress, columns(m_kind), {}, {}};
-    if (c.mapping.headerIndex < 0) {
-        c.result.problems.append({0, QString(),
-                                  QStringLiteral("No header row names the column(s) %1")
-                                      .arg(c.mapping.missing.join(QStringLiteral(", ")))});
-        return c.result;
-    }
-    c.result.ignoredColumns = c.mapping.ignored;
+    DataRows out;
+    out.mapping = map(file, kind);
+    if (out.mapping.headerIndex < 0)
+        return out;
+    const QVector<Column> cols = columns(kind);
     // A report saved as a workbook groups its rows under captions such as
     // "Category: Bearings" in the first cell alone. Such a row is no data
     // row (every kind needs two cells at least); when it names a column the
     // file lacks, the rows below it take its value.
     static const QRegularExpression caption(QStringLiteral("^([^:]{1,40}):\\s*(.*)$"));
     QHash<QString, int> columnByHeading;
-    for (int i = 0; i < c.columns.size(); ++i)
-        columnByHeading.insert(headingKey(c.columns.at(i).name), i);
+    for (int i = 0; i < cols.size(); ++i)
+        columnByHeading.insert(headingKey(cols.at(i).name), i);
     QHash<int, QString> sections; // column -> value from the last caption
     int width = 0;
-    for (int i = c.mapping.headerIndex; i < file.rows().size(); ++i)
+    for (int i = out.mapping.headerIndex; i < file.rows().size(); ++i)
         width = qMax(width, int(file.rows().at(i).cells.size()));
-    for (int i = c.mapping.headerIndex + 1; i < file.rows().size(); ++i) {
+    for (int i = out.mapping.headerIndex + 1; i < file.rows().size(); ++i) {
         ImportFile::Row r = file.rows().at(i);
         int filled = 0;
         for (const QString &s : r.cells)
@@ -340,21 +337,37 @@ Importer::Result Importer::run(const ImportFile &file, const Options &options, c
             const auto m = caption.match(r.cells.first().trimmed());
             if (m.hasMatch()) {
                 const int col = columnByHeading.value(headingKey(m.captured(1)), -1);
-                if (col >= 0 && (c.mapping.cellOf.at(col) < 0 || c.mapping.cellOf.at(col) >= width)) {
-                    c.mapping.cellOf[col] = width + col;
+                if (col >= 0 && (out.mapping.cellOf.at(col) < 0 || out.mapping.cellOf.at(col) >= width)) {
+                    out.mapping.cellOf[col] = width + col;
                     sections.insert(col, m.captured(2).trimmed());
                 }
-                c.result.captionRows << r.number;
+                out.captionRows << r.number;
                 continue;
             }
         }
         if (!sections.isEmpty()) {
-            r.cells.resize(width + c.columns.size());
+            r.cells.resize(width + cols.size());
             for (auto it = sections.constBegin(); it != sections.constEnd(); ++it)
                 r.cells[width + it.key()] = it.value();
         }
-        c.rows.append(r);
+        out.rows.append(r);
     }
+    return out;
+}
+
+Importer::Result Importer::run(const ImportFile &file, const Options &options, const Progress &progress) const
+{
+    const DataRows data = dataRows(file, m_kind);
+    Context c{file, data.mapping, options, progress, columns(m_kind), {}, {}};
+    if (c.mapping.headerIndex < 0) {
+        c.result.problems.append({0, QString(),
+                                  QStringLiteral("No header row names the column(s) %1")
+                                      .arg(c.mapping.missing.join(QStringLiteral(", ")))});
+        return c.result;
+    }
+    c.result.ignoredColumns = c.mapping.ignored;
+    c.rows = data.rows;
+    c.result.captionRows = data.captionRows;
     c.result.rows = int(c.rows.size());
 
     Transaction tx(m_db, QStringLiteral("Importing %1").arg(kindCaption(m_kind).toLower()));

@@ -48,6 +48,20 @@ public:
     };
     static Mapping map(const ImportFile &file, Kind kind);
 
+    // The rows a file holds for the kind, as the import reads them: below
+    // the header, blank rows and caption rows left out. A report saved as a
+    // workbook groups its rows under captions ("Category: Bearings", alone in
+    // the first cell); a caption naming a column the file lacks gives its
+    // value to the rows below it, through a cell of its own that
+    // `mapping.cellOf` points at.
+    struct DataRows
+    {
+        Mapping mapping;
+        QVector<ImportFile::Row> rows;
+        QList<int> captionRows;
+    };
+    static DataRows dataRows(const ImportFile &file, Kind kind);
+
     struct Problem
     {
         int row = 0;    // the file's row number; 0: the file as a whole

@@ -118,6 +118,18 @@ private slots:
                  qPrintable(control<QLabel>(screen.get(), "lbl_status")->text()));
     }
 
+    // A report saved as a list: the caption's category shows on the rows
+    // below it, the caption itself is no row of the preview.
+    void previewShowsRowsAsRead()
+    {
+        checkFile(QStringLiteral("Materials"),
+                  write(QStringLiteral("r.csv"), "Stock Report\n\nMaterial Code,Description,Units\nCategory: Bolts,,\nB1,Bolt,Nos\n"));
+        auto *preview = control<ListView>(screen.get(), "LV_preview");
+        QCOMPARE(preview->rowCount(), 1);
+        QCOMPARE(preview->rowTexts(0).mid(0, 5), (QStringList{"5", "B1", "Bolt", "Nos", "Bolts"}));
+        QVERIFY(control<QLabel>(screen.get(), "lbl_status")->text().contains(QLatin1String("row(s) 4.")));
+    }
+
     // Creating units and categories is offered only where a list has them.
     void createOptionOnlyForMaterials()
     {
