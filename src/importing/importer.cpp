@@ -358,7 +358,7 @@ Importer::DataRows Importer::dataRows(const ImportFile &file, Kind kind)
 Importer::Result Importer::run(const ImportFile &file, const Options &options, const Progress &progress) const
 {
     const DataRows data = dataRows(file, m_kind);
-    Context c{file, data.mapping, options, progress, columns(m_kind), {}, {}};
+    Context c{file, data.mapping, options, progress, columns(m_kind), {}, {}, {}};
     if (c.mapping.headerIndex < 0) {
         c.result.problems.append({0, QString(),
                                   QStringLiteral("No header row names the column(s) %1")

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -153,15 +154,25 @@ QVector<ImportFile::Row> ImportFile::parseCsv(const QString &text, QChar separat
     return rows;
 }
 
-void ImportFile::readCsv(const QByteArray &bytes)
+bool ImportFile::readCsv(const QByteArray &bytes)
 {
-    QString text = QString::fromUtf8(bytes);
+    m_rows.clear();
+    m_decimalComma = false;
+    // A file saved in another encoding would come in with its accented
+    // letters replaced: refused whole, with the way out.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError() || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        m_error = QStringLiteral("The file is not UTF-8 text: save it from the spreadsheet as \"CSV UTF-8\" or as XLSX.");
+        return false;
+    }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     const QChar sep = guessSeparator(text);
     m_decimalComma = sep == QLatin1Char(';');
     m_rows = parseCsv(text, sep);
     m_error.clear();
+    return true;
 }
 
 bool ImportFile::read(const QString &path)
@@ -184,7 +195,10 @@ bool ImportFile::read(const QString &path)
         m_error = QStringLiteral("%1 is an old Excel workbook: save it as .xlsx or .csv first.").arg(path);
         return false;
     }
-    readCsv(f.readAll());
+    if (!readCsv(f.readAll())) {
+        m_error = QStringLiteral("%1: %2").arg(path, m_error);
+        return false;
+    }
     return true;
 }
 

@@ -19,8 +19,8 @@ public:
 
     // Reads the file; false with `error()` set when it cannot be read.
     bool read(const QString &path);
-    // The same from CSV text already in memory (tests, pasted text).
-    void readCsv(const QByteArray &bytes);
+    // The same from CSV bytes already in memory; false when they are not UTF-8.
+    bool readCsv(const QByteArray &bytes);
 
     QString error() const { return m_error; }
     const QVector<Row> &rows() const { return m_rows; }

@@ -404,6 +404,19 @@ private slots:
         QVERIFY2(f.error().contains(QLatin1String("is not an XLSX workbook")), qPrintable(f.error()));
     }
 
+    // A CSV saved in a legacy encoding is refused rather than read with its
+    // accented letters lost.
+    void notUtf8()
+    {
+        ImportFile f;
+        QVERIFY(!f.readCsv("Material Code,Description,Unit\nM1,Gr\xFC\xDF" "e,Nos\n"));
+        QVERIFY2(f.error().contains(QLatin1String("not UTF-8")), qPrintable(f.error()));
+        QVERIFY(f.rows().isEmpty());
+        QVERIFY(f.readCsv("\xEF\xBB\xBFMaterial Code,Description\nM1,Gr\xC3\xBC\xC3\x9F""e\n"));
+        QCOMPARE(f.rows().at(1).cells.at(1), QStringLiteral("Grüße"));
+        QCOMPARE(f.rows().at(0).cells.at(0), QStringLiteral("Material Code"));
+    }
+
     void headerMissing()
     {
         const Importer::Result r = import(Importer::Kind::OpeningStock, "Code,Qty\nBOLT,1\n");
