@@ -59,6 +59,8 @@ void BomExplosion::read(const QSqlDatabase &db, const QString &sql, QHash<QStrin
         b.made = b.nature.toString() == kMadeInhouse;
         b.hasCode = !b.code.toString().trimmed().isEmpty();
         const QString desc = fold(b.desc.toString());
+        if (b.hasCode)
+            b.material = id(m_materials, fold(b.code.toString()));
         if (b.made) {
             b.assembly = id(m_assemblies, desc);
             b.component = id(m_components, QLatin1Char('m') + desc);

@@ -33,6 +33,7 @@ public:
         bool hasCode = false;
         int component = -1; // identity of what the row names
         int assembly = -1;  // made in-house: the sub-assembly it names
+        int material = -1;  // the material its code names; -1 without a code
         double unit = 0;    // the bill's rows naming the same component, summed
     };
 
@@ -69,6 +70,9 @@ public:
 
     // Identity of a product's name; -1 when it has no bill.
     int product(const QString &name) const;
+    // Identity of a material code (folded) that some bill names; -1 when none does.
+    int findMaterial(const QString &foldedCode) const { return m_materials.value(foldedCode, -1); }
+    int materialCount() const { return int(m_materials.size()); }
 
     // Text keys as the stores compare them: ASCII letters without case.
     static QString fold(const QString &s);
@@ -79,6 +83,6 @@ private:
               const QString &doing);
     static int id(QHash<QString, int> &names, const QString &folded);
 
-    QHash<QString, int> m_products, m_assemblies, m_components;
+    QHash<QString, int> m_products, m_assemblies, m_components, m_materials;
     QVector<Bill> m_productBills, m_assemblyBills;
 };

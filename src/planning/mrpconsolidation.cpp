@@ -3,6 +3,7 @@
 #include "base/values.h"
 #include "db/bulkwriter.h"
 #include "db/db.h"
+#include "planning/bomexplosion.h"
 
 #include <QHash>
 #include <QSet>
@@ -21,10 +22,6 @@ const QString kOpenProgram = QStringLiteral(
     "SELECT fmrp_product, fmrp_prod_dt FROM fmrp_prod_pgm WHERE fmrp_closed = 'NO' ORDER BY rowid");
 const QString kProjectLines = QStringLiteral(
     "SELECT ferm_po_no, ferm_product, ferm_item_qty FROM co_items ORDER BY rowid");
-const QString kProductBills = QStringLiteral(
-    "SELECT fmrp_product, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature FROM fmrp_bom ORDER BY rowid");
-const QString kAssemblyBills = QStringLiteral(
-    "SELECT fmrp_assly, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature FROM fmrp_bom_assly ORDER BY rowid");
 // Every receipt row once, front to back: a scan is far cheaper than
 // grouping the rows in the store, whose index order is not the rows' order.
 const QString kReceipts = QStringLiteral(
@@ -48,11 +45,6 @@ QString fold(const QString &s)
         }
     }
     return out;
-}
-
-bool blank(const QString &s)
-{
-    return s.trimmed().isEmpty();
 }
 
 // Rounds to 2 decimals, halves to even. Most values are far from a half
@@ -84,21 +76,6 @@ public:
 private:
     QHash<QString, int> m_ids;
 };
-
-struct BomLine
-{
-    QVariant code;
-    QVariant desc;
-    QVariant nature;
-    double qty = 0;
-    bool made = false;
-    bool hasCode = false;
-    int component = -1; // what the row names, within its bill
-    int assembly = -1;  // made in-house: the sub-assembly it names
-    int material = -1;  // the material its code names; -1 without a code
-    double unit = 0;    // the bill's rows naming the same component, summed
-};
-using Bill = QVector<BomLine>;
 
 struct Key
 {
@@ -141,44 +118,6 @@ struct Bottleneck
     double total = 0;
     int stock = -1; // the rep_mrp_qty row it copies
 };
-
-// Reads a table of bills into bills keyed by parent name.
-void readBills(const QSqlDatabase &db, const QString &sql, Names &parents, QVector<Bill> &bills, Names &assemblies,
-               Names &components, Names &materials, const QString &doing)
-{
-    BulkReader q(db, sql, {}, doing);
-    while (q.next()) {
-        const int parent = parents.id(fold(q.text(0)));
-        if (parent >= bills.size())
-            bills.resize(parent + 1);
-        BomLine b;
-        b.code = q.value(1);
-        b.desc = q.value(2);
-        b.qty = q.number(3);
-        b.nature = q.value(4);
-        b.made = b.nature.toString() == kMadeInhouse;
-        b.hasCode = !blank(b.code.toString());
-        const QString desc = fold(b.desc.toString());
-        if (b.hasCode)
-            b.material = materials.id(fold(b.code.toString()));
-        if (b.made) {
-            b.assembly = assemblies.id(desc);
-            b.component = components.id(QLatin1Char('m') + desc);
-        } else if (b.hasCode) {
-            b.component = components.id(QLatin1Char('c') + fold(b.code.toString()));
-        } else {
-            b.component = components.id(QLatin1Char('d') + desc);
-        }
-        bills[parent].push_back(std::move(b));
-    }
-    for (Bill &bill : bills) {
-        QHash<int, double> units;
-        for (const BomLine &b : bill)
-            units[b.component] += b.qty;
-        for (BomLine &b : bill)
-            b.unit = units.value(b.component);
-    }
-}
 
 } // namespace
 
@@ -232,15 +171,8 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
         return result;
     }
 
-    // The bills, keyed by product and by sub-assembly name.
-    Names productNames, assemblyNames, components, materials;
-    QVector<Bill> productBills, assemblyBills;
-    readBills(m_db, kProductBills, productNames, productBills, assemblyNames, components, materials,
-              QStringLiteral("Reading the bills of materials"));
-    readBills(m_db, kAssemblyBills, assemblyNames, assemblyBills, assemblyNames, components, materials,
-              QStringLiteral("Reading the bills of sub-assemblies"));
-    const Bill noBill;
-    auto assemblyBill = [&](int id) -> const Bill & { return id >= 0 && id < assemblyBills.size() ? assemblyBills[id] : noBill; };
+    // The bills, walked as material estimation walks them.
+    const BomExplosion bills(m_db);
 
     // The lines of the planned projects, every customer's, per project in store order.
     struct Line
@@ -271,12 +203,47 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     const QVariant made(kMadeInhouse);
     for (int p = 0; p < projects.size(); ++p) {
         for (const Line &line : lines[p]) {
-            const int x = productNames.find(fold(line.product));
-            if (x < 0 || x >= productBills.size())
+            const int x = bills.product(line.product);
+            if (x < 0)
                 continue;
-            auto add = [&](const Key &k, const QVariant &a, const QVariant &s, const QVariant &t, const BomLine &item,
-                           const QVariant &code, const QVariant &desc, const QVariant &nature, double total) {
-                total = round2(total);
+            auto visit = [&](const BomExplosion::Visit &v) {
+                using R = BomExplosion::Reach;
+                const BomExplosion::Item &item = *v.item;
+                QVariant a, s, t, code = item.code, desc = item.desc, nature = item.nature;
+                switch (v.reach) {
+                case R::ProductItem:
+                    desc = item.hasCode ? none : item.desc;
+                    break;
+                case R::AssemblyWithoutBill:
+                    a = v.b->desc;
+                    code = none;
+                    break;
+                case R::FirstLevelItem:
+                    a = v.b->desc;
+                    break;
+                case R::SecondWithoutBill:
+                    a = v.b->desc;
+                    code = none;
+                    nature = made;
+                    break;
+                case R::SecondLevelItem:
+                    a = v.b->desc;
+                    s = v.a1->desc;
+                    break;
+                case R::ThirdWithoutBill:
+                    a = v.b->desc;
+                    s = v.a1->desc;
+                    code = none;
+                    nature = made;
+                    break;
+                case R::ThirdLevelItem:
+                    a = v.b->desc;
+                    s = v.a1->desc;
+                    t = v.a2->desc;
+                    break;
+                }
+                const Key k{p, x, v.s1, v.s2, v.s3, item.component};
+                const double total = round2(v.total);
                 const auto it = index.constFind(k);
                 if (it != index.constEnd()) {
                     reqs[*it].total += total;
@@ -286,56 +253,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
                 reqs.push_back({projects.at(p), line.product, a, s, t, code, desc, nature, item.unit, total,
                                 code.isNull() ? -1 : item.material});
             };
-            const double q = line.qty;
-            for (const BomLine &b : productBills[x]) {
-                step();
-                if (!b.made) {
-                    add({p, x, -1, -1, -1, b.component}, none, none, none, b, b.code, b.hasCode ? none : b.desc,
-                        b.nature, q * b.qty);
-                    continue;
-                }
-                const Bill &billA = assemblyBill(b.assembly);
-                if (billA.isEmpty()) {
-                    add({p, x, b.assembly, -1, -1, b.component}, b.desc, none, none, b, none, b.desc, b.nature,
-                        q * b.qty);
-                    continue;
-                }
-                for (const BomLine &a : billA) {
-                    step();
-                    const double qa = q * b.qty * a.qty;
-                    if (!a.made) {
-                        add({p, x, b.assembly, -1, -1, a.component}, b.desc, none, none, a, a.code, a.desc, a.nature, qa);
-                        continue;
-                    }
-                    const Bill &billS = assemblyBill(a.assembly);
-                    if (billS.isEmpty()) {
-                        add({p, x, b.assembly, -1, -1, a.component}, b.desc, none, none, a, none, a.desc, made, qa);
-                        continue;
-                    }
-                    for (const BomLine &s : billS) {
-                        step();
-                        const double qs = qa * s.qty;
-                        if (!s.made) {
-                            add({p, x, b.assembly, a.assembly, -1, s.component}, b.desc, a.desc, none, s, s.code,
-                                s.desc, s.nature, qs);
-                            continue;
-                        }
-                        const Bill &billT = assemblyBill(s.assembly);
-                        if (billT.isEmpty()) {
-                            add({p, x, b.assembly, a.assembly, -1, s.component}, b.desc, a.desc, none, s, none, s.desc,
-                                made, qs);
-                            continue;
-                        }
-                        // The third level is as deep as planning goes: what is
-                        // made in-house there is written, not exploded.
-                        for (const BomLine &t : billT) {
-                            step();
-                            add({p, x, b.assembly, a.assembly, s.assembly, t.component}, b.desc, a.desc, s.desc, t,
-                                t.code, t.desc, t.nature, qs * t.qty);
-                        }
-                    }
-                }
-            }
+            bills.explode(line.product, line.qty, visit, step);
         }
     }
     index.clear();
@@ -345,7 +263,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
 
     // Stock and order figures of the materials the requirements name, each
     // known by the code it was first written with.
-    const int materialCount = materials.size();
+    const int materialCount = bills.materialCount();
     QVector<QVariant> spelling(materialCount);
     QVector<bool> named(materialCount, false);
     for (const Requirement &r : reqs) {
@@ -359,7 +277,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     auto materialOf = [&](const QString &code) {
         auto it = spelled.constFind(code);
         if (it == spelled.constEnd()) {
-            const int m = materials.find(fold(code));
+            const int m = bills.findMaterial(fold(code));
             it = spelled.insert(code, m >= 0 && named[m] ? m : -1);
         }
         return *it;
