@@ -125,6 +125,7 @@ void frm_import::forget()
 {
     m_checked = false;
     cmd_import->setEnabled(false);
+    prog_import->setVisible(false); // a run a store error broke off leaves none behind
     chk_create->setEnabled(kind() == Importer::Kind::Materials);
     QStringList headers = {QStringLiteral("Row")};
     for (const Importer::Column &c : Importer::columns(kind()))
