@@ -80,7 +80,8 @@ frm_costing::frm_costing(QWidget *parent)
 
     connect(cmb_cust, &QComboBox::activated, this, guarded([this] { customerChosen(); }));
     connect(cmb_proj_name, &QComboBox::activated, this, guarded([this] { projectChosen(); }));
-    connect(SSTab1, &QTabWidget::tabBarClicked, this, [this](int tab) {
+    // Reached by a click or by Ctrl+Tab alike.
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab >= 0)
             guard([this, tab] { tabChosen(tab); });
     });
