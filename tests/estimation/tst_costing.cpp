@@ -4,6 +4,7 @@
 #include "estimation/frm_costing.h"
 #include "estimation/materialcostlist.h"
 #include "reporting/reporthost.h"
+#include "support/commalocale.h"
 #include "support/screendriver.h"
 #include "support/scriptedmessages.h"
 #include "support/testfolder.h"
@@ -257,6 +258,28 @@ private slots:
         Combo::select(control<QComboBox>(&s, "cmb_proj_name"), "J-1");
         QVERIFY(!print->isEnabled());
         QCOMPARE(control<QLineEdit>(&s, "txt_proj_cost")->text(), QString("4870.8"));
+    }
+
+    // A decimal-comma desktop: figures are still typed, shown and stored with
+    // a point, so the project reads the same on every machine.
+    void figuresKeepTheirPointUnderACommaLocale()
+    {
+        CommaLocale comma;
+        if (!comma.active())
+            QSKIP("no decimal-comma locale installed");
+        TestFolder f;
+        firm(f);
+        ScriptedMessages msgs;
+        frm_costing s;
+        show(&s);
+        control<QLineEdit>(&s, "txt_asst")->setText("12.5");
+        type(control<QLineEdit>(&s, "txt_asst_rate"), "80.25");
+        QCOMPARE(control<QLineEdit>(&s, "txt_asst_amt")->text(), QString("1003.125"));
+        type(control<QLineEdit>(&s, "txt_oh_pers"), "12.5");
+        QCOMPARE(control<QLineEdit>(&s, "txt_pers_cost")->text(), QString("1128.51"));
+        click(control<QPushButton>(&s, "cmd_save_proj"));
+        QCOMPARE(f.scalar("SELECT fvq_ep_asst_rate FROM est_summary WHERE fvq_ep_project_id='J-1'").toDouble(), 80.25);
+        QCOMPARE(f.scalar("SELECT fvq_ep_tot_price FROM est_summary WHERE fvq_ep_project_id='J-1'").toDouble(), 2128.51);
     }
 
     void pastedNegativeRateIsRefused()
