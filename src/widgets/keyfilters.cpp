@@ -55,6 +55,14 @@ public:
         if (key->key() == Qt::Key_Backspace || !typesCharacter(key))
             return false;
         const QString text = key->text();
+        // A decimal-comma desktop's keypad (and many users) type a comma for
+        // the decimal point; the box keeps figures with a point, so the comma
+        // becomes one.
+        if (m_allowPoint && text == QLatin1String(",")) {
+            if (!m_box->text().contains(QLatin1Char('.')))
+                m_box->insert(QStringLiteral("."));
+            return true;
+        }
         bool ok = true;
         for (const QChar c : text) {
             if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))

@@ -26,7 +26,12 @@ private slots:
         QTest::newRow("decimal: second point dropped") << true << "" << "1.2.3" << "1.23";
         QTest::newRow("decimal: point in start text") << true << "3.1" << ".4" << "3.14";
         QTest::newRow("decimal: leading point") << true << "" << ".5" << ".5";
-        QTest::newRow("decimal: letters and comma dropped") << true << "" << "1,5e2" << "152";
+        QTest::newRow("decimal: letters dropped") << true << "" << "1.5e2" << "1.52";
+        // A decimal-comma desktop's comma is the decimal point, never a
+        // thousands mark: "12,5" dropped to "125" would be ten times too much.
+        QTest::newRow("decimal: comma taken as the point") << true << "" << "12,5" << "12.5";
+        QTest::newRow("decimal: comma after a point dropped") << true << "" << "1.2,5" << "1.25";
+        QTest::newRow("whole: comma dropped") << false << "" << "1,5" << "15";
     }
     void typedKeys()
     {
