@@ -7,6 +7,7 @@
 #include "widgets/listview.h"
 #include "base/messages.h"
 #include "widgets/nomenclature.h"
+#include "widgets/taxboxes.h"
 #include "base/values.h"
 #include "stores/farahead.h"
 #include "stores/materialreceipts.h"
@@ -53,7 +54,6 @@ frm_mat_receipts::~frm_mat_receipts() = default;
 void frm_mat_receipts::buildControls()
 {
     auto *outer = new QVBoxLayout(this);
-    const QString enterAmount = QStringLiteral("Enter Amount");
 
     Frame1 = named(new QGroupBox(QStringLiteral("PO Details"), this), "Frame1");
     auto *head = new QGridLayout(Frame1);
@@ -94,19 +94,22 @@ void frm_mat_receipts::buildControls()
     txt_item_qty = amountBox(Frame2, "txt_item_qty", 8, QString());
     txt_accepted_qty = amountBox(Frame2, "txt_accepted_qty", 8, QStringLiteral("Quantity accepted into stock"));
     txt_item_rate = amountBox(Frame2, "txt_item_rate", 8, QString());
-    txt_ex_tax = amountBox(Frame2, "txt_ex_tax", 8, enterAmount);
-    txt_sales_tax = amountBox(Frame2, "txt_sales_tax", 0, enterAmount);
-    txt_customs_tax = amountBox(Frame2, "txt_customs_tax", 8, enterAmount);
-    txt_octroi_tax = amountBox(Frame2, "txt_octroi_tax", 8, enterAmount);
-    cmb_oth_tax_desc = Fields::editableCombo(Frame2, "cmb_oth_tax_desc");
-    TypingLimit::install(cmb_oth_tax_desc, MaterialReceipts::maxOtherTaxLength);
-    txt_oth_tax_amt = amountBox(Frame2, "txt_oth_tax_amt", 8, enterAmount);
+    TaxBoxesOptions taxOptions;
+    taxOptions.salesTaxMaxLength = 0;
+    taxOptions.otherNameTypingLimit = MaterialReceipts::maxOtherTaxLength;
+    m_taxes = std::make_unique<TaxBoxes>(Frame2, taxOptions);
+    txt_ex_tax = m_taxes->excise;
+    txt_sales_tax = m_taxes->salesTax;
+    txt_customs_tax = m_taxes->customs;
+    txt_octroi_tax = m_taxes->octroi;
+    cmb_oth_tax_desc = m_taxes->otherName;
+    txt_oth_tax_amt = m_taxes->other;
+    Label9 = m_taxes->exciseLabel;
+    Label10 = m_taxes->salesTaxLabel;
+    Label11 = m_taxes->customsLabel;
+    Label12 = m_taxes->octroiLabel;
     cmb_location = Fields::editableCombo(Frame2, "cmb_location");
     TypingLimit::install(cmb_location, MaterialReceipts::maxLocationLength);
-    Label9 = named(new QLabel(QStringLiteral("Excise Duty"), Frame2), "Label9");
-    Label10 = named(new QLabel(QStringLiteral("CST/VAT Tax"), Frame2), "Label10");
-    Label11 = named(new QLabel(QStringLiteral("Customs Duty"), Frame2), "Label11");
-    Label12 = named(new QLabel(QStringLiteral("Octroi"), Frame2), "Label12");
     cmd_save_item = named(ItemButtons::save(Frame2), "cmd_save_item");
     cmd_del_item = named(ItemButtons::remove(Frame2), "cmd_del_item");
 
@@ -146,10 +149,10 @@ void frm_mat_receipts::buildControls()
     item->addWidget(txt_customs_tax, 3, 3);
     item->addWidget(Label12, 3, 4);
     item->addWidget(txt_octroi_tax, 3, 5);
-    item->addWidget(label("Other Tax Amount"), 3, 6);
+    item->addWidget(m_taxes->otherLabel, 3, 6);
     item->addWidget(txt_oth_tax_amt, 3, 7, 1, 2);
 
-    item->addWidget(label("Any Other Tax Name"), 4, 0);
+    item->addWidget(m_taxes->otherNameLabel, 4, 0);
     item->addWidget(cmb_oth_tax_desc, 4, 1, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -184,11 +187,9 @@ void frm_mat_receipts::buildControls()
 
 void frm_mat_receipts::formLoad()
 {
-    Nomenclature::apply(mrp.cn, {{QStringLiteral("Customs Duty"), Label11},
-                                 {QStringLiteral("Excise Duty"), Label9},
-                                 {QStringLiteral("Sales/VAT Tax"), Label10},
-                                 {QStringLiteral("Octroi"), Label12},
-                                 {QStringLiteral("GRR No"), Label16}});
+    auto captions = m_taxes->nomenclature();
+    captions.append({QStringLiteral("GRR No"), Label16});
+    Nomenclature::apply(mrp.cn, captions);
     dt_receipt_dt->setDate(QDate::currentDate());
     dt_batchdt->setDate(QDate::currentDate());
 
@@ -300,9 +301,9 @@ void frm_mat_receipts::cmd_save_item_Click()
     if (m_receipts->save(e, match) == MaterialReceipts::Outcome::Changed)
         return refuse(MaterialReceipts::changedMessage(), QStringLiteral("txt_grrno"));
 
-    for (QLineEdit *box : {txt_item_qty, txt_item_rate, txt_ex_tax, txt_sales_tax, txt_customs_tax, txt_octroi_tax,
-                           txt_oth_tax_amt, txt_accepted_qty, txt_batch})
+    for (QLineEdit *box : {txt_item_qty, txt_item_rate, txt_accepted_qty, txt_batch})
         box->clear();
+    m_taxes->clear();
     cmd_del_item->setEnabled(false);
     m_rememberedGrr.clear();
     fillReceipts();
@@ -322,12 +323,7 @@ void frm_mat_receipts::LV_po_items_DblClick(const QStringList &texts)
     txt_grrno->setText(m_rememberedGrr);
     txt_item_qty->setText(texts.at(3));
     txt_item_rate->setText(texts.at(4));
-    txt_ex_tax->setText(texts.at(5));
-    txt_sales_tax->setText(texts.at(6));
-    txt_customs_tax->setText(texts.at(7));
-    txt_octroi_tax->setText(texts.at(8));
-    cmb_oth_tax_desc->setEditText(texts.at(9));
-    txt_oth_tax_amt->setText(texts.at(10));
+    m_taxes->fill(TaxBoxes::fromRow(texts, 5));
     txt_accepted_qty->setText(texts.at(11));
     cmd_del_item->setEnabled(true);
 }
@@ -345,8 +341,8 @@ void frm_mat_receipts::cmd_del_item_Click()
     }
     // The deleted row can no longer be the one a save overwrites.
     m_rememberedGrr.clear();
-    for (QLineEdit *box : {txt_item_qty, txt_accepted_qty, txt_item_rate, txt_ex_tax, txt_sales_tax, txt_customs_tax,
-                           txt_octroi_tax, txt_oth_tax_amt})
+    for (QLineEdit *box : {txt_item_qty, txt_accepted_qty, txt_item_rate})
         box->clear();
+    m_taxes->clear();
     fillReceipts();
 }

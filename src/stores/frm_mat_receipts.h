@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class TaxBoxes;
 struct ReceiptEntry;
 
 // "Material Receipts": goods received against the lines of an order. Each
@@ -77,6 +78,7 @@ private:
 
     std::unique_ptr<PurchaseOrders> m_orders;
     std::unique_ptr<MaterialReceipts> m_receipts;
+    std::unique_ptr<TaxBoxes> m_taxes; // the tax controls named above
     QString m_rememberedGrr;
     // The row last double-clicked, which the delete button removes.
     QString m_selectedGrr;

@@ -7,6 +7,7 @@
 #include "widgets/listview.h"
 #include "base/messages.h"
 #include "widgets/nomenclature.h"
+#include "widgets/taxboxes.h"
 #include "base/session.h"
 #include "base/values.h"
 #include "stores/farahead.h"
@@ -29,12 +30,9 @@ namespace {
 
 using Fields::named;
 
-QLineEdit *amountBox(QWidget *parent, const char *name, bool withTip)
+QLineEdit *amountBox(QWidget *parent, const char *name)
 {
-    auto *box = Fields::decimalBox(parent, name, 8);
-    if (withTip)
-        box->setToolTip(QStringLiteral("Enter Amount"));
-    return box;
+    return Fields::decimalBox(parent, name, 8);
 }
 
 } // namespace
@@ -88,24 +86,21 @@ void frm_po::buildControls()
     txt_units->setEnabled(false);
     txt_mat_desc = named(new QLineEdit(Frame2), "txt_mat_desc");
     txt_mat_desc->setEnabled(false);
-    txt_item_qty = amountBox(Frame2, "txt_item_qty", false);
-    txt_item_rate = amountBox(Frame2, "txt_item_rate", false);
-    txt_ex_tax = amountBox(Frame2, "txt_ex_tax", true);
-    txt_sales_tax = amountBox(Frame2, "txt_sales_tax", true);
-    txt_customs_tax = amountBox(Frame2, "txt_customs_tax", true);
-    txt_octroi_tax = amountBox(Frame2, "txt_octroi_tax", true);
-    cmb_oth_tax_desc = named(new QComboBox(Frame2), "cmb_oth_tax_desc");
-    cmb_oth_tax_desc->setEditable(true);
-    cmb_oth_tax_desc->setInsertPolicy(QComboBox::NoInsert);
-    // A typed tax name stays as typed: completion would turn "Cess" into an
-    // existing "Cess on Freight".
-    cmb_oth_tax_desc->setCompleter(nullptr);
-    cmb_oth_tax_desc->setMinimumContentsLength(16);
-    txt_oth_tax_amt = amountBox(Frame2, "txt_oth_tax_amt", true);
-    Label9 = named(new QLabel(QStringLiteral("Excise Duty"), Frame2), "Label9");
-    Label10 = named(new QLabel(QStringLiteral("CST/VAT Tax"), Frame2), "Label10");
-    Label11 = named(new QLabel(QStringLiteral("Customs Duty"), Frame2), "Label11");
-    Label12 = named(new QLabel(QStringLiteral("Octroi"), Frame2), "Label12");
+    txt_item_qty = amountBox(Frame2, "txt_item_qty");
+    txt_item_rate = amountBox(Frame2, "txt_item_rate");
+    TaxBoxesOptions taxOptions;
+    taxOptions.otherNameMinChars = 16;
+    m_taxes = std::make_unique<TaxBoxes>(Frame2, taxOptions);
+    txt_ex_tax = m_taxes->excise;
+    txt_sales_tax = m_taxes->salesTax;
+    txt_customs_tax = m_taxes->customs;
+    txt_octroi_tax = m_taxes->octroi;
+    cmb_oth_tax_desc = m_taxes->otherName;
+    txt_oth_tax_amt = m_taxes->other;
+    Label9 = m_taxes->exciseLabel;
+    Label10 = m_taxes->salesTaxLabel;
+    Label11 = m_taxes->customsLabel;
+    Label12 = m_taxes->octroiLabel;
     cmd_save_item = named(ItemButtons::save(Frame2), "cmd_save_item");
     cmd_del_item = named(ItemButtons::remove(Frame2), "cmd_del_item");
 
@@ -131,9 +126,9 @@ void frm_po::buildControls()
     item->addWidget(txt_customs_tax, 2, 1);
     item->addWidget(Label12, 2, 2);
     item->addWidget(txt_octroi_tax, 2, 3);
-    item->addWidget(new QLabel(QStringLiteral("Any Other Tax Name"), Frame2), 2, 4);
+    item->addWidget(m_taxes->otherNameLabel, 2, 4);
     item->addWidget(cmb_oth_tax_desc, 2, 5);
-    item->addWidget(new QLabel(QStringLiteral("Other Tax Amount"), Frame2), 2, 6);
+    item->addWidget(m_taxes->otherLabel, 2, 6);
     item->addWidget(txt_oth_tax_amt, 2, 7);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmd_save_item);
@@ -182,10 +177,7 @@ bool frm_po::readOnlyRole() const
 
 void frm_po::formLoad()
 {
-    Nomenclature::apply(mrp.cn, {{QStringLiteral("Customs Duty"), Label11},
-                                 {QStringLiteral("Excise Duty"), Label9},
-                                 {QStringLiteral("Sales/VAT Tax"), Label10},
-                                 {QStringLiteral("Octroi"), Label12}});
+    Nomenclature::apply(mrp.cn, m_taxes->nomenclature());
     dt_podt->setDate(QDate::currentDate());
 
     cmb_mat_code->clear();
@@ -270,12 +262,7 @@ void frm_po::cmd_save_item_Click()
     l.matCode = cmb_mat_code->currentText();
     l.qty = Values::numericValue(txt_item_qty->text());
     l.rate = Values::numericValue(txt_item_rate->text());
-    l.taxes.excise = Values::numericValue(txt_ex_tax->text());
-    l.taxes.salesTax = Values::numericValue(txt_sales_tax->text());
-    l.taxes.customs = Values::numericValue(txt_customs_tax->text());
-    l.taxes.octroi = Values::numericValue(txt_octroi_tax->text());
-    l.taxes.otherName = cmb_oth_tax_desc->currentText();
-    l.taxes.other = Values::numericValue(txt_oth_tax_amt->text());
+    l.taxes = m_taxes->amounts();
     if (const auto r = PurchaseOrders::checkLine(l.poNo, l.taxes.otherName, l.qty, l.rate))
         return refuse(r->message, r->focus);
     if (const auto r = PurchaseOrders::checkAmounts(l))
@@ -308,12 +295,7 @@ void frm_po::LV_po_items_DblClick(const QStringList &texts)
     }
     txt_item_qty->setText(texts.at(2));
     txt_item_rate->setText(texts.at(3));
-    txt_ex_tax->setText(texts.at(4));
-    txt_sales_tax->setText(texts.at(5));
-    txt_customs_tax->setText(texts.at(6));
-    txt_octroi_tax->setText(texts.at(7));
-    cmb_oth_tax_desc->setEditText(texts.at(8));
-    txt_oth_tax_amt->setText(texts.at(9));
+    m_taxes->fill(TaxBoxes::fromRow(texts, 4));
     // Deleting is saving too: the roles that may not save may not delete.
     cmd_del_item->setEnabled(!readOnlyRole());
     if (!listed) {
@@ -338,7 +320,7 @@ void frm_po::cmd_del_item_Click()
 
 void frm_po::clearAmounts()
 {
-    for (QLineEdit *box : {txt_item_qty, txt_item_rate, txt_ex_tax, txt_sales_tax, txt_customs_tax, txt_octroi_tax,
-                           txt_oth_tax_amt})
-        box->clear();
+    txt_item_qty->clear();
+    txt_item_rate->clear();
+    m_taxes->clear();
 }

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class TaxBoxes;
 
 // "Purchase Orders": an order's header and its lines, one per material.
 class frm_po : public ScreenBase
@@ -68,6 +69,7 @@ private:
     bool readOnlyRole() const;
 
     std::unique_ptr<PurchaseOrders> m_orders;
+    std::unique_ptr<TaxBoxes> m_taxes; // the tax controls named above
     QButtonGroup *m_closedGroup = nullptr;
     QString m_selectedMat;     // material of the line last double-clicked
     QString m_missingMaterial; // that material when it is gone from the master
