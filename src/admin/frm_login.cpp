@@ -191,6 +191,10 @@ void frm_login::cmdlogin_Click()
     main->showMaximized();
     m_mrp.close();
     hide();
+    // The keyboard goes to the main window at once, not back to the desktop
+    // with the closing login window: Ctrl+K and the menu keys work at once.
+    main->raise();
+    main->activateWindow();
     QApplication::restoreOverrideCursor();
     emit signedIn();
 }

@@ -39,6 +39,8 @@ int main(int argc, char **argv)
     frm_login login;
     login.load();
     login.show();
+    login.raise();
+    login.activateWindow();
     QTimer::singleShot(0, &login, &frm_login::offerFirstAdministrator);
     return app.exec();
 }
