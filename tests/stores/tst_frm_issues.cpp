@@ -209,6 +209,24 @@ private slots:
         QCOMPARE(w->LV_issues->rowCount(), 3);
     }
 
+    // By keyboard alone: from the MIR number, Tab through date and project
+    // to the material code and type a code; it replaces the one shown.
+    void aCodeTypedAfterTabbingReplacesTheShownOne()
+    {
+        seed();
+        auto w = open();
+        w->txt_mirno->setFocus();
+        QTest::keyClicks(w->txt_mirno, QStringLiteral("MIR9"));
+        for (int i = 0; i < 3 && !w->cmb_mat_code->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(w->cmb_mat_code->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NUT"));
+        QCOMPARE(w->cmb_mat_code->currentText(), QStringLiteral("NUT"));
+        // Closed as the user closes it, while the screen is whole: leaving
+        // the box picks the material.
+        w->close();
+    }
+
     void cancelWritesNothing()
     {
         seed();

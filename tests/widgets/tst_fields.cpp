@@ -2,6 +2,7 @@
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -228,6 +229,27 @@ private slots:
         w.tabIn();
         QTest::keyClick(w.date, Qt::Key_Up);
         QVERIFY(w.date->date() != QDate(2026, 12, 13));
+    }
+
+    // A storekeeper tabbing into a code drop-down types a new code: it must
+    // replace the one shown, not be added to its end ("BR-22216FS-HB-M12").
+    void tabbingIntoAnEditableDropDownSelectsItsText()
+    {
+        QWidget window;
+        auto *lay = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        QComboBox *combo = Fields::editableCombo(&window, "cmb_mat_code");
+        combo->addItems({QStringLiteral("BR-22216"), QStringLiteral("FS-HB-M12")});
+        lay->addWidget(before);
+        lay->addWidget(combo);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(combo->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("FS-HB-M12"));
+        QCOMPARE(combo->currentText(), QStringLiteral("FS-HB-M12"));
     }
 };
 
