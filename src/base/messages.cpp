@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -17,27 +18,40 @@ QMessageBox::Icon toBoxIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Shows the box over the active window and gives that window the keyboard
+// back when the box closes, so the user types on where they were without a
+// click (not every desktop hands the focus back by itself).
+int showBox(QMessageBox::Icon icon, const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+            QMessageBox::StandardButton defaultButton)
+{
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    QMessageBox box(icon, title, text, buttons, owner);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    const int answer = box.exec();
+    if (owner) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    return answer;
+}
+
 class BoxService : public MessageService
 {
 public:
     void inform(const QString &text, const QString &title, MsgIcon icon) override
     {
-        QMessageBox box(toBoxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
-        box.exec();
+        showBox(toBoxIcon(icon), title, text, QMessageBox::Ok, QMessageBox::NoButton);
     }
     bool askYesNo(const QString &text, const QString &title, MsgIcon icon) override
     {
-        QMessageBox box(toBoxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No,
-                        QApplication::activeWindow());
-        box.setDefaultButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
+        return showBox(toBoxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
     }
     bool askOkCancel(const QString &text, const QString &title, MsgIcon icon) override
     {
-        QMessageBox box(toBoxIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                        QApplication::activeWindow());
-        box.setDefaultButton(QMessageBox::Cancel);
-        return box.exec() == QMessageBox::Ok;
+        return showBox(toBoxIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+               == QMessageBox::Ok;
     }
     void beep() override { QApplication::beep(); }
 };

@@ -390,7 +390,11 @@ void mdi_pet::mnuUsrGd_Click()
 void mdi_pet::goToScreen()
 {
     GoToScreenDialog dlg(Session::role(), this);
-    if (dlg.exec() == QDialog::Accepted && !dlg.chosenScreen().isEmpty())
+    const bool chosen = dlg.exec() == QDialog::Accepted && !dlg.chosenScreen().isEmpty();
+    // The keyboard comes back to the main window, ready for the next Ctrl+K.
+    raise();
+    activateWindow();
+    if (chosen)
         openScreen(dlg.chosenScreen());
 }
 
