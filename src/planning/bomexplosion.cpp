@@ -1,5 +1,7 @@
 #include "planning/bomexplosion.h"
 
+#include "base/nocase.h"
+
 #include "db/bulkwriter.h"
 
 namespace {
@@ -14,17 +16,7 @@ const QString kAssemblyBills = QStringLiteral(
 
 QString BomExplosion::fold(const QString &s)
 {
-    QString out = s;
-    QChar *d = nullptr;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s.at(i).unicode();
-        if (c >= u'A' && c <= u'Z') {
-            if (!d)
-                d = out.data();
-            d[i] = QChar(char16_t(c + 32));
-        }
-    }
-    return out;
+    return nocaseKey(s);
 }
 
 int BomExplosion::id(QHash<QString, int> &names, const QString &folded)

@@ -1,5 +1,7 @@
 #include "planning/mrpconsolidation.h"
 
+#include "base/nocase.h"
+
 #include "base/values.h"
 #include "db/bulkwriter.h"
 #include "db/db.h"
@@ -34,17 +36,7 @@ const QString kDescriptions = QStringLiteral(
 // Text keys as the stores compare them: ASCII letters without case.
 QString fold(const QString &s)
 {
-    QString out = s;
-    QChar *d = nullptr;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s.at(i).unicode();
-        if (c >= u'A' && c <= u'Z') {
-            if (!d)
-                d = out.data();
-            d[i] = QChar(char16_t(c + 32));
-        }
-    }
-    return out;
+    return nocaseKey(s);
 }
 
 // Rounds to 2 decimals, halves to even. Most values are far from a half
