@@ -6,6 +6,7 @@
 #include "shell/mdi_pet.h"
 #include "shell/menuaccess.h"
 #include "shell/screenregistry.h"
+#include "widgets/progressdisplay.h"
 #include "widgets/fields.h"
 
 #include <QApplication>
@@ -23,14 +24,6 @@
 namespace {
 
 using Fields::named;
-
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 QString figure(double v)
 {
