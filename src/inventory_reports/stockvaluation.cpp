@@ -47,7 +47,7 @@ int StockValuation::run()
     {
         BulkReader q(m_db, kMaterials, {}, QStringLiteral("Reading the materials"));
         while (q.next()) {
-            indexOf.insert(codeKey(q.text(0)), int(materials.size()));
+            indexOf.insert(nocaseKey(q.text(0)), int(materials.size()));
             materials.push_back({q.text(0), q.value(1), 0.0, 0.0});
         }
     }
@@ -56,7 +56,7 @@ int StockValuation::run()
     {
         BulkReader q(m_db, kOpenBatches, {}, QStringLiteral("Reading the stock"));
         while (q.next()) {
-            const auto it = indexOf.constFind(codeKey(q.text(0)));
+            const auto it = indexOf.constFind(nocaseKey(q.text(0)));
             if (it == indexOf.constEnd())
                 continue; // a receipt of a material no longer in the master
             Valued &v = materials[*it];

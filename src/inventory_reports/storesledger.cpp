@@ -27,15 +27,6 @@ const QString kIssueLines = QStringLiteral(
 // The project of an issue is that of the first header under its MIR number.
 const QString kProjects = QStringLiteral("SELECT ferm_mirno, ferm_project_id FROM matl_issues ORDER BY rowid DESC");
 
-QString key(const QString &v)
-{
-    return codeKey(v);
-}
-QString key(const QString &grr, const QString &code)
-{
-    return codeKey(grr, code);
-}
-
 struct Amounts
 {
     double qty = 0;
@@ -66,7 +57,7 @@ int StoresLedger::run(const QDate &from, const QDate &to)
     {
         BulkReader q(m_db, kProjects, {}, QStringLiteral("Reading the projects of the issues"));
         while (q.next())
-            projectOf.insert(key(q.text(0)), q.value(1));
+            projectOf.insert(nocaseKey(q.text(0)), q.value(1));
     }
     QHash<QString, Amounts> issuedBefore;
     QHash<QString, QVector<IssueLine>> issues;
@@ -74,11 +65,11 @@ int StoresLedger::run(const QDate &from, const QDate &to)
         BulkReader q(m_db, kIssueLines, {t}, QStringLiteral("Reading the issues"));
         while (q.next()) {
             if (q.text(5) < f) {
-                Amounts &a = issuedBefore[key(q.text(4), q.text(0))];
+                Amounts &a = issuedBefore[codeKey(q.text(4), q.text(0))];
                 a.qty += q.number(2);
                 a.value += q.number(3);
             } else {
-                issues[key(q.text(0))].push_back({q.value(1), q.value(2), q.value(3), projectOf.value(key(q.text(1)))});
+                issues[nocaseKey(q.text(0))].push_back({q.value(1), q.value(2), q.value(3), projectOf.value(nocaseKey(q.text(1)))});
             }
         }
     }
@@ -90,13 +81,13 @@ int StoresLedger::run(const QDate &from, const QDate &to)
         BulkReader q(m_db, kReceipts, {t}, QStringLiteral("Reading the receipts"));
         while (q.next()) {
             if (q.text(4) >= f) {
-                receipts[key(q.text(0))].push_back({q.value(1), q.value(2), q.value(3)});
+                receipts[nocaseKey(q.text(0))].push_back({q.value(1), q.value(2), q.value(3)});
                 continue;
             }
-            Amounts &a = opening[key(q.text(0))];
+            Amounts &a = opening[nocaseKey(q.text(0))];
             a.qty += q.number(2);
             a.value += q.number(3);
-            const auto it = issuedBefore.constFind(key(q.text(1), q.text(0)));
+            const auto it = issuedBefore.constFind(codeKey(q.text(1), q.text(0)));
             if (it != issuedBefore.constEnd()) {
                 a.qty -= it->qty;
                 a.value -= it->value;
@@ -121,7 +112,7 @@ int StoresLedger::run(const QDate &from, const QDate &to)
         BulkReader q(m_db, kMaterials, {}, QStringLiteral("Reading the materials"));
         while (q.next()) {
             const QVariant code = q.value(0), desc = q.value(1);
-            const QString k = key(q.text(0));
+            const QString k = nocaseKey(q.text(0));
             const Amounts open = opening.value(k);
             ins.value(code).value(desc).number(open.qty).number(open.value);
             ins.null().null().null().null().null().null().null().row();

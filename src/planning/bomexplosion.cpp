@@ -14,11 +14,6 @@ const QString kAssemblyBills = QStringLiteral(
 
 } // namespace
 
-QString BomExplosion::fold(const QString &s)
-{
-    return nocaseKey(s);
-}
-
 int BomExplosion::id(QHash<QString, int> &names, const QString &folded)
 {
     const auto it = names.constFind(folded);
@@ -40,7 +35,7 @@ void BomExplosion::read(const QSqlDatabase &db, const QString &sql, QHash<QStrin
 {
     BulkReader q(db, sql, {}, doing);
     while (q.next()) {
-        const int parent = id(parents, fold(q.text(0)));
+        const int parent = id(parents, nocaseKey(q.text(0)));
         if (parent >= bills.size())
             bills.resize(parent + 1);
         Item b;
@@ -50,14 +45,14 @@ void BomExplosion::read(const QSqlDatabase &db, const QString &sql, QHash<QStrin
         b.nature = q.value(4);
         b.made = b.nature.toString() == kMadeInhouse;
         b.hasCode = !b.code.toString().trimmed().isEmpty();
-        const QString desc = fold(b.desc.toString());
+        const QString desc = nocaseKey(b.desc.toString());
         if (b.hasCode)
-            b.material = id(m_materials, fold(b.code.toString()));
+            b.material = id(m_materials, nocaseKey(b.code.toString()));
         if (b.made) {
             b.assembly = id(m_assemblies, desc);
             b.component = id(m_components, QLatin1Char('m') + desc);
         } else if (b.hasCode) {
-            b.component = id(m_components, QLatin1Char('c') + fold(b.code.toString()));
+            b.component = id(m_components, QLatin1Char('c') + nocaseKey(b.code.toString()));
         } else {
             b.component = id(m_components, QLatin1Char('d') + desc);
         }
@@ -74,7 +69,7 @@ void BomExplosion::read(const QSqlDatabase &db, const QString &sql, QHash<QStrin
 
 int BomExplosion::product(const QString &name) const
 {
-    const int x = m_products.value(fold(name), -1);
+    const int x = m_products.value(nocaseKey(name), -1);
     return x >= 0 && x < m_productBills.size() ? x : -1;
 }
 

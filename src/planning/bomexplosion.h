@@ -74,8 +74,6 @@ public:
     int findMaterial(const QString &foldedCode) const { return m_materials.value(foldedCode, -1); }
     int materialCount() const { return int(m_materials.size()); }
 
-    // Text keys as the stores compare them: ASCII letters without case.
-    static QString fold(const QString &s);
 
 private:
     using Bill = QVector<Item>;

@@ -33,12 +33,6 @@ const QString kOrderLines = QStringLiteral(
 const QString kDescriptions = QStringLiteral(
     "SELECT ferm_mat_code, ferm_matl_desc FROM master_matl ORDER BY rowid");
 
-// Text keys as the stores compare them: ASCII letters without case.
-QString fold(const QString &s)
-{
-    return nocaseKey(s);
-}
-
 // Rounds to 2 decimals, halves to even. Most values are far from a half
 // cent and take the quick way; the rest are decided on their decimal text.
 double round2(double v)
@@ -145,7 +139,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     QStringList projects;
     QHash<QString, int> projectIndex;
     for (const QString &p : projectList) {
-        const QString k = fold(p);
+        const QString k = nocaseKey(p);
         if (projectIndex.contains(k))
             continue;
         projectIndex.insert(k, int(projects.size()));
@@ -176,7 +170,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     {
         BulkReader q(m_db, kProjectLines, {}, QStringLiteral("Reading the projects' products"));
         while (q.next()) {
-            const int p = projectIndex.value(fold(q.text(0)), -1);
+            const int p = projectIndex.value(nocaseKey(q.text(0)), -1);
             if (p >= 0)
                 lines[p].push_back({q.text(1), q.number(2)});
         }
@@ -269,7 +263,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     auto materialOf = [&](const QString &code) {
         auto it = spelled.constFind(code);
         if (it == spelled.constEnd()) {
-            const int m = bills.findMaterial(fold(code));
+            const int m = bills.findMaterial(nocaseKey(code));
             it = spelled.insert(code, m >= 0 && named[m] ? m : -1);
         }
         return *it;
@@ -302,7 +296,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
             if (m < 0 || q.isNull(0))
                 continue;
             const QString po = q.text(0);
-            const int o = orders.id(fold(po));
+            const int o = orders.id(nocaseKey(po));
             orderSpelled.insert(po, o);
             const qint64 key = (qint64(o) << 32) | quint32(m);
             auto it = pairs.constFind(key);
@@ -326,7 +320,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
             const QString po = q.text(1);
             auto o = orderSpelled.constFind(po);
             if (o == orderSpelled.constEnd())
-                o = orderSpelled.insert(po, orders.find(fold(po)));
+                o = orderSpelled.insert(po, orders.find(nocaseKey(po)));
             if (*o < 0)
                 continue;
             const auto it = pairs.constFind((qint64(*o) << 32) | quint32(m));
@@ -354,7 +348,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     for (int m = 0; m < materialCount; ++m)
         if (named[m] && received[m]) {
             stocked.push_back(m);
-            sortKeys[m] = fold(spelling[m].toString());
+            sortKeys[m] = nocaseKey(spelling[m].toString());
         }
     std::sort(stocked.begin(), stocked.end(), [&](int x, int y) { return sortKeys[x] < sortKeys[y]; });
     QVector<Stock> stock;
@@ -364,7 +358,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
         stockOf[m] = int(stock.size());
         stock.push_back({spelling[m], descs[m], stores[m], ordered[m] ? QVariant(onOrder[m]) : QVariant()});
         if (!descs[m].isNull()) {
-            const QString k = fold(descs[m].toString());
+            const QString k = nocaseKey(descs[m].toString());
             if (!stockByDesc.contains(k))
                 stockByDesc.insert(k, stockOf[m]);
         }
@@ -382,14 +376,14 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
             if (r.material >= 0) {
                 group = &byMaterial[r.material];
             } else {
-                const QString k = fold(r.desc.toString());
+                const QString k = nocaseKey(r.desc.toString());
                 auto it = byDesc.find(k);
                 if (it == byDesc.end())
                     it = byDesc.insert(k, -1);
                 group = &*it;
             }
             if (*group < 0) {
-                const int found = r.material >= 0 ? stockOf[r.material] : stockByDesc.value(fold(r.desc.toString()), -1);
+                const int found = r.material >= 0 ? stockOf[r.material] : stockByDesc.value(nocaseKey(r.desc.toString()), -1);
                 *group = int(bottlenecks.size());
                 bottlenecks.push_back({r.material >= 0 ? r.code : QVariant(), r.desc, r.nature, 0.0, found});
             }
