@@ -423,14 +423,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     // indexes grown row by row. The indexes are taken down and put back
     // exactly as the store defines them, inside the transaction: a failed
     // run leaves them as they were.
-    QVector<QSqlRecord> indexes;
-    if (m_scratch.driverName() == QLatin1String("QSQLITE"))
-        indexes = Db::rows(m_scratch,
-                           QStringLiteral("SELECT name, sql FROM sqlite_master "
-                                          "WHERE type = 'index' AND tbl_name = 'rep_mrp' AND sql IS NOT NULL"),
-                           {}, doing);
-    for (const QSqlRecord &r : indexes)
-        Db::exec(m_scratch, QStringLiteral("DROP INDEX \"%1\"").arg(r.value(0).toString()), {}, doing);
+    IndexesSetAside indexes(m_scratch, QStringLiteral("rep_mrp"), doing);
     {
         BulkWriter ins(m_scratch,
                        QStringLiteral("INSERT INTO rep_mrp (fvq_ep_proj_id, fmrp_product, fmrp_assly, fmrp_sub_assly, "
@@ -442,8 +435,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
             ins.value(r.nature).number(r.unit).number(r.total).row();
         }
     }
-    for (const QSqlRecord &r : indexes)
-        Db::exec(m_scratch, r.value(1).toString(), {}, doing);
+    indexes.rebuild();
     {
         BulkWriter ins(m_scratch,
                        QStringLiteral("INSERT INTO rep_mrp_qty (fmrp_mat_code, fmrp_mat_desc, fmrp_stores_qty, fmrp_po_qty) "
