@@ -18,6 +18,20 @@ struct BulkWriter::Sqlite
 
 namespace {
 
+// A query read once from front to back: rows are not kept by Qt.
+QSqlQuery forwardQuery(const QSqlDatabase &db, const QString &sql, const Db::Binds &binds, const QString &what)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(what, q.lastError().text());
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        throw DbError(what, q.lastError().text());
+    return q;
+}
+
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
@@ -136,7 +150,7 @@ BulkReader::BulkReader(const QSqlDatabase &db, const QString &sql, const Db::Bin
 {
     sqlite3 *h = sqliteHandle(db);
     if (!h) {
-        m_query = Db::forward(db, sql, binds, what);
+        m_query = forwardQuery(db, sql, binds, what);
         return;
     }
     m_sqlite = std::make_unique<Sqlite>();
@@ -150,7 +164,7 @@ BulkReader::BulkReader(const QSqlDatabase &db, const QString &sql, const Db::Bin
 void BulkReader::rerun(const Db::Binds &binds)
 {
     if (!m_sqlite) {
-        m_query = Db::forward(m_db, m_sql, binds, m_what);
+        m_query = forwardQuery(m_db, m_sql, binds, m_what);
         return;
     }
     sqlite3_reset(m_sqlite->stmt);
@@ -267,20 +281,3 @@ void IndexesSetAside::rebuild()
         Db::exec(m_db, sql, {}, m_what);
     m_create.clear();
 }
-
-namespace Db {
-
-QSqlQuery forward(const QSqlDatabase &db, const QString &sql, const Binds &binds, const QString &what)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(what, q.lastError().text());
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
-        throw DbError(what, q.lastError().text());
-    return q;
-}
-
-} // namespace Db

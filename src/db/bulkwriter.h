@@ -89,9 +89,3 @@ private:
     QStringList m_create;
     QString m_what;
 };
-
-namespace Db {
-// A query read once from front to back: rows are not kept by Qt, so reading
-// hundreds of thousands costs little memory.
-QSqlQuery forward(const QSqlDatabase &db, const QString &sql, const Binds &binds, const QString &what);
-} // namespace Db
