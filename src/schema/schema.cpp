@@ -11,6 +11,8 @@ QList<Table> mainStoreTables()
     for (const auto &part : {coreTables(), storesTables(), planningTables(), estimationTables(),
                              shopfloorTables()})
         all += part;
+    for (Table &t : all)
+        t.rowKey = true;
     return all;
 }
 
@@ -22,6 +24,10 @@ QList<Table> reportStoreTables()
 QStringList createStatements(const Table &table)
 {
     QStringList cols;
+    // SQLite: an INTEGER PRIMARY KEY is the rowid itself, so it costs nothing
+    // and numbers new rows on its own.
+    if (table.rowKey)
+        cols << keyColumn() + QStringLiteral(" INTEGER PRIMARY KEY");
     for (const Column &c : table.columns) {
         QString type;
         switch (c.type) {

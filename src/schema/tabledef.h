@@ -28,12 +28,23 @@ struct Index
     QStringList columns;
 };
 
+// The column that addresses a row on every engine (the main store's tables
+// carry it; SQLite's hidden rowid has no counterpart on a server).
+inline QString keyColumn()
+{
+    return QStringLiteral("id");
+}
+
 struct Table
 {
     QString name;
     QList<Column> columns;
     QList<Index> indexes; // lookups the screens make; never unique: the
                           // program itself decides when a key already exists
+    // True: the table starts with an integer key column keyColumn(), numbered
+    // by the store. Set for every main-store table; the report store's scratch
+    // tables are local files that are emptied and refilled, and have none.
+    bool rowKey = false;
 };
 
 } // namespace Schema

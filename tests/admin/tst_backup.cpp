@@ -177,7 +177,7 @@ private slots:
         TestFolder folder;
         ScriptedMessages messages;
         QTemporaryDir out;
-        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails values ('Before', 'x')"));
+        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails (fvq_ep_companyname, fvq_ep_address) values ('Before', 'x')"));
         const QString copy = out.filePath(QStringLiteral("tarv.mdb"));
         QVERIFY(BackupLogic::backup(copy).ok);
         folder.exec(QStringLiteral("update Tvqep_CompanyDetails set fvq_ep_companyname = 'After'"));
@@ -236,7 +236,7 @@ private slots:
         TestFolder folder;
         ScriptedMessages messages;
         QTemporaryDir out;
-        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails values ('Live', 'x')"));
+        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails (fvq_ep_companyname, fvq_ep_address) values ('Live', 'x')"));
         const QString bad = out.filePath(QStringLiteral("tarv.mdb"));
         if (contents == "sqlite") {
             QSqlDatabase other = Db::createStore(QStringLiteral("other_db"), bad);
@@ -304,7 +304,7 @@ private slots:
         TestFolder folder;
         ScriptedMessages messages;
         QTemporaryDir out;
-        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails values ('Before', 'x')"));
+        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails (fvq_ep_companyname, fvq_ep_address) values ('Before', 'x')"));
         const QString copy = out.filePath(QStringLiteral("tarv.mdb"));
         QVERIFY(BackupLogic::backup(copy).ok);
         // A table added to the program after the backup was made.
@@ -334,7 +334,7 @@ private slots:
     {
         TestFolder folder;
         QTemporaryDir out;
-        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails values ('Backup', 'x')"));
+        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails (fvq_ep_companyname, fvq_ep_address) values ('Backup', 'x')"));
         const QString copy = out.filePath(QStringLiteral("tarv.mdb"));
         QVERIFY(BackupLogic::backup(copy).ok);
         const int kept = BackupLogic::safetyCopiesKept();
@@ -364,7 +364,7 @@ private slots:
     {
         TestFolder folder;
         QTemporaryDir out;
-        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails values ('Before', 'x')"));
+        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails (fvq_ep_companyname, fvq_ep_address) values ('Before', 'x')"));
         const QString copy = out.filePath(QStringLiteral("tarv.mdb"));
         QVERIFY(BackupLogic::backup(copy).ok);
         folder.exec(QStringLiteral("update Tvqep_CompanyDetails set fvq_ep_companyname = 'Live'"));

@@ -86,7 +86,7 @@ private slots:
     {
         TestFolder folder;
         ScriptedMessages messages;
-        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails values ('First', 'a'), ('Second', 'b')"));
+        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails (fvq_ep_companyname, fvq_ep_address) values ('First', 'a'), ('Second', 'b')"));
         Frm_CompanyDetails screen;
         QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("txt_companyname"))->text(), QStringLiteral("First"));
         typeDetails(screen, QStringLiteral("Renamed"), QStringLiteral("c"));
@@ -102,7 +102,7 @@ private slots:
     void aboutShowsCompanyLineAndVersion()
     {
         TestFolder folder;
-        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails values (?, ?)"),
+        folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails (fvq_ep_companyname, fvq_ep_address) values (?, ?)"),
                     {QStringLiteral("Kiran <Engineering>"), QStringLiteral("Plot 4\nPune")});
         Frm_About about;
         QCOMPARE(about.windowTitle(), QStringLiteral("About Quellora"));

@@ -141,7 +141,7 @@ private slots:
         TestFolder folder;
         folder.exec(QStringLiteral("UPDATE fmrp_lables SET new_label='Kennung' WHERE old_label='User Id'"));
         // Differs only in letter case from a key: renames nothing.
-        folder.exec(QStringLiteral("INSERT INTO fmrp_lables VALUES ('password','Kennwort')"));
+        folder.exec(QStringLiteral("INSERT INTO fmrp_lables (old_label, new_label) VALUES ('password','Kennwort')"));
         frm_login login;
         login.load();
         QCOMPARE(login.Label2->text(), QStringLiteral("Kennung"));

@@ -27,10 +27,14 @@ class TestCostReports : public QObject
             {"Base", "Testing", "Load trial", "Shopfloor Staff", "8", "10", "18", "11"},
         };
         for (const auto &t : tasks)
-            f.exec("INSERT INTO tvqep_task_values VALUES ('O''Neil-1', ?, ?, ?, ?, ?, ?, ?, ?)",
+            f.exec("INSERT INTO tvqep_task_values (fvq_ep_project_id, fvq_ep_task_module, fvq_ep_phase_name, "
+                   "fvq_ep_task_name, fvq_ep_pers_cat, fvq_ep_optimistic, fvq_ep_mostlikely, fvq_ep_pessimistic, "
+                   "fvq_ep_average) VALUES ('O''Neil-1', ?, ?, ?, ?, ?, ?, ?, ?)",
                    {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]});
-        f.exec("INSERT INTO tvqep_task_values VALUES ('Other', 'X', 'Y', 'Z', 'QA Staff', 1, 1, 1, 1)");
-        f.exec("INSERT INTO est_products VALUES ('O''Neil-1', 'Press', 2), ('O''Neil-1', 'Crane', 1), ('Other', 'Press', 9)");
+        f.exec("INSERT INTO tvqep_task_values (fvq_ep_project_id, fvq_ep_task_module, fvq_ep_phase_name, fvq_ep_task_name, "
+               "fvq_ep_pers_cat, fvq_ep_optimistic, fvq_ep_mostlikely, fvq_ep_pessimistic, fvq_ep_average) "
+               "VALUES ('Other', 'X', 'Y', 'Z', 'QA Staff', 1, 1, 1, 1)");
+        f.exec("INSERT INTO est_products (fvq_ep_proj_id, fvq_ep_product, fvq_ep_qty) VALUES ('O''Neil-1', 'Press', 2), ('O''Neil-1', 'Crane', 1), ('Other', 'Press', 9)");
         f.exec("INSERT INTO matl_estimation (fvq_ep_proj_id, fmrp_product, fmrp_assly, fmrp_sub_assly, "
                "fmrp_sub_sub_assly, fmrp_item_desc, fmrp_mat_code, fmrp_unit_qty, fmrp_tot_qty, fmrp_rate) VALUES "
                "('O''Neil-1', 'Press', NULL, 'Steel plate', NULL, NULL, 'M1', NULL, 6, 12.5), "

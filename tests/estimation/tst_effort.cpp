@@ -34,7 +34,7 @@ class TestEffort : public QObject
                                       {"Press", "Testing", "Load trial"},   {"Crane", "Design", "Add New"},
                                       {"Crane", "Design", "Hook drawing"},  {"Press", "Design", "Calculations"}};
         for (const auto &c : catalogue)
-            f.exec("INSERT INTO tvqep_task_master VALUES (?, ?, ?)", {c[0], c[1], c[2]});
+            f.exec("INSERT INTO tvqep_task_master (fvq_ep_prjtype, fvq_ep_phase, fvq_ep_task) VALUES (?, ?, ?)", {c[0], c[1], c[2]});
     }
     static EffortEntry entry(const QString &module, const QString &stage, const QString &operation,
                              const QString &person, const QString &o, const QString &m, const QString &p)

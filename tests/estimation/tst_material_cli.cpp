@@ -20,7 +20,7 @@ private slots:
                 "fmrp_nature) VALUES ('S1', '10', 'M2', 'Material two', 1.5, 'Bought-out')");
         tf.exec("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_recd_dt, ferm_qty_recd, ferm_qty_accepted, "
                 "ferm_balance_qty, ferm_amt_paid) VALUES ('G1', 'M1', '2026-01-05', 4, 4, 4, 50)");
-        tf.exec("INSERT INTO est_products VALUES ('J-1', 'P', 2)");
+        tf.exec("INSERT INTO est_products (fvq_ep_proj_id, fvq_ep_product, fvq_ep_qty) VALUES ('J-1', 'P', 2)");
         // A hand line the run replaces.
         tf.exec("INSERT INTO matl_estimation (fvq_ep_proj_id, fmrp_sub_assly, fmrp_mat_code, fmrp_tot_qty, fmrp_rate) "
                 "VALUES ('J-1', 'Extra', 'M9', 1, 1000)");

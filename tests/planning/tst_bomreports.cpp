@@ -19,7 +19,12 @@ void bills(TestFolder &f)
     f.exec("INSERT INTO products (fmrp_product) VALUES ('Conveyor'), ('Feeder')");
     auto item = [&f](const char *table, const char *parent, const char *no, const char *code, const char *desc, double qty,
                      const char *nature) {
-        f.exec(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(QLatin1String(table)),
+        // The parent column is fmrp_product in a product's bill, fmrp_assly in a sub-assembly's.
+        const QString parentColumn = QLatin1String(table) == QLatin1String("fmrp_bom") ? QStringLiteral("fmrp_product")
+                                                                                        : QStringLiteral("fmrp_assly");
+        f.exec(QStringLiteral("INSERT INTO %1 (%2, fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature) "
+                              "VALUES (?, ?, ?, ?, ?, ?)")
+                   .arg(QLatin1String(table), parentColumn),
                {QString::fromUtf8(parent), QString::fromUtf8(no), QString::fromUtf8(code), QString::fromUtf8(desc), qty,
                 QString::fromUtf8(nature)});
     };

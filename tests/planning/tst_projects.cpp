@@ -311,7 +311,7 @@ private slots:
         }
         // The sub-assembly bills, two levels below the drum.
         {
-            const char *sub = "INSERT INTO fmrp_bom_assly VALUES (?, ?, ?, ?, ?, ?)";
+            const char *sub = "INSERT INTO fmrp_bom_assly (fmrp_assly, fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature) VALUES (?, ?, ?, ?, ?, ?)";
             f.exec(sub, {"Drum", "10", " ", "Drum Shell", 1, "Made Inhouse"});
             f.exec(sub, {"Drum Shell", "10", " ", "Shell Plate", 2, "Made Inhouse"});
             f.exec(sub, {"Shell Plate", "10", "RM-PLATE", "MS plate", 40, "Bought-out"});

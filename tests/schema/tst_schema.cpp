@@ -35,7 +35,11 @@ private slots:
         QTest::addColumn<bool>("reportStore");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("columns");
-        auto main = [](const char *t, const char *c) { QTest::newRow(t) << false << QString::fromLatin1(t) << QString::fromLatin1(c); };
+        // Every main-store row is addressed by a key column of its own, first
+        // in the table; the scratch tables of the report store have none.
+        auto main = [](const char *t, const char *c) {
+            QTest::newRow(t) << false << QString::fromLatin1(t) << QStringLiteral("id ") + QString::fromLatin1(c);
+        };
         auto rep = [](const char *t, const char *c) { QTest::newRow(t) << true << QString::fromLatin1(t) << QString::fromLatin1(c); };
         main("emp_table", "ferm_empid ferm_emp_name ferm_userid ferm_passwd ferm_role");
         main("fmrp_lables", "old_label new_label");
@@ -154,6 +158,20 @@ private slots:
                 found = true;
         }
         QVERIFY(found);
+    }
+
+    void rowKeyIsTheRowid()
+    {
+        TestFolder folder;
+        QSqlDatabase db = folder.db();
+        for (const QSqlRecord &r : Db::rows(db, QStringLiteral("PRAGMA table_info(matl_receipts)")))
+            if (r.value(QStringLiteral("name")).toString() == QStringLiteral("id"))
+                QCOMPARE(r.value(QStringLiteral("pk")).toInt(), 1);
+        Db::insert(db, QStringLiteral("matl_receipts"), {{QStringLiteral("ferm_grrno"), QStringLiteral("G1")}});
+        Db::insert(db, QStringLiteral("matl_receipts"), {{QStringLiteral("ferm_grrno"), QStringLiteral("G2")}});
+        // Numbered by the store, and the same number SQLite's own rowid gives.
+        QCOMPARE(Db::scalar(db, QStringLiteral("SELECT count(*) FROM matl_receipts WHERE id = rowid AND id > 0")).toInt(), 2);
+        QCOMPARE(Db::scalar(db, QStringLiteral("SELECT count(DISTINCT id) FROM matl_receipts")).toInt(), 2);
     }
 
     void quotedTextRoundTrips()

@@ -133,7 +133,7 @@ private slots:
     void opsDesign()
     {
         TestFolder f;
-        f.exec("INSERT INTO tarv_ops VALUES ('B2', 'Bending'), ('A1', 'Cutting')");
+        f.exec("INSERT INTO tarv_ops (tarv_opcode, tarv_operation) VALUES ('B2', 'Bending'), ('A1', 'Cutting')");
         Ops s = openOps();
         QCOMPARE(s.list->headers(), (QStringList{"Op Code", "Operation"}));
         // In the order the store returns them.
@@ -164,7 +164,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         TestFolder f;
-        f.exec("INSERT INTO tarv_ops VALUES ('A1', 'Cutting')");
+        f.exec("INSERT INTO tarv_ops (tarv_opcode, tarv_operation) VALUES ('A1', 'Cutting')");
         ScriptedMessages msgs;
         Ops s = openOps();
         doubleClickRow(s.list, 0);
@@ -231,7 +231,7 @@ private slots:
     {
         QFETCH(bool, yes);
         TestFolder f;
-        f.exec("INSERT INTO tarv_ops VALUES ('A1', 'Cutting'), ('B2', 'Bending')");
+        f.exec("INSERT INTO tarv_ops (tarv_opcode, tarv_operation) VALUES ('A1', 'Cutting'), ('B2', 'Bending')");
         ScriptedMessages msgs;
         msgs.answer(yes);
         Ops s = openOps();
@@ -248,7 +248,7 @@ private slots:
     void opsDeleteLastRowThenNothingToAsk()
     {
         TestFolder f;
-        f.exec("INSERT INTO tarv_ops VALUES ('A1', 'Cutting')");
+        f.exec("INSERT INTO tarv_ops (tarv_opcode, tarv_operation) VALUES ('A1', 'Cutting')");
         ScriptedMessages msgs;
         Ops s = openOps();
         doubleClickRow(s.list, 0);
@@ -312,7 +312,7 @@ private slots:
     void facilityScreenEditsAndOffersLocations()
     {
         TestFolder f;
-        f.exec("INSERT INTO tarv_facilities VALUES ('Press', 'North')");
+        f.exec("INSERT INTO tarv_facilities (tarv_facility, tarv_location) VALUES ('Press', 'North')");
         ScriptedMessages msgs;
         Shops s = openShops();
         QCOMPARE(s.list->headers(), (QStringList{"Sl. NO", "Facility name", "Location"}));

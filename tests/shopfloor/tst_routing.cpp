@@ -20,19 +20,19 @@ class TestRouting : public QObject
     static void fixture(TestFolder &f)
     {
         ReportFixture::company(f, QStringLiteral("O'Neil Engineering Works"));
-        f.exec("INSERT INTO tarv_ops VALUES ('WLD', 'MIG welding'), ('TRN', 'CNC turning'), ('INS', 'Inspection'), "
+        f.exec("INSERT INTO tarv_ops (tarv_opcode, tarv_operation) VALUES ('WLD', 'MIG welding'), ('TRN', 'CNC turning'), ('INS', 'Inspection'), "
                "('DRL', 'Radial drilling')");
-        f.exec("INSERT INTO tarv_facilities VALUES ('Fabrication Shop', 'Bay 1'), ('Machine Shop', 'Bay 2')");
-        f.exec("INSERT INTO tarv_wstns VALUES ('Fabrication Shop', 'Welding Bay WB-1', 16, 6, 'Sunday', ''), "
+        f.exec("INSERT INTO tarv_facilities (tarv_facility, tarv_location) VALUES ('Fabrication Shop', 'Bay 1'), ('Machine Shop', 'Bay 2')");
+        f.exec("INSERT INTO tarv_wstns (tarv_facility, tarv_wstn, tarv_hrs, tarv_days, tarv_woff, tarv_woff2) VALUES ('Fabrication Shop', 'Welding Bay WB-1', 16, 6, 'Sunday', ''), "
                "('Fabrication Shop', 'Welding Bay WB-2', 8, 5, 'Saturday', 'Sunday'), "
                "('Machine Shop', 'CNC Lathe L-1', 16, 6, 'Sunday', ''), "
                "('Machine Shop', 'Radial Drill RD-1', 8, 6, 'Sunday', '')");
-        f.exec("INSERT INTO tarv_ops2stns VALUES "
+        f.exec("INSERT INTO tarv_ops2stns (tarv_opcode, tarv_facility, tarv_wstn, tarv_stdtime, tarv_setup_time, tarv_wait_time, tarv_pref) VALUES "
                "('WLD', 'Fabrication Shop', 'Welding Bay WB-2', 260, 20, 30, 2), "
                "('WLD', 'Fabrication Shop', 'Welding Bay WB-1', 240, 20, 30, 1), "
                "('TRN', 'Machine Shop', 'CNC Lathe L-1', 90.5, 30, 15, 1), "
                "('DRL', 'Machine Shop', 'Radial Drill RD-1', 40, 10, 0, 1)");
-        f.exec("INSERT INTO tarv_workflow VALUES "
+        f.exec("INSERT INTO tarv_workflow (tarv_sub_assly, tarv_opcode, tarv_seqs, tarv_qty) VALUES "
                "('O''Ring Holder', 'TRN', 30, 1), "
                "('O''Ring Holder', 'WLD', 10, 2), "
                "('O''Ring Holder', 'INS', 40, 1), "

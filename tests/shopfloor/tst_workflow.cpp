@@ -80,18 +80,18 @@ QStringList steps(TestFolder &f)
 // two bills), bought-out and sub-contracted items that are not routed.
 void firm(TestFolder &f)
 {
-    f.exec("INSERT INTO products VALUES ('Winch W-2'), ('Gear Box')");
-    f.exec("INSERT INTO fmrp_bom VALUES "
+    f.exec("INSERT INTO products (fmrp_product) VALUES ('Winch W-2'), ('Gear Box')");
+    f.exec("INSERT INTO fmrp_bom (fmrp_product, fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature) VALUES "
            "('Winch W-2', '020', ' ', 'Drum Assembly', 1, 'Made Inhouse'), "
            "('Winch W-2', '010', ' ', 'Gear Box', 1, 'Made Inhouse'), "
            "('Winch W-2', '030', 'BR-6205', 'Ball bearing', 2, 'Bought-out'), "
            "('Winch W-2', '040', ' ', 'Galvanising', 1, 'Sub-contracted')");
-    f.exec("INSERT INTO fmrp_bom_assly VALUES "
+    f.exec("INSERT INTO fmrp_bom_assly (fmrp_assly, fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature) VALUES "
            "('Drum Assembly', '010', ' ', 'drum shell', 1, 'Made Inhouse'), "
            "('Drum Assembly', '020', ' ', 'Drum Shaft', 1, 'Made Inhouse'), "
            "('Gear Box', '010', ' ', 'Drum Shaft', 1, 'made inhouse'), "
            "('Gear Box', '020', 'BR-6205', 'Ball bearing', 2, 'Bought-out')");
-    f.exec("INSERT INTO tarv_ops VALUES ('WLD', 'Welding'), ('CUT', 'Cutting'), ('TRN', 'Turning')");
+    f.exec("INSERT INTO tarv_ops (tarv_opcode, tarv_operation) VALUES ('WLD', 'Welding'), ('CUT', 'Cutting'), ('TRN', 'Turning')");
 }
 
 } // namespace
@@ -149,7 +149,7 @@ private slots:
     {
         TestFolder f;
         firm(f);
-        f.exec("INSERT INTO tarv_workflow VALUES ('Drum Assembly', 'WLD', 20, 1), ('Gear Box', 'CUT', 10, 4), "
+        f.exec("INSERT INTO tarv_workflow (tarv_sub_assly, tarv_opcode, tarv_seqs, tarv_qty) VALUES ('Drum Assembly', 'WLD', 20, 1), ('Gear Box', 'CUT', 10, 4), "
                "('Drum Assembly', 'CUT', 10, NULL)");
         Screen s = open();
         QCOMPARE(s.item->currentText(), QStringLiteral("Drum Assembly"));
@@ -327,7 +327,7 @@ private slots:
     {
         TestFolder f;
         firm(f);
-        f.exec("INSERT INTO tarv_workflow VALUES ('Drum Assembly', 'WLD', 20, 1), ('Drum Assembly', 'CUT', 410, 7)");
+        f.exec("INSERT INTO tarv_workflow (tarv_sub_assly, tarv_opcode, tarv_seqs, tarv_qty) VALUES ('Drum Assembly', 'WLD', 20, 1), ('Drum Assembly', 'CUT', 410, 7)");
         Screen s = open();
         doubleClickRow(s.list, 1);
         QCOMPARE(s.item->currentText(), QStringLiteral("Drum Assembly"));
@@ -351,7 +351,7 @@ private slots:
         QFETCH(bool, yes);
         TestFolder f;
         firm(f);
-        f.exec("INSERT INTO tarv_workflow VALUES ('Drum Assembly', 'WLD', 3, 1), ('Drum Assembly', 'WLD', 5, 2)");
+        f.exec("INSERT INTO tarv_workflow (tarv_sub_assly, tarv_opcode, tarv_seqs, tarv_qty) VALUES ('Drum Assembly', 'WLD', 3, 1), ('Drum Assembly', 'WLD', 5, 2)");
         ScriptedMessages msgs;
         Screen s = open();
         doubleClickRow(s.list, 0);
@@ -372,7 +372,7 @@ private slots:
     {
         TestFolder f;
         firm(f);
-        f.exec("INSERT INTO tarv_workflow VALUES ('Drum Assembly', 'WLD', 3, 1)");
+        f.exec("INSERT INTO tarv_workflow (tarv_sub_assly, tarv_opcode, tarv_seqs, tarv_qty) VALUES ('Drum Assembly', 'WLD', 3, 1)");
         ScriptedMessages msgs;
         Screen s = open();
         doubleClickRow(s.list, 0);
@@ -387,7 +387,7 @@ private slots:
     {
         TestFolder f;
         firm(f);
-        f.exec("INSERT INTO tarv_workflow VALUES ('Drum Assembly', 'WLD', 3, 1)");
+        f.exec("INSERT INTO tarv_workflow (tarv_sub_assly, tarv_opcode, tarv_seqs, tarv_qty) VALUES ('Drum Assembly', 'WLD', 3, 1)");
         ScriptedMessages msgs;
         Screen s = open();
         auto *print = control<QPushButton>(s.w.get(), "cmd_routing_rep");

@@ -88,9 +88,9 @@ QStringList timeRows(TestFolder &f)
 // Two facilities, one of them at two locations, with three workstations.
 void shopFloor(TestFolder &f)
 {
-    f.exec("INSERT INTO tarv_facilities VALUES ('Machine Shop', 'Bay 2'), ('Fabrication', 'Bay 1'), "
+    f.exec("INSERT INTO tarv_facilities (tarv_facility, tarv_location) VALUES ('Machine Shop', 'Bay 2'), ('Fabrication', 'Bay 1'), "
            "('Machine Shop', 'Yard')");
-    f.exec("INSERT INTO tarv_wstns VALUES ('Fabrication', 'Welding Bay', 16, 6, 'Sunday', ''), "
+    f.exec("INSERT INTO tarv_wstns (tarv_facility, tarv_wstn, tarv_hrs, tarv_days, tarv_woff, tarv_woff2) VALUES ('Fabrication', 'Welding Bay', 16, 6, 'Sunday', ''), "
            "('Machine Shop', 'Lathe L-1', 8, 5, 'Saturday', 'Sunday'), "
            "('Machine Shop', 'Drill D-1', 7.5, 6, 'Friday', NULL)");
 }
@@ -157,8 +157,8 @@ class TestWorkstations : public QObject
     static void timesFixture(TestFolder &f)
     {
         shopFloor(f);
-        f.exec("INSERT INTO tarv_ops VALUES ('WLD', 'Welding'), ('DRL', 'Drilling')");
-        f.exec("INSERT INTO tarv_ops2stns VALUES ('WLD', 'Fabrication', 'Welding Bay', 240, 20, 30, 1), "
+        f.exec("INSERT INTO tarv_ops (tarv_opcode, tarv_operation) VALUES ('WLD', 'Welding'), ('DRL', 'Drilling')");
+        f.exec("INSERT INTO tarv_ops2stns (tarv_opcode, tarv_facility, tarv_wstn, tarv_stdtime, tarv_setup_time, tarv_wait_time, tarv_pref) VALUES ('WLD', 'Fabrication', 'Welding Bay', 240, 20, 30, 1), "
                "('DRL', 'Machine Shop', 'Drill D-1', 40, 10, 5, 1), "
                "('WLD', 'Machine Shop', 'Lathe L-1', 300, 25, 35, 2)");
     }
@@ -243,7 +243,7 @@ private slots:
         QFETCH(QString, focus);
         TestFolder f;
         if (!noFacility)
-            f.exec("INSERT INTO tarv_facilities VALUES ('Machine Shop', 'Bay 2')");
+            f.exec("INSERT INTO tarv_facilities (tarv_facility, tarv_location) VALUES ('Machine Shop', 'Bay 2')");
         ScriptedMessages msgs;
         Stations s = openStations();
         s.hrs->setText(hours); // as pasted
@@ -441,7 +441,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         TestFolder f;
-        f.exec("INSERT INTO tarv_ops VALUES ('WLD', 'Welding')");
+        f.exec("INSERT INTO tarv_ops (tarv_opcode, tarv_operation) VALUES ('WLD', 'Welding')");
         if (stations)
             shopFloor(f);
         ScriptedMessages msgs;
