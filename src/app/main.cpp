@@ -1,7 +1,9 @@
 // quellora: the desktop program.
 #include "admin/frm_login.h"
 #include "app/areas.h"
+#include "base/messages.h"
 #include "base/session.h"
+#include "schema/rowkeyupgrade.h"
 #include "shell/application.h"
 #include "widgets/storeguard.h"
 
@@ -33,6 +35,16 @@ int main(int argc, char **argv)
 
     registerAreas();
     StoreGuard::installForScreens();
+
+    // A data folder made by an older version is converted before any window
+    // opens its store; the user hears once what happened and where the copy is.
+    const RowKeyUpgrade::Outcome upgraded = RowKeyUpgrade::run(Session::mainStorePath());
+    if (!upgraded.ok) {
+        Messages::inform(upgraded.message, QString(), MsgIcon::Critical);
+        return 1;
+    }
+    if (!upgraded.message.isEmpty())
+        Messages::inform(upgraded.message);
 
     // The main window, not the login window, keeps the program alive.
     QApplication::setQuitOnLastWindowClosed(false);

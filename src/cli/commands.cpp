@@ -4,6 +4,7 @@
 #include "app/areas.h"
 #include "base/session.h"
 #include "db/db.h"
+#include "schema/rowkeyupgrade.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -155,6 +156,28 @@ QDate isoDate(const QString &text)
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
+namespace {
+// Every command but init works on an existing data folder named right after
+// it; init never touches a store that is already there.
+bool opensFolder(const Command &c, const QStringList &args)
+{
+    return args.size() > 2 && qstrcmp(c.name, "init") != 0;
+}
+
+// A main store made by an older version is converted before the command reads
+// it; the user is told once, on standard error so a command's own output stays
+// clean. False when it could not be converted (and was left as it was).
+bool convertOlderFolder(const QString &dir)
+{
+    const RowKeyUpgrade::Outcome up = RowKeyUpgrade::run(QDir(dir).filePath(QStringLiteral("tarv.mdb")));
+    if (!up.message.isEmpty()) {
+        err() << up.message << "\n";
+        err().flush();
+    }
+    return up.ok;
+}
+} // namespace
+
 int run(const QStringList &args)
 {
     registerAreas();
@@ -163,7 +186,7 @@ int run(const QStringList &args)
     int rc = -1;
     for (const Command &c : commands())
         if (args.at(1) == QLatin1String(c.name))
-            rc = c.run(args);
+            rc = opensFolder(c, args) && !convertOlderFolder(args.at(2)) ? 1 : c.run(args);
     if (rc == -1)
         rc = usage();
     out().flush();

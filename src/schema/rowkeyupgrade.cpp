@@ -1,0 +1,240 @@
+#include "schema/rowkeyupgrade.h"
+
+#include "db/db.h"
+#include "schema/schema.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlRecord>
+
+namespace RowKeyUpgrade {
+
+namespace {
+
+QAtomicInt g_counter;
+
+QString quoted(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The main-store tables of `db` without the key, in the order the schema
+// lists them and spelt as the store spells them. One query however many
+// tables there are, so an upgraded store costs nothing to look at.
+QStringList tablesLackingKey(const QSqlDatabase &db)
+{
+    const QVector<QSqlRecord> rows = Db::rows(
+        db,
+        QStringLiteral("SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND NOT EXISTS "
+                       "(SELECT 1 FROM pragma_table_info(m.name) p "
+                       " WHERE p.name = ? COLLATE NOCASE AND p.pk = 1 AND upper(p.type) = 'INTEGER')"),
+        {Schema::keyColumn()}, QStringLiteral("Looking for tables without a key column"));
+    QHash<QString, QString> lacking; // lower-case name -> as stored
+    for (const QSqlRecord &r : rows) {
+        const QString name = r.value(0).toString();
+        lacking.insert(name.toLower(), name);
+    }
+    QStringList out;
+    if (lacking.isEmpty())
+        return out;
+    for (const Schema::Table &t : Schema::mainStoreTables())
+        if (lacking.contains(t.name.toLower()))
+            out << lacking.value(t.name.toLower());
+    return out;
+}
+
+qint64 dataVersion(const QSqlDatabase &db)
+{
+    return Db::scalar(db, QStringLiteral("PRAGMA data_version"), {}, QStringLiteral("Reading the store's version"))
+        .toLongLong();
+}
+
+// Copies the store file as it is on disk, after moving everything the
+// write-ahead log holds into it, so the copy is whole on its own. Returns why
+// not, or an empty string.
+QString copyStore(const QSqlDatabase &db, const QString &path, const QString &copy)
+{
+    const QSqlRecord ck = Db::rows(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {},
+                                   QStringLiteral("Writing the store's log into the store"))
+                              .value(0);
+    // busy, frames in the log, frames written back: a reader elsewhere can
+    // keep part of the log from being written back.
+    if (ck.value(0).toInt() != 0 || ck.value(1).toInt() != ck.value(2).toInt())
+        return QStringLiteral("The store is in use by another Quellora window or computer, so a whole copy of it "
+                              "could not be made. Close Quellora everywhere else and start it again.");
+    const QString part = copy + QStringLiteral(".part");
+    QFile::remove(part); // a copy broken off earlier, never a finished one
+    if (!QFile::copy(path, part)) {
+        QFile::remove(part);
+        return QStringLiteral("The copy %1 could not be written; check the free space and the rights on the "
+                              "folder %2.")
+            .arg(copy, QFileInfo(path).absolutePath());
+    }
+    // Renaming never replaces an existing file: an earlier copy stays whole
+    // even when two programs start at once.
+    if (!QFile::rename(part, copy)) {
+        QFile::remove(part);
+        return QStringLiteral("The copy %1 could not be written: a file of that name appeared meanwhile.").arg(copy);
+    }
+    return QString();
+}
+
+// Rebuilds one table with the key first, holding the old rowid values. The
+// table is created from its own stored definition, so every column keeps its
+// type and collation; its indexes and triggers are made again from theirs.
+void addKey(const QSqlDatabase &db, const QString &table)
+{
+    const QString doing = QStringLiteral("Giving the table %1 its key column").arg(table);
+    const QString create = Db::scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                                      {table}, doing)
+                               .toString();
+    const int open = create.indexOf(QLatin1Char('('));
+    if (open < 0)
+        throw DbError(doing, QStringLiteral("its definition cannot be read"));
+    const QStringList companions =
+        Db::column(db,
+                   QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ? "
+                                  "AND sql IS NOT NULL ORDER BY rowid"),
+                   {table}, doing);
+    QStringList columns;
+    for (const QSqlRecord &c : Db::rows(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)), {}, doing))
+        columns << quoted(c.value(QStringLiteral("name")).toString());
+
+    const QString old = table + QStringLiteral("_before_row_keys");
+    // Written as a new store writes it, so a converted table reads the same.
+    const QString keyed = create.left(open + 1) + Schema::keyColumn() + QStringLiteral(" INTEGER PRIMARY KEY, ")
+                          + create.mid(open + 1);
+    Db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(table), quoted(old)), {}, doing);
+    Db::exec(db, keyed, {}, doing);
+    const QString list = columns.join(QStringLiteral(", "));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO %1 (%2, %3) SELECT rowid, %3 FROM %4")
+                 .arg(quoted(table), quoted(Schema::keyColumn()), list, quoted(old)),
+             {}, doing);
+    Db::exec(db, QStringLiteral("DROP TABLE %1").arg(quoted(old)), {}, doing);
+    for (const QString &sql : companions)
+        Db::exec(db, sql, {}, doing);
+}
+
+QString notice(const QString &path, const QString &copy, int tables)
+{
+    return QStringLiteral(
+               "This version of Quellora gives every row of the main store a number of its own, so the store "
+               "%1 has been converted once (%2 tables). All your data is kept as it was.\n\n"
+               "A copy of the store as it was before is kept at %3. Keep it until you are sure everything is in "
+               "order; an older version of Quellora can still open that copy.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(tables)
+        .arg(QDir::toNativeSeparators(copy));
+}
+
+QString failure(const QString &path, const QString &why)
+{
+    return QStringLiteral("The main store %1 could not be converted for this version of Quellora, and it has been "
+                          "left exactly as it was.\n\n%2")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
+// Leaves the connection's setting as it found it, however the upgrade ends.
+class LegacyRename
+{
+public:
+    explicit LegacyRename(const QSqlDatabase &db) : m_db(db)
+    {
+        // Renaming a table aside must not rewrite views or triggers elsewhere
+        // that name it: they should find the rebuilt table under its own name.
+        Db::exec(m_db, QStringLiteral("PRAGMA legacy_alter_table = ON"), {}, QStringLiteral("Preparing the conversion"));
+    }
+    ~LegacyRename()
+    {
+        try {
+            Db::exec(m_db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        } catch (const DbError &) {
+        }
+    }
+    LegacyRename(const LegacyRename &) = delete;
+    LegacyRename &operator=(const LegacyRename &) = delete;
+
+private:
+    QSqlDatabase m_db;
+};
+
+Outcome upgrade(const QSqlDatabase &db, const QString &path)
+{
+    Outcome out;
+    if (tablesLackingKey(db).isEmpty())
+        return out;
+
+    const qint64 before = dataVersion(db);
+    const QString copy = safetyCopyPath(path);
+    if (const QString why = copyStore(db, path, copy); !why.isEmpty()) {
+        out.ok = false;
+        out.message = failure(path, why);
+        return out;
+    }
+    try {
+        LegacyRename legacy(db);
+        Transaction tx(db, QStringLiteral("Converting the main store"));
+        // Looked at again under the write lock: another copy of the program
+        // may have converted the store meanwhile.
+        const QStringList tables = tablesLackingKey(db);
+        if (tables.isEmpty()) {
+            QFile::remove(copy);
+            return out;
+        }
+        if (dataVersion(db) != before)
+            throw DbError(QStringLiteral("Copying the store"),
+                          QStringLiteral("Another Quellora wrote to the store while it was being copied. Close "
+                                         "Quellora everywhere else and start it again."));
+        for (const QString &t : tables)
+            addKey(db, t);
+        tx.commit();
+        out.tables = tables;
+    } catch (const DbError &e) {
+        QFile::remove(copy); // the store is unchanged, so the copy says nothing new
+        out.ok = false;
+        out.message = failure(path, e.doing() + QStringLiteral(": ") + e.dbText());
+        return out;
+    }
+    out.safetyCopy = copy;
+    out.message = notice(path, copy, int(out.tables.size()));
+    return out;
+}
+
+} // namespace
+
+QString safetyCopyPath(const QString &mainStorePath)
+{
+    const QString base = mainStorePath + QStringLiteral(".before-row-keys");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+Outcome run(const QString &mainStorePath)
+{
+    if (!QFileInfo(mainStorePath).isFile())
+        return {};
+    QSqlDatabase db;
+    const QString name = QStringLiteral("row_key_upgrade_%1").arg(g_counter.fetchAndAddRelaxed(1));
+    if (!Db::openStore(db, name, mainStorePath).isEmpty()) {
+        // Not a store at all: the ordinary opening says so in its own words.
+        Db::closeStore(db);
+        return {};
+    }
+    Outcome out;
+    try {
+        out = upgrade(db, mainStorePath);
+    } catch (const DbError &e) {
+        out.ok = false;
+        out.message = failure(mainStorePath, e.doing() + QStringLiteral(": ") + e.dbText());
+    }
+    Db::closeStore(db);
+    return out;
+}
+
+} // namespace RowKeyUpgrade
