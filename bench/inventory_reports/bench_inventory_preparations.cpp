@@ -151,15 +151,15 @@ int main(int argc, char **argv)
     Db::exec(db, QStringLiteral("UPDATE mir_grrnos SET ferm_cost = 0"));
     t.restart();
     cpu = cpuMs();
-    const int yearCosted = IssueCosting(db).costUpTo(yearEnd);
-    const int yearRows = StoresLedger(db, rdb).run(QDate(2026, 1, 1), yearEnd);
+    int yearCosted = 0;
+    const int yearRows = StoresLedger(db, rdb).costAndRun(QDate(2026, 1, 1), yearEnd, &yearCosted);
     out << "priced stores ledger, one year with its costing: " << yearRows << " rows, " << yearCosted
         << " lines costed, in " << t.elapsed() << " ms, processor " << cpuMs() - cpu << " ms (target 2000)\n";
 
     t.restart();
     cpu = cpuMs();
-    const int quarterCosted = IssueCosting(db).costUpTo(QDate(2026, 6, 30));
-    const int ledgerRows = StoresLedger(db, rdb).run(QDate(2026, 4, 1), QDate(2026, 6, 30));
+    int quarterCosted = 0;
+    const int ledgerRows = StoresLedger(db, rdb).costAndRun(QDate(2026, 4, 1), QDate(2026, 6, 30), &quarterCosted);
     out << "priced stores ledger, one quarter with its costing: " << ledgerRows << " rows, " << quarterCosted
         << " lines costed, in " << t.elapsed() << " ms, processor " << cpuMs() - cpu << " ms (target 1000)\n";
 

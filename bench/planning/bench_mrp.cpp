@@ -163,6 +163,9 @@ struct Stepwise
         QSqlQuery x(rdb);
         for (const char *t : {"rep_mrp", "rep_mrp_qty", "rep_mrp_bn"})
             x.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        // Its row-by-row lookups need an index of their own on the
+        // requirements, kept up to date on every insert; ours has none.
+        x.exec(QStringLiteral("CREATE INDEX ix_stepwise_lookup ON rep_mrp (fvq_ep_proj_id, fmrp_product, fmrp_mat_code)"));
 
         QSqlQuery pgm(db);
         pgm.exec("SELECT fmrp_product FROM fmrp_prod_pgm WHERE fmrp_closed = 'NO' ORDER BY rowid");
@@ -179,6 +182,7 @@ struct Stepwise
         }
         stockAndOrders();
         bottlenecks();
+        x.exec(QStringLiteral("DROP INDEX ix_stepwise_lookup"));
         tx.commit();
     }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The stores compare codes, names and document numbers without letter case,
@@ -18,4 +20,18 @@ inline QString nocaseKey(const QString &text)
         }
     }
     return out;
+}
+
+// The same folding on the stores' UTF-8, appended to `out`: for keys of
+// hundreds of thousands of rows built without a QString each. Only A to Z
+// fold, and those bytes never occur inside a longer UTF-8 character, so the
+// bytes fold exactly as the text does.
+inline void appendNocase(QByteArray &out, QByteArrayView utf8)
+{
+    const qsizetype at = out.size();
+    out.append(utf8.data(), utf8.size());
+    char *d = out.data() + at;
+    for (qsizetype i = 0; i < utf8.size(); ++i)
+        if (d[i] >= 'A' && d[i] <= 'Z')
+            d[i] = char(d[i] + ('a' - 'A'));
 }

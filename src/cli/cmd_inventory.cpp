@@ -102,8 +102,8 @@ int ledger(const QStringList &args)
     }
     return onStores(args.at(2), [&](Stores &s) {
         // As the Reports screen: issues are costed up to the period's end first.
-        const int lines = IssueCosting(s.main).costUpTo(to);
-        const int rows = StoresLedger(s.main, s.scratch).run(from, to);
+        int lines = 0;
+        const int rows = StoresLedger(s.main, s.scratch).costAndRun(from, to, &lines);
         out() << "Priced stores ledger " << from.toString(Qt::ISODate) << " to " << to.toString(Qt::ISODate) << ": "
               << rows << " row(s) written, " << lines << " issue line(s) costed\n";
         return 0;

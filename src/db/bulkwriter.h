@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "db/db.h"
 
@@ -27,6 +29,9 @@ public:
     BulkWriter &number(double v);
     BulkWriter &integer(qint64 v);
     BulkWriter &text(const QString &v);
+    // Text already in UTF-8, which the caller keeps unchanged until row():
+    // a name repeated on many rows is converted once and never copied.
+    BulkWriter &utf8(const QByteArray &v);
     // A stored value as read: Null, a number or text.
     BulkWriter &value(const QVariant &v);
 
@@ -40,6 +45,106 @@ private:
     QSqlQuery m_query;
     QString m_what;
     int m_next = 0;
+};
+
+// Inserts many rows into one table, sent to the engine a group of rows per
+// statement: the engine's work per statement run outweighs its work per row
+// when a hundred thousand rows go into a scratch table. Values are held until
+// their group is sent, so text given to utf8() must outlive finish(). Call
+// finish() to write the last, partial group; rows not finished are dropped
+// (an exception on the way rolls the Transaction back anyway).
+class BulkInsert
+{
+public:
+    BulkInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, const QString &what);
+    ~BulkInsert();
+    BulkInsert(const BulkInsert &) = delete;
+    BulkInsert &operator=(const BulkInsert &) = delete;
+
+    BulkInsert &null();
+    BulkInsert &number(double v);
+    BulkInsert &integer(qint64 v);
+    BulkInsert &text(const QString &v);
+    BulkInsert &utf8(const QByteArray &v); // kept by the caller until finish()
+    BulkInsert &value(const QVariant &v);
+
+    void row();   // the row's values are complete; throws DbError naming `what`
+    int finish(); // writes what is held; returns the rows written in all
+
+private:
+    struct Held;
+    struct Statement;
+    void send(int rows);
+    std::unique_ptr<Statement> statementFor(int rows);
+
+    QSqlDatabase m_db;
+    QString m_table;
+    QStringList m_columns;
+    QString m_what;
+    int m_group = 1;
+    int m_rows = 0; // held, not yet sent
+    int m_written = 0;
+    std::vector<Held> m_held;
+    std::unique_ptr<Statement> m_full, m_tail;
+};
+
+// Sets one column of many rows, each found by its integer key, with one
+// value each: issue costing stamps a year's lines at once. On SQLite the rows
+// go to the engine a group per statement (a statement run costs the engine
+// as much as the row it changes); other engines take a plain bound UPDATE per
+// row. Give each key once. Values are held until finish(), which writes them
+// in the order given and returns the rows changed. Run it inside a Transaction.
+class BulkUpdate
+{
+public:
+    BulkUpdate(const QSqlDatabase &db, const QString &table, const QString &column, const QString &key,
+               const QString &what);
+
+    void set(qint64 key, double value) { m_rows.push_back({key, value}); }
+    bool isEmpty() const { return m_rows.empty(); }
+    int finish();
+
+private:
+    friend class BackgroundUpdate;
+    using Rows = std::vector<std::pair<qint64, double>>;
+    // Writes `rows` through the engine's own handle; the error text, if any,
+    // goes to `error`. Returns the rows changed.
+    static int grouped(void *sqlite, const QString &table, const QString &column, const QString &key,
+                       const Rows &rows, QString *error);
+
+    QSqlDatabase m_db;
+    QString m_table, m_column, m_key, m_what;
+    Rows m_rows;
+};
+
+// The same update, in its own transaction, on another thread, so the caller
+// can fill another store meanwhile (the ledger writes its scratch rows while
+// the issue costs it priced are stamped). On SQLite the thread opens a second
+// connection to the same file, with the store's sync mode and the same wait
+// for the write lock; the caller's connection stays free for reading. Where
+// that is not possible (another engine, a transaction open on the connection,
+// a store without a file) start() writes at once in the calling thread.
+// finish() waits and returns the rows changed, or throws DbError naming
+// `what`; then nothing of the update was kept.
+class BackgroundUpdate
+{
+public:
+    BackgroundUpdate(const QSqlDatabase &db, const QString &table, const QString &column, const QString &key,
+                     const QString &what);
+    ~BackgroundUpdate(); // waits for the thread; a failure not collected by finish() is dropped
+    BackgroundUpdate(const BackgroundUpdate &) = delete;
+    BackgroundUpdate &operator=(const BackgroundUpdate &) = delete;
+
+    void set(qint64 key, double value) { m_update.set(key, value); }
+    void start();
+    int finish();
+
+private:
+    BulkUpdate m_update;
+    std::thread m_thread;
+    int m_changed = 0;
+    QString m_error; // from the thread
+    bool m_failed = false;
 };
 
 // Reads many rows once, front to back, for the same computations: on SQLite
@@ -61,6 +166,9 @@ public:
     double number(int column) const; // Null reads as 0
     qint64 integer(int column) const;
     QString text(int column) const;  // Null reads as an empty string
+    // The text's UTF-8 bytes without a copy, valid until next(): for lookups
+    // of many rows' repeated codes, where a QString per row is the cost.
+    QByteArray utf8(int column) const;
     QVariant value(int column) const; // as stored: Null, a number or text
 
 private:

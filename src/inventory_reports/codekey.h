@@ -1,11 +1,26 @@
 #pragma once
-#include <QString>
+#include <QByteArray>
+#include <QByteArrayView>
 
 #include "base/nocase.h"
 
 // The key a GRR number and a material code are matched by together in
-// memory, each compared as the stores compare it (without letter case).
-inline QString codeKey(const QString &first, const QString &second)
+// memory, each compared as the stores compare it (without letter case). Built
+// from the stores' UTF-8 in `buffer` (kept between rows, so a lookup of one
+// of a year's rows allocates nothing) and returned.
+inline const QByteArray &codeKeyInto(QByteArray &buffer, QByteArrayView first, QByteArrayView second)
 {
-    return nocaseKey(first) + QChar(0x1f) + nocaseKey(second);
+    buffer.resize(0);
+    appendNocase(buffer, first);
+    buffer.append('\x1f');
+    appendNocase(buffer, second);
+    return buffer;
+}
+
+// One code folded, built the same way.
+inline const QByteArray &nocaseInto(QByteArray &buffer, QByteArrayView text)
+{
+    buffer.resize(0);
+    appendNocase(buffer, text);
+    return buffer;
 }

@@ -12,10 +12,10 @@ namespace {
 
 const QString kMaterialCodes = QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY ferm_mat_code");
 const QString kVendorNames = QStringLiteral("SELECT fvq_pb_name FROM pbook ORDER BY fvq_pb_name");
-const QString kProjectIds = QStringLiteral("SELECT co_ord_id FROM fmrp_cust_ord ORDER BY rowid");
-const QString kCategories = QStringLiteral("SELECT ferm_cats FROM matl_category ORDER BY rowid");
+const QString kProjectIds = QStringLiteral("SELECT co_ord_id FROM fmrp_cust_ord ORDER BY id");
+const QString kCategories = QStringLiteral("SELECT ferm_cats FROM matl_category ORDER BY id");
 const QString kMaterialDesc = QStringLiteral("SELECT ferm_matl_desc FROM master_matl WHERE ferm_mat_code=? "
-                                             "ORDER BY rowid LIMIT 1");
+                                             "ORDER BY id LIMIT 1");
 
 using In = ReportInputs;
 using Prep = ReportPreparation;
@@ -153,13 +153,10 @@ std::optional<QString> InventoryReports::prepareOn(const QSqlDatabase &db, const
         return std::nullopt;
     }
     case Prep::IssueCostingAndLedger: {
-        // The ledger prices issues at their stamped costs.
-        IssueCosting costing(db);
-        costing.setProgress(progress);
-        costing.costUpTo(choice.to);
+        // The ledger prices issues at their costs, stamped up to its end first.
         StoresLedger ledger(db, scratch);
         ledger.setProgress(progress);
-        ledger.run(choice.from, choice.to);
+        ledger.costAndRun(choice.from, choice.to);
         return std::nullopt;
     }
     }

@@ -26,6 +26,32 @@ const QString kLinesWithReceipt = QStringLiteral(
 
 } // namespace
 
+int ReceiptPricing::pair(QByteArrayView grr, QByteArrayView code)
+{
+    auto it = m_pairs.constFind(codeKeyInto(m_key, grr, code));
+    if (it == m_pairs.constEnd()) {
+        it = m_pairs.insert(m_key, int(m_price.size()));
+        if (m_keepSpelling)
+            m_spelled.push_back({grr.toByteArray(), code.toByteArray()});
+        m_price.push_back(0.0);
+        m_priced.push_back(false);
+    }
+    return *it;
+}
+
+int ReceiptPricing::find(QByteArrayView grr, QByteArrayView code) const
+{
+    return m_pairs.value(codeKeyInto(m_key, grr, code), -1);
+}
+
+void ReceiptPricing::offer(int pair, double price)
+{
+    if (pair < 0 || m_priced[pair])
+        return;
+    m_priced[pair] = true;
+    m_price[pair] = price;
+}
+
 int IssueCosting::costUpTo(const QDate &to)
 {
     if (m_progress)
@@ -36,37 +62,31 @@ int IssueCosting::costUpTo(const QDate &to)
     {
         qint64 rowid;
         double qty;
-        QString key;
-        QString grr, code;
+        int pair;
     };
     QVector<Line> lines;
+    ReceiptPricing pricing;
     {
         BulkReader q(m_db,
                      QStringLiteral("SELECT rowid, ferm_issued_qty, ferm_grrno, ferm_mat_code FROM mir_grrnos "
                                     "WHERE +ferm_issued_dt <= ? AND COALESCE(ferm_cost, 0) <= 0 ORDER BY rowid"),
                      {to.toString(Qt::ISODate)}, QStringLiteral("Reading the issue lines to cost"));
         while (q.next())
-            lines.push_back({q.integer(0), q.number(1), codeKey(q.text(2), q.text(3)), q.text(2), q.text(3)});
+            lines.push_back({q.integer(0), q.number(1), pricing.pair(q.utf8(2), q.utf8(3))});
     }
-    // The price of each line's receipt: the first row of its GRR number and
-    // material, the one lines are drawn from. At month end most lines of the
-    // period are uncosted and the receipts are read once, front to back (last
-    // to first, so the first row wins); a few stragglers are looked up.
-    QHash<QString, double> priceOf;
+    // At month end most lines of the period are uncosted and the receipts
+    // are read once, front to back; a few stragglers are looked up.
     const QString pricesOf = QStringLiteral("SELECT ferm_grrno, ferm_mat_code, ferm_amt_paid, ferm_qty_accepted, ferm_qty_recd "
                                             "FROM matl_receipts");
     if (lines.size() > kLookupLimit) {
-        BulkReader q(m_db, pricesOf + QStringLiteral(" ORDER BY rowid DESC"), {},
-                     QStringLiteral("Reading the receipt prices"));
+        BulkReader q(m_db, pricesOf + QStringLiteral(" ORDER BY rowid"), {}, QStringLiteral("Reading the receipt prices"));
         while (q.next())
-            priceOf.insert(codeKey(q.text(0), q.text(1)),
-                           StockRecords::receiptPrice(q.number(2), q.number(3), q.number(4)));
+            if (const int p = pricing.find(q.utf8(0), q.utf8(1)); p >= 0)
+                pricing.offer(p, StockRecords::receiptPrice(q.number(2), q.number(3), q.number(4)));
     } else {
         std::unique_ptr<BulkReader> q;
-        for (const Line &l : std::as_const(lines)) {
-            if (priceOf.contains(l.key))
-                continue;
-            const Db::Binds binds{l.grr, l.code};
+        for (int p = 0; p < pricing.size(); ++p) {
+            const Db::Binds binds{pricing.grr(p), pricing.code(p)};
             if (q)
                 q->rerun(binds);
             else
@@ -74,15 +94,14 @@ int IssueCosting::costUpTo(const QDate &to)
                     m_db, pricesOf + QStringLiteral(" WHERE ferm_grrno = ? AND ferm_mat_code = ? ORDER BY rowid LIMIT 1"),
                     binds, QStringLiteral("Reading the receipt prices"));
             if (q->next())
-                priceOf.insert(l.key, StockRecords::receiptPrice(q->number(2), q->number(3), q->number(4)));
+                pricing.offer(p, StockRecords::receiptPrice(q->number(2), q->number(3), q->number(4)));
         }
     }
     QVector<Stamp> stamps;
-    for (const Line &l : std::as_const(lines)) {
-        const auto it = priceOf.constFind(l.key);
-        if (it != priceOf.constEnd())
-            stamps.push_back({l.rowid, l.qty * *it});
-    }
+    stamps.reserve(lines.size());
+    for (const Line &l : std::as_const(lines))
+        if (pricing.priced(l.pair))
+            stamps.push_back({l.rowid, l.qty * pricing.price(l.pair)});
     return write(stamps, true);
 }
 
@@ -113,16 +132,17 @@ int IssueCosting::stamp(const QString &select, const QVariantList &binds, bool w
 
 int IssueCosting::write(const QVector<Stamp> &stamps, bool withProgress)
 {
-    Transaction tx(m_db, QStringLiteral("Costing the material issues"));
-    BulkWriter upd(m_db, QStringLiteral("UPDATE mir_grrnos SET ferm_cost = ? WHERE rowid = ?"),
-                   QStringLiteral("Costing the material issues"));
+    const QString what = QStringLiteral("Costing the material issues");
+    Transaction tx(m_db, what);
+    BulkUpdate upd(m_db, QStringLiteral("mir_grrnos"), QStringLiteral("ferm_cost"), QStringLiteral("rowid"), what);
     int count = 0;
     for (const Stamp &s : stamps) {
-        upd.number(s.cost).integer(s.rowid).row();
+        upd.set(s.rowid, s.cost);
         ++count;
         if (withProgress && m_progress && PreparationSteps::due(count))
             m_progress(statusText(), count);
     }
+    upd.finish();
     tx.commit();
 
     if (withProgress && m_progress) {

@@ -29,10 +29,18 @@ public:
     // Returns the number of rows written.
     int run(const QDate &from, const QDate &to);
 
+    // The Reports screen's ledger: costs the issues up to the period's end
+    // first, exactly as IssueCosting::costUpTo does, then writes the ledger
+    // at those costs. The receipts and issue lines are read once for both.
+    // Returns the rows written; `costed` receives the lines stamped.
+    int costAndRun(const QDate &from, const QDate &to, int *costed = nullptr);
+
     static QString cleaningText() { return QStringLiteral("Cleaning up ..."); }
     static QString computingText() { return QStringLiteral("Getting Opening balances, Receipts & Issues"); }
 
 private:
+    int write(const QDate &from, const QDate &to, bool cost, int *costed);
+
     QSqlDatabase m_db;
     QSqlDatabase m_scratch;
     PreparationProgress m_progress;

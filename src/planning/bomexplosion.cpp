@@ -39,6 +39,7 @@ void BomExplosion::read(const QSqlDatabase &db, const QString &sql, QHash<QStrin
         if (parent >= bills.size())
             bills.resize(parent + 1);
         Item b;
+        b.serial = m_items++;
         b.code = q.value(1);
         b.desc = q.value(2);
         b.qty = q.number(3);

@@ -35,6 +35,7 @@ public:
         int assembly = -1;  // made in-house: the sub-assembly it names
         int material = -1;  // the material its code names; -1 without a code
         double unit = 0;    // the bill's rows naming the same component, summed
+        int serial = -1;    // 0 .. itemCount()-1 over both bill tables: callers keep per-row data by it
     };
 
     // Where an item was reached. Level 0 is the product's own bill.
@@ -73,6 +74,7 @@ public:
     // Identity of a material code (folded) that some bill names; -1 when none does.
     int findMaterial(const QString &foldedCode) const { return m_materials.value(foldedCode, -1); }
     int materialCount() const { return int(m_materials.size()); }
+    int itemCount() const { return m_items; }
 
 
 private:
@@ -83,4 +85,5 @@ private:
 
     QHash<QString, int> m_products, m_assemblies, m_components, m_materials;
     QVector<Bill> m_productBills, m_assemblyBills;
+    int m_items = 0;
 };

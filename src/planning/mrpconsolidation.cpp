@@ -77,12 +77,44 @@ size_t qHash(const Key &k, size_t seed = 0)
     return qHashMulti(seed, k.project, k.product, k.a, k.s, k.t, k.component);
 }
 
+// The texts written into the scratch tables, each converted to UTF-8 once:
+// the same project, product and path names repeat on a hundred thousand rows.
+// A text is known by its number; -1 stands for Null.
+class Texts
+{
+public:
+    int of(const QVariant &v) { return v.isNull() ? -1 : of(v.toString()); }
+    int of(const QString &text)
+    {
+        const auto it = m_ids.constFind(text);
+        if (it != m_ids.constEnd())
+            return *it;
+        const int n = int(m_text.size());
+        m_ids.insert(text, n);
+        m_text.push_back(text);
+        m_utf8.push_back(text.toUtf8());
+        return n;
+    }
+    QString text(int id) const { return id < 0 ? QString() : m_text.at(id); }
+    void bind(BulkInsert &w, int id) const
+    {
+        if (id < 0)
+            w.null();
+        else
+            w.utf8(m_utf8.at(id));
+    }
+
+private:
+    QHash<QString, int> m_ids;
+    QVector<QString> m_text;
+    QVector<QByteArray> m_utf8;
+};
+
 struct Requirement
 {
-    QString project;
-    QString product;
-    QVariant a, s, t;
-    QVariant code, desc, nature;
+    int project, product;
+    int a, s, t;             // the path's sub-assemblies
+    int code, desc, nature;  // Texts numbers
     double unit = 0;
     double total = 0;
     int material = -1; // -1: an item without a material code
@@ -90,7 +122,7 @@ struct Requirement
 
 struct Stock
 {
-    QVariant code;
+    int code;
     QVariant desc;
     double stores = 0;
     QVariant onOrder;
@@ -98,9 +130,7 @@ struct Stock
 
 struct Bottleneck
 {
-    QVariant code;
-    QVariant desc;
-    QVariant nature;
+    int code, desc, nature;
     double total = 0;
     int stock = -1; // the rep_mrp_qty row it copies
 };
@@ -177,6 +207,19 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     }
 
     // Explosion.
+    Texts texts;
+    struct ItemTexts
+    {
+        int code = -2, desc = -1, nature = -1; // code -2: not yet looked at
+    };
+    QVector<ItemTexts> itemTexts(bills.itemCount());
+    auto textsOf = [&](const BomExplosion::Item &item) -> const ItemTexts & {
+        ItemTexts &t = itemTexts[item.serial];
+        if (t.code == -2)
+            t = {texts.of(item.code), texts.of(item.desc), texts.of(item.nature)};
+        return t;
+    };
+    const int made = texts.of(kMadeInhouse);
     QVector<Requirement> reqs;
     QHash<Key, int> index;
     int count = 0;
@@ -185,59 +228,60 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
         if (PreparationSteps::due(count))
             progress(bomText(), count);
     };
-    const QVariant none;
-    const QVariant made(kMadeInhouse);
     for (int p = 0; p < projects.size(); ++p) {
+        const int project = texts.of(projects.at(p));
         for (const Line &line : lines[p]) {
             const int x = bills.product(line.product);
             if (x < 0)
                 continue;
+            const int product = texts.of(line.product);
             auto visit = [&](const BomExplosion::Visit &v) {
-                using R = BomExplosion::Reach;
-                const BomExplosion::Item &item = *v.item;
-                QVariant a, s, t, code = item.code, desc = item.desc, nature = item.nature;
-                switch (v.reach) {
-                case R::ProductItem:
-                    desc = item.hasCode ? none : item.desc;
-                    break;
-                case R::AssemblyWithoutBill:
-                    a = v.b->desc;
-                    code = none;
-                    break;
-                case R::FirstLevelItem:
-                    a = v.b->desc;
-                    break;
-                case R::SecondWithoutBill:
-                    a = v.b->desc;
-                    code = none;
-                    nature = made;
-                    break;
-                case R::SecondLevelItem:
-                    a = v.b->desc;
-                    s = v.a1->desc;
-                    break;
-                case R::ThirdWithoutBill:
-                    a = v.b->desc;
-                    s = v.a1->desc;
-                    code = none;
-                    nature = made;
-                    break;
-                case R::ThirdLevelItem:
-                    a = v.b->desc;
-                    s = v.a1->desc;
-                    t = v.a2->desc;
-                    break;
-                }
-                const Key k{p, x, v.s1, v.s2, v.s3, item.component};
+                const Key k{p, x, v.s1, v.s2, v.s3, v.item->component};
                 const double total = round2(v.total);
                 const auto it = index.constFind(k);
                 if (it != index.constEnd()) {
                     reqs[*it].total += total;
                     return;
                 }
+                using R = BomExplosion::Reach;
+                const BomExplosion::Item &item = *v.item;
+                const ItemTexts &own = textsOf(item);
+                int a = -1, s = -1, t = -1, code = own.code, desc = own.desc, nature = own.nature;
+                switch (v.reach) {
+                case R::ProductItem:
+                    desc = item.hasCode ? -1 : own.desc;
+                    break;
+                case R::AssemblyWithoutBill:
+                    a = textsOf(*v.b).desc;
+                    code = -1;
+                    break;
+                case R::FirstLevelItem:
+                    a = textsOf(*v.b).desc;
+                    break;
+                case R::SecondWithoutBill:
+                    a = textsOf(*v.b).desc;
+                    code = -1;
+                    nature = made;
+                    break;
+                case R::SecondLevelItem:
+                    a = textsOf(*v.b).desc;
+                    s = textsOf(*v.a1).desc;
+                    break;
+                case R::ThirdWithoutBill:
+                    a = textsOf(*v.b).desc;
+                    s = textsOf(*v.a1).desc;
+                    code = -1;
+                    nature = made;
+                    break;
+                case R::ThirdLevelItem:
+                    a = textsOf(*v.b).desc;
+                    s = textsOf(*v.a1).desc;
+                    t = textsOf(*v.a2).desc;
+                    break;
+                }
                 index.insert(k, int(reqs.size()));
-                reqs.push_back({projects.at(p), line.product, a, s, t, code, desc, nature, item.unit, total,
-                                code.isNull() ? -1 : item.material});
+                reqs.push_back({project, product, a, s, t, code, desc, nature, item.unit, total,
+                                code < 0 ? -1 : item.material});
             };
             bills.explode(line.product, line.qty, visit, step);
         }
@@ -250,7 +294,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     // Stock and order figures of the materials the requirements name, each
     // known by the code it was first written with.
     const int materialCount = bills.materialCount();
-    QVector<QVariant> spelling(materialCount);
+    QVector<int> spelling(materialCount, -1);
     QVector<bool> named(materialCount, false);
     for (const Requirement &r : reqs) {
         if (r.material >= 0 && !named[r.material]) {
@@ -258,13 +302,15 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
             spelling[r.material] = r.code;
         }
     }
-    // Codes as the store spells them, each looked up once.
-    QHash<QString, int> spelled;
-    auto materialOf = [&](const QString &code) {
+    // Codes as the store spells them, each looked up once. The key is the
+    // stored UTF-8, so the hundreds of thousands of rows that repeat a code
+    // are looked up without a copy of it.
+    QHash<QByteArray, int> spelled;
+    auto materialOf = [&](const QByteArray &code) {
         auto it = spelled.constFind(code);
         if (it == spelled.constEnd()) {
-            const int m = bills.findMaterial(nocaseKey(code));
-            it = spelled.insert(code, m >= 0 && named[m] ? m : -1);
+            const int m = bills.findMaterial(nocaseKey(QString::fromUtf8(code)));
+            it = spelled.insert(QByteArray(code.constData(), code.size()), m >= 0 && named[m] ? m : -1);
         }
         return *it;
     };
@@ -287,17 +333,17 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     QVector<OrderLine> orderLines;
     QVector<double> receivedOnOrder;        // per order and material
     QHash<qint64, int> pairs;               // (order, material) -> receivedOnOrder
-    QHash<QString, int> orderSpelled;       // order number as spelled -> order
+    QHash<QByteArray, int> orderSpelled;    // order number as spelled (UTF-8) -> order
     Names orders;
     {
         BulkReader q(m_db, kOrderLines, {}, QStringLiteral("Reading the purchase orders"));
         while (q.next()) {
-            const int m = materialOf(q.text(1));
+            const int m = materialOf(q.utf8(1));
             if (m < 0 || q.isNull(0))
                 continue;
             const QString po = q.text(0);
             const int o = orders.id(nocaseKey(po));
-            orderSpelled.insert(po, o);
+            orderSpelled.insert(po.toUtf8(), o);
             const qint64 key = (qint64(o) << 32) | quint32(m);
             auto it = pairs.constFind(key);
             if (it == pairs.constEnd()) {
@@ -310,17 +356,18 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     {
         BulkReader q(m_db, kReceipts, {}, QStringLiteral("Reading the stock"));
         while (q.next()) {
-            const int m = materialOf(q.text(0));
+            const int m = materialOf(q.utf8(0));
             if (m < 0)
                 continue;
             stores[m] += q.number(2);
             received[m] = true;
             if (q.isNull(1) || pairs.isEmpty())
                 continue;
-            const QString po = q.text(1);
+            const QByteArray po = q.utf8(1);
             auto o = orderSpelled.constFind(po);
             if (o == orderSpelled.constEnd())
-                o = orderSpelled.insert(po, orders.find(nocaseKey(po)));
+                o = orderSpelled.insert(QByteArray(po.constData(), po.size()),
+                                        orders.find(nocaseKey(QString::fromUtf8(po))));
             if (*o < 0)
                 continue;
             const auto it = pairs.constFind((qint64(*o) << 32) | quint32(m));
@@ -335,7 +382,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     {
         BulkReader q(m_db, kDescriptions, {}, QStringLiteral("Reading the materials"));
         while (q.next()) {
-            const int m = materialOf(q.text(0));
+            const int m = materialOf(q.utf8(0));
             if (m >= 0 && !described[m]) {
                 described[m] = true;
                 descs[m] = q.value(1);
@@ -348,7 +395,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     for (int m = 0; m < materialCount; ++m)
         if (named[m] && received[m]) {
             stocked.push_back(m);
-            sortKeys[m] = nocaseKey(spelling[m].toString());
+            sortKeys[m] = nocaseKey(texts.text(spelling[m]));
         }
     std::sort(stocked.begin(), stocked.end(), [&](int x, int y) { return sortKeys[x] < sortKeys[y]; });
     QVector<Stock> stock;
@@ -376,16 +423,17 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
             if (r.material >= 0) {
                 group = &byMaterial[r.material];
             } else {
-                const QString k = nocaseKey(r.desc.toString());
+                const QString k = nocaseKey(texts.text(r.desc));
                 auto it = byDesc.find(k);
                 if (it == byDesc.end())
                     it = byDesc.insert(k, -1);
                 group = &*it;
             }
             if (*group < 0) {
-                const int found = r.material >= 0 ? stockOf[r.material] : stockByDesc.value(nocaseKey(r.desc.toString()), -1);
+                const int found = r.material >= 0 ? stockOf[r.material]
+                                                  : stockByDesc.value(nocaseKey(texts.text(r.desc)), -1);
                 *group = int(bottlenecks.size());
-                bottlenecks.push_back({r.material >= 0 ? r.code : QVariant(), r.desc, r.nature, 0.0, found});
+                bottlenecks.push_back({r.material >= 0 ? r.code : -1, r.desc, r.nature, 0.0, found});
             }
             bottlenecks[*group].total += r.total;
             if (PreparationSteps::due(++n))
@@ -425,35 +473,47 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     // run leaves them as they were.
     IndexesSetAside indexes(m_scratch, QStringLiteral("rep_mrp"), doing);
     {
-        BulkWriter ins(m_scratch,
-                       QStringLiteral("INSERT INTO rep_mrp (fvq_ep_proj_id, fmrp_product, fmrp_assly, fmrp_sub_assly, "
-                                      "fmrp_sub_sub_assly, fmrp_mat_code, fmrp_item_desc, fmrp_nature, fmrp_unit_qty, "
-                                      "fmrp_tot_qty) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+        BulkInsert ins(m_scratch, QStringLiteral("rep_mrp"),
+                       {QStringLiteral("fvq_ep_proj_id"), QStringLiteral("fmrp_product"), QStringLiteral("fmrp_assly"),
+                        QStringLiteral("fmrp_sub_assly"), QStringLiteral("fmrp_sub_sub_assly"),
+                        QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_item_desc"), QStringLiteral("fmrp_nature"),
+                        QStringLiteral("fmrp_unit_qty"), QStringLiteral("fmrp_tot_qty")},
                        QStringLiteral("Writing the requirements"));
         for (const Requirement &r : reqs) {
-            ins.text(r.project).text(r.product).value(r.a).value(r.s).value(r.t).value(r.code).value(r.desc);
-            ins.value(r.nature).number(r.unit).number(r.total).row();
+            for (int t : {r.project, r.product, r.a, r.s, r.t, r.code, r.desc, r.nature})
+                texts.bind(ins, t);
+            ins.number(r.unit).number(r.total);
+            ins.row();
         }
+        ins.finish();
     }
     indexes.rebuild();
     {
-        BulkWriter ins(m_scratch,
-                       QStringLiteral("INSERT INTO rep_mrp_qty (fmrp_mat_code, fmrp_mat_desc, fmrp_stores_qty, fmrp_po_qty) "
-                                      "VALUES (?,?,?,?)"),
+        BulkInsert ins(m_scratch, QStringLiteral("rep_mrp_qty"),
+                       {QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_mat_desc"), QStringLiteral("fmrp_stores_qty"),
+                        QStringLiteral("fmrp_po_qty")},
                        QStringLiteral("Writing the stock and order figures"));
-        for (const Stock &s : stock)
-            ins.value(s.code).value(s.desc).number(s.stores).value(s.onOrder).row();
+        for (const Stock &s : stock) {
+            texts.bind(ins, s.code);
+            ins.value(s.desc).number(s.stores).value(s.onOrder);
+            ins.row();
+        }
+        ins.finish();
     }
     {
-        BulkWriter ins(m_scratch,
-                       QStringLiteral("INSERT INTO rep_mrp_bn (fmrp_mat_code, fmrp_mat_desc, fmrp_nature, fmrp_tot_qty, "
-                                      "fmrp_stores_qty, fmrp_po_qty) VALUES (?,?,?,?,?,?)"),
+        BulkInsert ins(m_scratch, QStringLiteral("rep_mrp_bn"),
+                       {QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_mat_desc"), QStringLiteral("fmrp_nature"),
+                        QStringLiteral("fmrp_tot_qty"), QStringLiteral("fmrp_stores_qty"), QStringLiteral("fmrp_po_qty")},
                        QStringLiteral("Writing the bottlenecks"));
         for (const Bottleneck &b : bottlenecks) {
             const Stock *s = b.stock >= 0 ? &stock.at(b.stock) : nullptr;
-            ins.value(b.code).value(b.desc).value(b.nature).number(round2(b.total));
-            ins.value(s ? QVariant(s->stores) : QVariant()).value(s ? s->onOrder : QVariant()).row();
+            for (int t : {b.code, b.desc, b.nature})
+                texts.bind(ins, t);
+            ins.number(round2(b.total));
+            ins.value(s ? QVariant(s->stores) : QVariant()).value(s ? s->onOrder : QVariant());
+            ins.row();
         }
+        ins.finish();
     }
     tx.commit();
 

@@ -18,8 +18,9 @@ QList<Table> mrpReportTables()
           {QStringLiteral("fmrp_nature"), Type::Text},
           {QStringLiteral("fmrp_unit_qty"), Type::Decimal},
           {QStringLiteral("fmrp_tot_qty"), Type::Decimal}},
-         {{QStringLiteral("ix_rep_mrp_proj_prod_mat"), {QStringLiteral("fvq_ep_proj_id"), QStringLiteral("fmrp_product"), QStringLiteral("fmrp_mat_code")}},
-          {QStringLiteral("ix_rep_mrp_mat"), {QStringLiteral("fmrp_mat_code")}}}},
+         // The reports look requirements up by material only; every run
+         // rebuilds this index over a hundred thousand rows.
+         {{QStringLiteral("ix_rep_mrp_mat"), {QStringLiteral("fmrp_mat_code")}}}},
         {QStringLiteral("rep_mrp_qty"),
          {{QStringLiteral("fmrp_mat_code"), Type::Text},
           {QStringLiteral("fmrp_mat_desc"), Type::Text},

@@ -19,7 +19,9 @@ QList<Table> inventoryReportTables()
           {QStringLiteral("rep_qty_issued"), Type::Decimal},
           {QStringLiteral("rep_amt_issued"), Type::Decimal},
           {QStringLiteral("rep_prjid"), Type::Text}},
-         {{QStringLiteral("ix_dummy_report_mat"), {QStringLiteral("rep_mat_code")}}}},
+         // No index: every run rewrites up to a year's half million rows, and
+         // the reports read them whole, grouped and in order, anyway.
+         {}},
     };
 }
 

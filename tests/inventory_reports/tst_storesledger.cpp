@@ -98,6 +98,9 @@ private slots:
     void runningTwiceGivesTheSameRows();
     void costingFirstGivesTheCosts();
     void progressIsReported();
+    void costingWithTheLedgerAgreesWithCostingFirst_data();
+    void costingWithTheLedgerAgreesWithCostingFirst();
+    void refusedCostsKeepTheLedgerAndTheCosts();
     void layouts_data();
     void layouts();
 };
@@ -144,6 +147,108 @@ void tst_storesledger::progressIsReported()
     ledger.run(kFrom, kTo);
     const QString g = StoresLedger::computingText();
     QCOMPARE(seen, (QStringList{"Cleaning up ...:1", g + ":1", g + ":1", g + ":4", ":-1"}));
+}
+
+namespace {
+QStringList costs(TestFolder &tf)
+{
+    QStringList out;
+    QSqlQuery q(tf.db());
+    q.exec(QStringLiteral("SELECT ferm_mirno, ferm_grrno, ferm_cost FROM mir_grrnos ORDER BY rowid"));
+    while (q.next())
+        out << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(),
+                                             q.value(2).isNull() ? QStringLiteral("-") : q.value(2).toString());
+    return out;
+}
+} // namespace
+
+// The Reports screen costs and writes the ledger in one go, reading the
+// stores once: the costs stamped and the rows written must be those of
+// costing first and then the ledger, whatever state the costs are in.
+void tst_storesledger::costingWithTheLedgerAgreesWithCostingFirst_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    const QString none = QStringLiteral("UPDATE mir_grrnos SET ferm_cost = 0");
+    QTest::newRow("all uncosted") << QStringList{none} << kFrom << kTo;
+    QTest::newRow("all uncosted, a year") << QStringList{none} << QDate(2026, 1, 1) << QDate(2026, 12, 31);
+    QTest::newRow("costed lines keep their cost") << QStringList{} << kFrom << kTo;
+    QTest::newRow("no cost at all, or below 0")
+        << QStringList{"UPDATE mir_grrnos SET ferm_cost = NULL WHERE ferm_mirno = 'MIR-2'",
+                       "UPDATE mir_grrnos SET ferm_cost = -1 WHERE ferm_mirno = 'MIR-3'"}
+        << kFrom << kTo;
+    QTest::newRow("receipt missing: the cost stays as it is")
+        << QStringList{none, "INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_issued_qty, "
+                             "ferm_issued_dt, ferm_cost) VALUES ('MIR-2', 'GRR-9', 'A-BOLT', 1, '2026-10-03', NULL)",
+                       "INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_issued_qty, "
+                       "ferm_issued_dt, ferm_cost) VALUES ('MIR-2', 'GRR-9', 'A-BOLT', 1, '2026-09-03', 0)"}
+        << kFrom << kTo;
+    QTest::newRow("letter case of codes and numbers")
+        << QStringList{none, "UPDATE mir_grrnos SET ferm_grrno = 'grr-1', ferm_mat_code = 'a-Bolt' WHERE ferm_mirno = 'MIR-2'",
+                       "UPDATE mir_grrnos SET ferm_mirno = 'mir-1' WHERE ferm_issued_dt < '2026-10-01'"}
+        << kFrom << kTo;
+    QTest::newRow("the first receipt row of a GRR prices its lines")
+        << QStringList{none, "INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_recd_dt, ferm_qty_recd, "
+                             "ferm_qty_accepted, ferm_balance_qty, ferm_amt_paid) "
+                             "VALUES ('GRR-1', 'A-BOLT', '2026-09-11', 10, 10, 10, 900)"}
+        << kFrom << kTo;
+}
+
+void tst_storesledger::costingWithTheLedgerAgreesWithCostingFirst()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    struct Outcome
+    {
+        int costed = -1, rows = -1;
+        QStringList costs, ledger;
+    };
+    // One data folder at a time: both would share the test connections.
+    auto outcome = [&](bool together) {
+        TestFolder tf;
+        fill(tf);
+        for (const QString &sql : changes)
+            tf.exec(sql);
+        Outcome o;
+        if (together) {
+            o.rows = StoresLedger(tf.db(), tf.rdb()).costAndRun(from, to, &o.costed);
+        } else {
+            o.costed = IssueCosting(tf.db()).costUpTo(to);
+            o.rows = StoresLedger(tf.db(), tf.rdb()).run(from, to);
+        }
+        o.costs = costs(tf);
+        o.ledger = scratchRows(tf);
+        return o;
+    };
+    const Outcome first = outcome(false);
+    const Outcome together = outcome(true);
+    QCOMPARE(together.costed, first.costed);
+    QCOMPARE(together.rows, first.rows);
+    QCOMPARE(together.costs, first.costs);
+    QCOMPARE(together.ledger, first.ledger);
+}
+
+// A cost the store refuses (here a trigger stands for a full disk) leaves
+// the previous ledger in the scratch table and every cost as it was.
+void tst_storesledger::refusedCostsKeepTheLedgerAndTheCosts()
+{
+    TestFolder tf;
+    fill(tf);
+    StoresLedger(tf.db(), tf.rdb()).run(kFrom, kTo);
+    tf.exec(QStringLiteral("UPDATE mir_grrnos SET ferm_cost = 0"));
+    tf.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF ferm_cost ON mir_grrnos WHEN NEW.ferm_issued_qty = 1 "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const QStringList costsBefore = costs(tf);
+    try {
+        StoresLedger(tf.db(), tf.rdb()).costAndRun(QDate(2026, 11, 1), QDate(2026, 11, 30));
+        QFAIL("the refused costs went unnoticed");
+    } catch (const DbError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("disk full")), qPrintable(e.message()));
+    }
+    QCOMPARE(costs(tf), costsBefore);
+    QCOMPARE(scratchRows(tf), kExpected);
 }
 
 void tst_storesledger::layouts_data()
