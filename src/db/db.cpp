@@ -1,4 +1,5 @@
 #include "db/db.h"
+#include "db/dialect.h"
 
 
 #include <QFileInfo>
@@ -96,6 +97,13 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const Binds &binds, c
     if (!q.exec())
         throw DbError(what.isEmpty() ? QStringLiteral("Running a query") : what, errorText(q.lastError()));
     return q;
+}
+
+void execPlain(const QSqlDatabase &db, const QString &sql, const QString &what)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError(what.isEmpty() ? QStringLiteral("Running a statement") : what, errorText(q.lastError()));
 }
 
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const Binds &binds, const QString &what)
@@ -204,9 +212,9 @@ Transaction::Transaction(const QSqlDatabase &db, const QString &what)
 {
     int &depth = depths()[m_db.connectionName()];
     if (depth == 0)
-        Db::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"), {}, m_what);
+        Db::execPlain(m_db, Dialect(m_db).beginWrite(), m_what);
     else
-        Db::exec(m_db, QStringLiteral("SAVEPOINT sp%1").arg(depth), {}, m_what);
+        Db::execPlain(m_db, QStringLiteral("SAVEPOINT sp%1").arg(depth), m_what);
     m_level = depth++;
     m_open = true;
 }
@@ -228,9 +236,9 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (m_level == 0)
-        Db::exec(m_db, QStringLiteral("COMMIT"), {}, m_what);
+        Db::execPlain(m_db, QStringLiteral("COMMIT"), m_what);
     else
-        Db::exec(m_db, QStringLiteral("RELEASE sp%1").arg(m_level), {}, m_what);
+        Db::execPlain(m_db, QStringLiteral("RELEASE sp%1").arg(m_level), m_what);
     m_open = false;
     depths()[m_db.connectionName()] = m_level;
 }

@@ -30,6 +30,10 @@ void closeStore(QSqlDatabase &db);
 
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const Binds &binds = {},
                const QString &what = QString());
+// Runs a statement that takes no values without preparing it first: table
+// and index definitions and transaction control, which PostgreSQL does not
+// accept as prepared statements.
+void execPlain(const QSqlDatabase &db, const QString &sql, const QString &what = QString());
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const Binds &binds = {},
                 const QString &what = QString());
 QVector<QSqlRecord> rows(const QSqlDatabase &db, const QString &sql, const Binds &binds = {},
@@ -57,9 +61,9 @@ QString text(const QVariant &v, const QString &nullText = QString());
 
 } // namespace Db
 
-// One write transaction. SQLite: BEGIN IMMEDIATE takes the write lock before
-// the first read, so a read-then-write never fails half way with "database is
-// locked". Rolled back unless commit() was called.
+// One write transaction, opened the way the connection's engine needs it
+// (Dialect::beginWrite). Rolled back unless commit() was called; a nested one
+// is a savepoint of the outer one.
 class Transaction
 {
 public:

@@ -23,19 +23,24 @@ QList<Table> reportStoreTables()
 
 QStringList createStatements(const Table &table)
 {
+    return createStatements(table, Dialect(Dialect::Engine::SQLite));
+}
+
+QStringList createStatements(const Table &table, const Dialect &dialect)
+{
     QStringList cols;
     // SQLite: an INTEGER PRIMARY KEY is the rowid itself, so it costs nothing
     // and numbers new rows on its own.
     if (table.rowKey)
-        cols << keyColumn() + QStringLiteral(" INTEGER PRIMARY KEY");
+        cols << dialect.rowKeyColumn(keyColumn());
     for (const Column &c : table.columns) {
         QString type;
         switch (c.type) {
         case Type::Text:
-        case Type::Memo: type = QStringLiteral("TEXT COLLATE NOCASE"); break;
-        case Type::Integer: type = QStringLiteral("INTEGER"); break;
-        case Type::Decimal: type = QStringLiteral("REAL"); break;
-        case Type::Date: type = QStringLiteral("DATE"); break;
+        case Type::Memo: type = dialect.textType(); break;
+        case Type::Integer: type = dialect.integerType(); break;
+        case Type::Decimal: type = dialect.decimalType(); break;
+        case Type::Date: type = dialect.dateType(); break;
         }
         cols << c.name + QLatin1Char(' ') + type;
     }
@@ -49,10 +54,13 @@ QStringList createStatements(const Table &table)
 namespace {
 void create(const QSqlDatabase &db, const QList<Table> &tables)
 {
+    const Dialect dialect(db);
     Transaction tx(db, QStringLiteral("Creating the tables"));
+    for (const QString &sql : dialect.storePrelude())
+        Db::execPlain(db, sql, QStringLiteral("Preparing the store"));
     for (const Table &t : tables)
-        for (const QString &sql : createStatements(t))
-            Db::exec(db, sql, {}, QStringLiteral("Creating table %1").arg(t.name));
+        for (const QString &sql : createStatements(t, dialect))
+            Db::execPlain(db, sql, QStringLiteral("Creating table %1").arg(t.name));
     tx.commit();
 }
 }

@@ -1,0 +1,67 @@
+#pragma once
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The one place that knows which engine a connection talks to and how that
+// engine spells what the rest of the program needs: the start of a write
+// transaction, the column types of the table definitions, the catalogue of
+// tables, columns and indexes. Storage code asks the dialect instead of
+// testing the driver itself, so a second engine changes this file, not every
+// caller.
+class Dialect
+{
+public:
+    enum class Engine { SQLite, PostgreSQL };
+
+    // The engine of an open (or at least configured) connection, from its
+    // Qt driver: QSQLITE or QPSQL.
+    explicit Dialect(const QSqlDatabase &db);
+    explicit Dialect(Engine engine) : m_engine(engine) {}
+
+    Engine engine() const { return m_engine; }
+    bool isSQLite() const { return m_engine == Engine::SQLite; }
+    bool isPostgreSQL() const { return m_engine == Engine::PostgreSQL; }
+    // The Qt driver name of the engine.
+    QString driverName() const;
+
+    // Opens a write transaction. SQLite: BEGIN IMMEDIATE takes the write lock
+    // before the first read, so a read-then-write never fails half way with
+    // "database is locked". PostgreSQL: a plain BEGIN; rows a writer must
+    // re-check are locked by the writer's own SELECT ... FOR UPDATE.
+    QString beginWrite() const;
+
+    // Column types of the table definitions. Text is compared without letter
+    // case on both engines (equality, ordering and indexes).
+    QString textType() const;    // TEXT COLLATE NOCASE | citext
+    QString decimalType() const; // REAL | double precision
+    QString dateType() const;    // DATE | date
+    QString integerType() const; // INTEGER | bigint
+    // The column definition of a table's own row key, numbered by the store.
+    QString rowKeyColumn(const QString &name = QStringLiteral("id")) const;
+
+    // Statements to run once before the tables of a new store are created.
+    QStringList storePrelude() const;
+
+    // How the engine folds an unquoted name: PostgreSQL keeps names in lower
+    // case, so a catalogue lookup of Tvqep_CompanyDetails asks for
+    // tvqep_companydetails; SQLite keeps them as written.
+    QString catalogueName(const QString &name) const;
+
+    // The catalogue, read through the connection. Table and column names come
+    // back as the engine keeps them.
+    QStringList tables(const QSqlDatabase &db, const QString &what = QString()) const;
+    QStringList columns(const QSqlDatabase &db, const QString &table, const QString &what = QString()) const;
+    struct IndexInfo
+    {
+        QString name;
+        QString definition; // the CREATE INDEX statement that rebuilds it
+    };
+    // The indexes of a table the store was given explicitly (not those the
+    // engine makes for a primary key).
+    QList<IndexInfo> indexes(const QSqlDatabase &db, const QString &table, const QString &what = QString()) const;
+
+private:
+    Engine m_engine;
+};
