@@ -9,6 +9,7 @@ packages=(
   libqt6opengl6-dev libgl-dev
   libsodium-dev libxlsxwriter-dev libsqlite3-dev libzip-dev
   sqlite3 poppler-utils
+  postgresql
   xvfb xauth fonts-dejavu-core locales
 )
 # Only what is missing, so a ready machine starts at once.

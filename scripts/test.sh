@@ -5,6 +5,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
+# The server-store tests (label pg) run against a throw-away PostgreSQL cluster,
+# started here and removed again however the run ends.
+pgdir=$(mktemp -d "${TMPDIR:-/tmp}/quellora-pg.XXXXXX")
+trap 'bash scripts/pg-cluster.sh stop "$pgdir"' EXIT
+pg_settings=$(bash scripts/pg-cluster.sh start "$pgdir")
+eval "$pg_settings"
 ctest --test-dir build --output-on-failure -j"$(nproc 2>/dev/null || echo 2)"
 # The number and stores tests once more as on a decimal-comma (German) desktop.
 LC_ALL=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j"$(nproc 2>/dev/null || echo 2)" -R '^(base_values|stores_)'

@@ -7,6 +7,7 @@
 #include "reporting/reportpreparations.h"
 #include "reporting/reportrequest.h"
 #include "db/dberror.h"
+#include "db/mainstore.h"
 
 #include <QDate>
 #include <QDir>
@@ -48,7 +49,7 @@ int report(const QStringList &args)
     }
     if (outputs != 1)
         return usage();
-    if (!QFileInfo(QDir(dir).filePath(QStringLiteral("tarv.mdb"))).isFile()) {
+    if (!Db::hasMainStore(dir)) {
         err() << "There is no data folder with a main store at " << dir << "\n";
         return 1;
     }

@@ -3,6 +3,7 @@
 #include "admin/userslogic.h"
 #include "cli/command.h"
 #include "cli/demodata.h"
+#include "db/serverconfig.h"
 #include "setup/storesetup.h"
 
 namespace Cli {
@@ -13,8 +14,31 @@ int init(const QStringList &args)
         return usage();
     QMap<QString, QString> opts;
     QStringList flags;
-    if (!options(args, 3, opts, flags, {QStringLiteral("--demo")}) || !opts.isEmpty())
+    if (!options(args, 3, opts, flags, {QStringLiteral("--demo")}))
         return usage();
+    for (const QString &name : opts.keys())
+        if (name != QLatin1String("--server") && name != QLatin1String("--user"))
+            return usage();
+    if (!opts.isEmpty()) {
+        if (!opts.contains(QStringLiteral("--server")) || !opts.contains(QStringLiteral("--user")))
+            return usage();
+        if (flags.contains(QStringLiteral("--demo"))) {
+            err() << "A demonstration firm is made in a folder of its own, without --server.\n";
+            return 2;
+        }
+        ServerConfig server;
+        server.server = opts.value(QStringLiteral("--server")).trimmed();
+        server.userId = opts.value(QStringLiteral("--user")).trimmed();
+        // An empty line (or none) leaves the password to the user's password file.
+        server.password = readPassword();
+        const QString why = StoreSetup::createServerFolder(args.at(2), server);
+        if (!why.isEmpty()) {
+            err() << why << "\n";
+            return 1;
+        }
+        out() << "Created the data folder " << args.at(2) << " with its main store on " << server.server << "\n";
+        return 0;
+    }
     const QString why = StoreSetup::createDataFolder(args.at(2), flags.contains(QStringLiteral("--demo")) ? StoreSetup::DemoFiller(DemoData::fill) : StoreSetup::DemoFiller());
     if (!why.isEmpty()) {
         err() << why << "\n";

@@ -4,6 +4,7 @@
 #include "app/areas.h"
 #include "base/session.h"
 #include "db/db.h"
+#include "db/mainstore.h"
 #include "schema/rowkeyupgrade.h"
 
 #include <QDir>
@@ -21,7 +22,13 @@ namespace Cli {
 const QList<Command> &commands()
 {
     static const QList<Command> list = {
-        {"init", "  quellora-cli init DIR [--demo]\n", init},
+        {"init",
+         "  quellora-cli init DIR [--demo]\n"
+         "  quellora-cli init DIR --server HOST[:PORT] --user NAME\n"
+         "      (the main store in the existing, empty database tarv on that PostgreSQL\n"
+         "       server; the password is read from standard input, an empty line takes\n"
+         "       it from the password file ~/.pgpass; servername.cfg never holds it)\n",
+         init},
         {"add-user",
          "  quellora-cli add-user DIR --empid N --name NAME --userid ID --role ROLE\n"
          "      (the password is read from standard input)\n",
@@ -133,12 +140,12 @@ Stores::Stores(const QString &dir)
     static int serial = 0;
     ++serial;
     const QDir d(dir);
-    if (!QFileInfo(d.filePath(QStringLiteral("tarv.mdb"))).isFile()) {
+    if (!Db::hasMainStore(d.absolutePath())) {
         m_why = QStringLiteral("There is no data folder with a main store at %1").arg(dir);
         return;
     }
     Session::setDataDir(d.absolutePath());
-    QString why = Db::openStore(main, QStringLiteral("cli_main_%1").arg(serial), Session::mainStorePath());
+    QString why = Db::openMainStore(main, QStringLiteral("cli_main_%1").arg(serial), Session::dataDir());
     if (why.isEmpty())
         why = Db::openStore(scratch, QStringLiteral("cli_scratch_%1").arg(serial), Session::reportStorePath());
     if (!why.isEmpty())

@@ -1,6 +1,7 @@
 #include "db/mrpclass.h"
 
 #include "db/db.h"
+#include "db/mainstore.h"
 #include "db/storefailure.h"
 #include "base/session.h"
 
@@ -46,7 +47,7 @@ void MRPClass::Conopen()
     if (cn.isOpen())
         close();
     readServerConfig();
-    const QString why = Db::openStore(cn, m_name, Session::mainStorePath());
+    const QString why = Db::openMainStore(cn, m_name, Session::dataDir());
     if (!why.isEmpty()) {
         Db::closeStore(cn);
         StoreFailure::report(QStringLiteral("Database Server may not be Running or Wrong Parameters for UserId,PassWord or Service"));

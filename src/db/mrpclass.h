@@ -2,7 +2,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// One per window: that window's own connection to the main store tarv.mdb.
+// One per window: that window's own connection to the main store (tarv.mdb,
+// or the database tarv on the server servername.cfg names).
 class MRPClass
 {
 public:

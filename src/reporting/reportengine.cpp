@@ -2,6 +2,7 @@
 #include "reporting/reportnumber.h"
 
 #include "db/db.h"
+#include "db/mainstore.h"
 #include "base/session.h"
 #include "base/values.h"
 
@@ -317,11 +318,15 @@ bool ReportEngine::run(const ReportRequest &request)
     const QString mainPath = QDir(dataDir).filePath(QStringLiteral("tarv.mdb"));
     const QString conn = QStringLiteral("report_engine_%1").arg(g_connections.fetchAndAddRelaxed(1));
     QSqlDatabase db;
-    QString openWhy = Db::openStore(db, conn, storePath);
+    const bool onServer = Db::mainStoreServer(dataDir).has_value();
+    QString openWhy = request.store() == ReportRequest::Store::Main ? Db::openMainStore(db, conn, dataDir)
+                                                                    : Db::openStore(db, conn, storePath);
     if (!openWhy.isEmpty()) {
         Db::closeStore(db);
-        return fail(QStringLiteral("The report %1 cannot be shown: its data file %2 could not be opened (%3).")
-                        .arg(ReportLayout::fileName(request.layout()), QDir::toNativeSeparators(storePath), openWhy));
+        const QString where = request.store() == ReportRequest::Store::Main && onServer
+            ? QStringLiteral("main store on the server") : QStringLiteral("data file ") + QDir::toNativeSeparators(storePath);
+        return fail(QStringLiteral("The report %1 cannot be shown: its %2 could not be opened (%3).")
+                        .arg(ReportLayout::fileName(request.layout()), where, openWhy));
     }
     // A layout on the scratch store may also read the live tables as
     // live.<table>: what a computation leaves out of its rows by design
@@ -344,7 +349,7 @@ bool ReportEngine::run(const ReportRequest &request)
                 QSqlDatabase mdb = db;
                 QSqlDatabase own;
                 if (request.store() != ReportRequest::Store::Main) {
-                    const QString w = Db::openStore(own, conn + QStringLiteral("_main"), mainPath);
+                    const QString w = Db::openMainStore(own, conn + QStringLiteral("_main"), dataDir);
                     if (!w.isEmpty()) {
                         Db::closeStore(own);
                         given.insert(p.position, QString());

@@ -1,14 +1,36 @@
 #include "setup/storesetup.h"
 
 #include "db/db.h"
+#include "db/dialect.h"
+#include "db/mainstore.h"
 #include "admin/labelseed.h"
 #include "admin/passwordhash.h"
 #include "schema/schema.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
+#include <QSet>
 
 namespace StoreSetup {
+
+namespace {
+// The rows every new main store is delivered with.
+void writeDeliveredRows(const QSqlDatabase &mainDb)
+{
+    Transaction tx(mainDb, QStringLiteral("Writing the label nomenclature"));
+    for (const auto &row : LabelSeed::rows())
+        Db::insert(mainDb, QStringLiteral("fmrp_lables"),
+                   {{QStringLiteral("old_label"), row.first}, {QStringLiteral("new_label"), row.second}});
+    tx.commit();
+}
+
+void removeStoreFiles(const QString &path)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+} // namespace
 
 QString createDataFolder(const QString &dir, const DemoFiller &demo)
 {
@@ -27,11 +49,7 @@ QString createDataFolder(const QString &dir, const DemoFiller &demo)
         try {
             mainDb = Db::createStore(QStringLiteral("setup_main"), mainPath);
             Schema::createMainStore(mainDb);
-            Transaction tx(mainDb, QStringLiteral("Writing the label nomenclature"));
-            for (const auto &row : LabelSeed::rows())
-                Db::insert(mainDb, QStringLiteral("fmrp_lables"),
-                           {{QStringLiteral("old_label"), row.first}, {QStringLiteral("new_label"), row.second}});
-            tx.commit();
+            writeDeliveredRows(mainDb);
             if (demo)
                 demo(mainDb);
             repDb = Db::createStore(QStringLiteral("setup_rep"), repPath);
@@ -44,8 +62,82 @@ QString createDataFolder(const QString &dir, const DemoFiller &demo)
     }
     if (!error.isEmpty()) {
         for (const QString &p : {mainPath, repPath})
-            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                QFile::remove(p + suffix);
+            removeStoreFiles(p);
+    }
+    return error;
+}
+
+QString createServerFolder(const QString &dir, const ServerConfig &server)
+{
+    QDir d(dir);
+    const QString repPath = d.filePath(QStringLiteral("tarvreps.mdb"));
+    const QString cfgPath = d.filePath(ServerConfig::fileName());
+    for (const QString &p : {d.filePath(QStringLiteral("tarv.mdb")), repPath, cfgPath})
+        if (QFile::exists(p))
+            return QStringLiteral("%1 already exists; nothing was changed.").arg(p);
+    // The file's fields are separated by commas.
+    if (server.userId.isEmpty() || server.userId.contains(QLatin1Char(',')))
+        return QStringLiteral("The user id must not be empty nor contain a comma.");
+    QString host;
+    int port = 0;
+    QString why;
+    if (!server.hostAndPort(&host, &port, &why))
+        return why;
+
+    QString error;
+    bool madeReportStore = false;
+    bool wroteConfig = false;
+    {
+        QSqlDatabase mainDb, repDb;
+        why = Db::openServerStore(mainDb, QStringLiteral("setup_server"), server);
+        if (!why.isEmpty()) {
+            Db::closeStore(mainDb);
+            return why;
+        }
+        try {
+            // Another folder's firm may already live there: never mix two.
+            QSet<QString> ours;
+            for (const Schema::Table &t : Schema::mainStoreTables())
+                ours.insert(t.name.toLower());
+            QStringList found;
+            for (const QString &t : Dialect(mainDb).tables(mainDb, QStringLiteral("Reading the tables on the server")))
+                if (ours.contains(t.toLower()))
+                    found << t;
+            if (!found.isEmpty()) {
+                error = QStringLiteral("The database %1 on %2 already holds the tables of a main store (%3); "
+                                       "nothing was changed.")
+                            .arg(ServerConfig::databaseName(), server.server, found.join(QStringLiteral(", ")));
+            } else {
+                if (!d.mkpath(QStringLiteral(".")))
+                    throw DbError(QStringLiteral("Creating the data folder"),
+                                  QStringLiteral("Cannot create the folder %1.").arg(dir));
+                madeReportStore = true;
+                repDb = Db::createStore(QStringLiteral("setup_server_rep"), repPath);
+                Schema::createReportStore(repDb);
+                QSaveFile cfg(cfgPath);
+                if (!cfg.open(QIODevice::WriteOnly | QIODevice::Text)
+                    || cfg.write((server.lineWithoutPassword() + QLatin1Char('\n')).toUtf8()) < 0 || !cfg.commit())
+                    throw DbError(QStringLiteral("Writing %1").arg(cfgPath), cfg.errorString());
+                wroteConfig = true;
+                // The tables and their rows appear on the server together or
+                // not at all: PostgreSQL takes table definitions into the
+                // transaction too. Its commit is the last step.
+                Transaction tx(mainDb, QStringLiteral("Creating the main store on the server"));
+                Schema::createMainStore(mainDb);
+                writeDeliveredRows(mainDb);
+                tx.commit();
+            }
+        } catch (const DbError &e) {
+            error = server.masked(e.message());
+        }
+        Db::closeStore(mainDb);
+        Db::closeStore(repDb);
+    }
+    if (!error.isEmpty()) {
+        if (madeReportStore)
+            removeStoreFiles(repPath);
+        if (wroteConfig)
+            QFile::remove(cfgPath);
     }
     return error;
 }
@@ -62,7 +154,7 @@ QString addUser(const QString &dir, int empid, const QString &name, const QStrin
     if (password.trimmed().isEmpty() || password.size() > 12)
         return QStringLiteral("The password must have 1 to 12 characters, not all blanks.");
     QSqlDatabase db;
-    const QString why = Db::openStore(db, QStringLiteral("setup_adduser"), QDir(dir).filePath(QStringLiteral("tarv.mdb")));
+    const QString why = Db::openMainStore(db, QStringLiteral("setup_adduser"), dir);
     if (!why.isEmpty()) {
         Db::closeStore(db);
         return why;

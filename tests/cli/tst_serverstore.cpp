@@ -1,0 +1,451 @@
+// The main store on a PostgreSQL server: init --server, opening a folder that
+// names a server, text compared without letter case, transactions, and
+// failures whose messages never show the password. Runs against the cluster
+// that scripts/pg-cluster.sh starts (QUELLORA_PG_HOST/PORT/USER/PASSWORD);
+// without one every case is skipped.
+#include "admin/labelseed.h"
+#include "base/session.h"
+#include "db/db.h"
+#include "db/dialect.h"
+#include "db/mainstore.h"
+#include "db/mrpclass.h"
+#include "db/storefailure.h"
+#include "schema/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QSqlError>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+namespace {
+
+struct Cluster
+{
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    QString server() const { return host + QLatin1Char(':') + QString::number(port); }
+};
+
+// A connection for the test's own checks, closed with the object.
+class Connection
+{
+public:
+    Connection(const Cluster &c, const QString &database)
+    {
+        static int serial = 0;
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("check_%1").arg(++serial));
+        m_db.setHostName(c.host);
+        m_db.setPort(c.port);
+        m_db.setUserName(c.user);
+        m_db.setPassword(c.password);
+        m_db.setDatabaseName(database);
+        m_db.open();
+    }
+    ~Connection() { Db::closeStore(m_db); }
+    const QSqlDatabase &db() const { return m_db; }
+
+private:
+    QSqlDatabase m_db;
+};
+
+QSet<QString> lowered(const QStringList &names)
+{
+    QSet<QString> out;
+    for (const QString &n : names)
+        out.insert(n.toLower());
+    return out;
+}
+
+} // namespace
+
+class tst_serverstore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void initCreatesEveryTable();
+    void folderOpensTheServerStore();
+    void textIgnoresLetterCase_data();
+    void textIgnoresLetterCase();
+    void failedTransactionLeavesNothing_data();
+    void failedTransactionLeavesNothing();
+    void connectionFailuresNeverShowThePassword_data();
+    void connectionFailuresNeverShowThePassword();
+    void windowConnectionFailureHidesThePassword();
+    void refusesADatabaseHoldingOurTables_data();
+    void refusesADatabaseHoldingOurTables();
+
+private:
+    // quellora-cli with `stdinText` on standard input; returns the exit code.
+    int cli(const QStringList &args, const QByteArray &stdinText, QString *output = nullptr);
+    int initServerFolder(const QString &dir, const QByteArray &password, QString *output = nullptr)
+    {
+        return cli({QStringLiteral("init"), dir, QStringLiteral("--server"), m_cluster.server(),
+                    QStringLiteral("--user"), m_cluster.user},
+                   password + '\n', output);
+    }
+    void writePasswordFile(const QString &password);
+
+    Cluster m_cluster;
+    QTemporaryDir m_tmp;
+    int m_folders = 0;
+    QString nextFolder() { return m_tmp.filePath(QStringLiteral("folder%1").arg(++m_folders)); }
+};
+
+void tst_serverstore::initTestCase()
+{
+    m_cluster.host = qEnvironmentVariable("QUELLORA_PG_HOST");
+    m_cluster.port = qEnvironmentVariableIntValue("QUELLORA_PG_PORT");
+    m_cluster.user = qEnvironmentVariable("QUELLORA_PG_USER");
+    m_cluster.password = qEnvironmentVariable("QUELLORA_PG_PASSWORD");
+    if (m_cluster.host.isEmpty() || m_cluster.port == 0 || m_cluster.user.isEmpty())
+        QSKIP("No PostgreSQL test cluster: start one with `eval \"$(bash scripts/pg-cluster.sh start DIR)\"`, "
+              "which sets QUELLORA_PG_HOST, QUELLORA_PG_PORT, QUELLORA_PG_USER and QUELLORA_PG_PASSWORD");
+    QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")), "Qt's PostgreSQL driver is missing");
+    QVERIFY2(QFile::exists(QStringLiteral(QUELLORA_CLI_PROGRAM)), QUELLORA_CLI_PROGRAM);
+    Connection probe(m_cluster, QStringLiteral("postgres"));
+    QVERIFY2(probe.db().isOpen(), qPrintable(probe.db().lastError().text()));
+}
+
+void tst_serverstore::init()
+{
+    // A fresh, empty database tarv for every case; no password file unless a
+    // case writes one (the machine's own ~/.pgpass stays out of it).
+    qputenv("PGPASSFILE", m_tmp.filePath(QStringLiteral("no-pgpass")).toLocal8Bit());
+    QFile::remove(m_tmp.filePath(QStringLiteral("pgpass")));
+    Connection admin(m_cluster, QStringLiteral("postgres"));
+    QVERIFY(admin.db().isOpen());
+    Db::execPlain(admin.db(), QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
+    Db::execPlain(admin.db(), QStringLiteral("CREATE DATABASE tarv"));
+}
+
+void tst_serverstore::cleanup()
+{
+    StoreFailure::setHandler({});
+}
+
+int tst_serverstore::cli(const QStringList &args, const QByteArray &stdinText, QString *output)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(QUELLORA_CLI_PROGRAM), args);
+    if (!p.waitForStarted()) {
+        qWarning("%s", qPrintable(p.errorString()));
+        return -1;
+    }
+    p.write(stdinText);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return -2;
+    if (output)
+        *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
+}
+
+void tst_serverstore::writePasswordFile(const QString &password)
+{
+    const QString path = m_tmp.filePath(QStringLiteral("pgpass"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("%1:%2:*:%3:%4\n").arg(m_cluster.host).arg(m_cluster.port).arg(m_cluster.user, password).toUtf8());
+    f.close();
+    // libpq ignores a password file that others may read.
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    qputenv("PGPASSFILE", path.toLocal8Bit());
+}
+
+void tst_serverstore::initCreatesEveryTable()
+{
+    const QString dir = nextFolder();
+    QString output;
+    QCOMPARE(initServerFolder(dir, m_cluster.password.toUtf8(), &output), 0);
+    QVERIFY2(!output.contains(m_cluster.password), qPrintable(output));
+
+    // The folder: the report store and the server's address, no password and
+    // no main store file.
+    QFile cfg(dir + QStringLiteral("/servername.cfg"));
+    QVERIFY(cfg.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(cfg.readAll()), m_cluster.user + QStringLiteral(",,") + m_cluster.server() + QLatin1Char('\n'));
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/tarv.mdb")));
+    QVERIFY(QFile::exists(dir + QStringLiteral("/tarvreps.mdb")));
+
+    Connection tarv(m_cluster, QStringLiteral("tarv"));
+    QVERIFY(tarv.db().isOpen());
+    const Dialect pg(tarv.db());
+    QVERIFY(pg.isPostgreSQL());
+    const QList<Schema::Table> tables = Schema::mainStoreTables();
+    QCOMPARE(lowered(pg.tables(tarv.db())).size(), tables.size());
+    for (const Schema::Table &t : tables) {
+        QStringList expected{Schema::keyColumn()};
+        for (const Schema::Column &c : t.columns)
+            expected << c.name.toLower();
+        QCOMPARE(pg.columns(tarv.db(), t.name), expected);
+        QSet<QString> indexNames;
+        for (const Schema::Index &ix : t.indexes)
+            indexNames.insert(ix.name.toLower());
+        QSet<QString> onServer;
+        for (const Dialect::IndexInfo &ix : pg.indexes(tarv.db(), t.name))
+            onServer.insert(ix.name);
+        QCOMPARE(onServer, indexNames);
+    }
+    // The delivered rows, and the key numbered by the server.
+    QCOMPARE(Db::scalar(tarv.db(), QStringLiteral("SELECT count(*) FROM fmrp_lables")).toInt(), int(LabelSeed::rows().size()));
+    QCOMPARE(Db::scalar(tarv.db(), QStringLiteral("SELECT count(DISTINCT id) FROM fmrp_lables")).toInt(), int(LabelSeed::rows().size()));
+
+    // The report store stays a local SQLite file with its scratch tables.
+    QSqlDatabase rep;
+    QCOMPARE(Db::openStore(rep, QStringLiteral("check_rep"), dir + QStringLiteral("/tarvreps.mdb")), QString());
+    const Dialect local(rep);
+    QVERIFY(local.isSQLite());
+    QSet<QString> scratch;
+    for (const Schema::Table &t : Schema::reportStoreTables())
+        scratch.insert(t.name.toLower());
+    QCOMPARE(lowered(local.tables(rep)), scratch);
+    Db::closeStore(rep);
+}
+
+void tst_serverstore::folderOpensTheServerStore()
+{
+    // Made with an empty password line: servername.cfg holds none, and every
+    // later connection takes it from the password file.
+    writePasswordFile(m_cluster.password);
+    const QString dir = nextFolder();
+    QString output;
+    QCOMPARE(initServerFolder(dir, QByteArray(), &output), 0);
+
+    Session::setDataDir(dir);
+    QVERIFY(Db::hasMainStore(dir));
+    MRPClass window;
+    window.Conopen();
+    QVERIFY(window.isOpen());
+    QVERIFY(Dialect(window.cn).isPostgreSQL());
+    QCOMPARE(window.servername, m_cluster.server());
+    QVERIFY(window.SrPwd.isEmpty());
+    QCOMPARE(Db::scalar(window.cn, QStringLiteral("SELECT count(*) FROM fmrp_lables")).toInt(), int(LabelSeed::rows().size()));
+    window.close();
+
+    // Without the password file there is nothing to sign in with.
+    qputenv("PGPASSFILE", m_tmp.filePath(QStringLiteral("no-pgpass")).toLocal8Bit());
+    QSqlDatabase db;
+    const QString why = Db::openMainStore(db, QStringLiteral("no_password"), dir);
+    Db::closeStore(db);
+    QVERIFY2(why.contains(QStringLiteral("no password supplied")), qPrintable(why));
+}
+
+void tst_serverstore::textIgnoresLetterCase_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::newRow("SQLite") << false;
+    QTest::newRow("PostgreSQL") << true;
+}
+
+void tst_serverstore::textIgnoresLetterCase()
+{
+    QFETCH(bool, server);
+    const QString dir = nextFolder();
+    QSqlDatabase db;
+    if (server) {
+        QCOMPARE(initServerFolder(dir, m_cluster.password.toUtf8()), 0);
+        writePasswordFile(m_cluster.password);
+        QCOMPARE(Db::openMainStore(db, QStringLiteral("case_check"), dir), QString());
+    } else {
+        QVERIFY(QDir().mkpath(dir));
+        db = Db::createStore(QStringLiteral("case_check"), dir + QStringLiteral("/tarv.mdb"));
+        Schema::createMainStore(db);
+    }
+    for (const char *code : {"MAT-001", "b-002", "C-003", "a-004"})
+        Db::insert(db, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QString::fromLatin1(code)}});
+
+    // Equality through a bound value, as every lookup of the program makes it.
+    QCOMPARE(Db::scalar(db, QStringLiteral("SELECT ferm_mat_code FROM master_matl WHERE ferm_mat_code = ?"),
+                        {QStringLiteral("mat-001")}).toString(),
+             QStringLiteral("MAT-001"));
+    // Ordering ignores letter case too.
+    QCOMPARE(Db::column(db, QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY ferm_mat_code")),
+             QStringList({"a-004", "b-002", "C-003", "MAT-001"}));
+
+    // And such a lookup can use the code's index. (A table of four rows is
+    // read whole when that is cheaper, so the plan is asked with table scans
+    // ruled out; were the index built on case-sensitive text, it could not
+    // serve a case-blind comparison and the plan would still scan.)
+    QString plan;
+    if (server) {
+        Transaction tx(db);
+        Db::execPlain(db, QStringLiteral("SET LOCAL enable_seqscan = off"));
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("EXPLAIN SELECT ferm_mat_code FROM master_matl WHERE ferm_mat_code = 'mat-001'")));
+        while (q.next())
+            plan += q.value(0).toString() + QLatin1Char('\n');
+    } else {
+        for (const QSqlRecord &r : Db::rows(db, QStringLiteral("EXPLAIN QUERY PLAN SELECT ferm_mat_code FROM master_matl "
+                                                               "WHERE ferm_mat_code = ?"),
+                                            {QStringLiteral("mat-001")}))
+            plan += r.value(QStringLiteral("detail")).toString() + QLatin1Char('\n');
+    }
+    QVERIFY2(plan.contains(QStringLiteral("ix_master_matl_code")), qPrintable(plan));
+    Db::closeStore(db);
+}
+
+void tst_serverstore::failedTransactionLeavesNothing_data()
+{
+    QTest::addColumn<bool>("statementFails");
+    QTest::newRow("the operation throws") << false;
+    QTest::newRow("a statement fails") << true;
+}
+
+void tst_serverstore::failedTransactionLeavesNothing()
+{
+    QFETCH(bool, statementFails);
+    const QString dir = nextFolder();
+    QCOMPARE(initServerFolder(dir, m_cluster.password.toUtf8()), 0);
+    writePasswordFile(m_cluster.password);
+    QSqlDatabase db;
+    QCOMPARE(Db::openMainStore(db, QStringLiteral("tx_check"), dir), QString());
+    const auto count = [&] { return Db::scalar(db, QStringLiteral("SELECT count(*) FROM master_matl")).toInt(); };
+
+    bool thrown = false;
+    try {
+        Transaction tx(db, QStringLiteral("Saving two materials"));
+        Db::insert(db, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QStringLiteral("MAT-001")}});
+        {
+            Transaction inner(db); // a helper's own transaction: a savepoint
+            Db::insert(db, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QStringLiteral("MAT-002")}});
+            inner.commit();
+        }
+        if (statementFails)
+            Db::exec(db, QStringLiteral("INSERT INTO master_matl (no_such_column) VALUES (?)"), {1});
+        else
+            throw DbError(QStringLiteral("Saving two materials"), QStringLiteral("stopped half way"));
+        tx.commit();
+    } catch (const DbError &) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(count(), 0);
+
+    // The connection goes on working, and an inner part that fails is undone
+    // alone while the rest commits.
+    {
+        Transaction tx(db);
+        Db::insert(db, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QStringLiteral("MAT-003")}});
+        try {
+            Transaction inner(db);
+            Db::insert(db, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QStringLiteral("MAT-004")}});
+            Db::exec(db, QStringLiteral("INSERT INTO master_matl (no_such_column) VALUES (?)"), {1});
+            inner.commit();
+        } catch (const DbError &) {
+        }
+        tx.commit();
+    }
+    QCOMPARE(Db::column(db, QStringLiteral("SELECT ferm_mat_code FROM master_matl")), QStringList{"MAT-003"});
+    Db::closeStore(db);
+}
+
+void tst_serverstore::connectionFailuresNeverShowThePassword_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("dropDatabase");
+    QTest::addColumn<QString>("message");
+    // Cluster values filled in by the case itself: "@" is the cluster's
+    // server, "*" its password.
+    QTest::newRow("wrong password") << "@" << "Wr0ngPassw0rd" << false << "password authentication failed";
+    QTest::newRow("unknown host") << "nosuchhost.invalid:5432" << "*" << false << "Cannot connect to the database tarv on the server nosuchhost.invalid:5432";
+    QTest::newRow("no port") << "127.0.0.1:port" << "*" << false << "has no valid port";
+    QTest::newRow("no database tarv") << "@" << "*" << true << "has no database tarv";
+}
+
+void tst_serverstore::connectionFailuresNeverShowThePassword()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, password);
+    QFETCH(bool, dropDatabase);
+    QFETCH(QString, message);
+    if (server == QLatin1String("@"))
+        server = m_cluster.server();
+    if (password == QLatin1String("*"))
+        password = m_cluster.password;
+    if (dropDatabase) {
+        Connection admin(m_cluster, QStringLiteral("postgres"));
+        Db::execPlain(admin.db(), QStringLiteral("DROP DATABASE tarv WITH (FORCE)"));
+    }
+    const QString dir = nextFolder();
+    QString output;
+    QCOMPARE(cli({QStringLiteral("init"), dir, QStringLiteral("--server"), server, QStringLiteral("--user"), m_cluster.user},
+                 password.toUtf8() + '\n', &output),
+             1);
+    QVERIFY2(output.contains(message), qPrintable(output));
+    QVERIFY2(!output.contains(password), qPrintable(output));
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/servername.cfg")));
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/tarvreps.mdb")));
+}
+
+void tst_serverstore::windowConnectionFailureHidesThePassword()
+{
+    // A folder whose servername.cfg carries a (wrong) password: a window's
+    // connection fails with the message users know, and neither that nor the
+    // set-up tool's message shows the password.
+    const QString dir = nextFolder();
+    QVERIFY(QDir().mkpath(dir));
+    const QString wrong = QStringLiteral("Wr0ngPassw0rd");
+    QFile cfg(dir + QStringLiteral("/servername.cfg"));
+    QVERIFY(cfg.open(QIODevice::WriteOnly));
+    cfg.write(QStringLiteral("%1, %2, %3\n").arg(m_cluster.user, wrong, m_cluster.server()).toUtf8());
+    cfg.close();
+
+    QString shown;
+    StoreFailure::setHandler([&](const QString &message) { shown = message; });
+    Session::setDataDir(dir);
+    MRPClass window;
+    window.Conopen();
+    QVERIFY(!window.isOpen());
+    QCOMPARE(shown, QStringLiteral("Database Server may not be Running or Wrong Parameters for UserId,PassWord or Service"));
+
+    QString output;
+    QCOMPARE(cli({QStringLiteral("mrp"), dir}, QByteArray(), &output), 1);
+    QVERIFY2(output.contains(QStringLiteral("password authentication failed")), qPrintable(output));
+    QVERIFY2(!output.contains(wrong), qPrintable(output));
+}
+
+void tst_serverstore::refusesADatabaseHoldingOurTables_data()
+{
+    QTest::addColumn<bool>("wholeStore");
+    QTest::newRow("another folder's store") << true;
+    QTest::newRow("one of its tables") << false;
+}
+
+void tst_serverstore::refusesADatabaseHoldingOurTables()
+{
+    QFETCH(bool, wholeStore);
+    Connection tarv(m_cluster, QStringLiteral("tarv"));
+    if (wholeStore) {
+        QCOMPARE(initServerFolder(nextFolder(), m_cluster.password.toUtf8()), 0);
+        Db::insert(tarv.db(), QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QStringLiteral("MAT-001")}});
+    } else {
+        Db::execPlain(tarv.db(), QStringLiteral("CREATE TABLE Master_Matl (ferm_mat_code text)"));
+        Db::execPlain(tarv.db(), QStringLiteral("INSERT INTO master_matl VALUES ('MAT-001')"));
+    }
+    const QStringList before = Dialect(tarv.db()).tables(tarv.db());
+
+    const QString dir = nextFolder();
+    QString output;
+    QCOMPARE(initServerFolder(dir, m_cluster.password.toUtf8(), &output), 1);
+    QVERIFY2(output.contains(QStringLiteral("already holds the tables of a main store")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("master_matl")), qPrintable(output));
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/servername.cfg")));
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/tarvreps.mdb")));
+    // Nothing on the server changed.
+    QCOMPARE(Dialect(tarv.db()).tables(tarv.db()), before);
+    QCOMPARE(Db::column(tarv.db(), QStringLiteral("SELECT ferm_mat_code FROM master_matl")), QStringList{"MAT-001"});
+}
+
+QTEST_GUILESS_MAIN(tst_serverstore)
+#include "tst_serverstore.moc"
