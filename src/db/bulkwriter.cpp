@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 
 struct BulkWriter::Sqlite
@@ -494,6 +495,49 @@ int BackgroundUpdate::finish()
     return m_changed;
 }
 
+BackgroundReading::~BackgroundReading()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void BackgroundReading::start(std::function<void()> work)
+{
+    sqlite3 *h = sqliteHandle(m_db);
+    const char *file = h ? sqlite3_db_filename(h, "main") : nullptr;
+    if (!h || !sqlite3_get_autocommit(h) || !file || !*file) {
+        try {
+            work();
+        } catch (...) {
+            m_error = std::current_exception();
+        }
+        return;
+    }
+    m_thread = std::thread([this, path = QByteArray(file), work = std::move(work)] {
+        sqlite3 *own = nullptr;
+        try {
+            if (sqlite3_open_v2(path.constData(), &own, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+                throw DbError(QStringLiteral("Opening the store a second time"),
+                              own ? QString::fromUtf8(sqlite3_errmsg(own)) : QString());
+            sqlite3_busy_timeout(own, 10000);
+            m_own = own;
+            work();
+        } catch (...) {
+            m_error = std::current_exception();
+        }
+        m_own = nullptr;
+        sqlite3_close(own);
+    });
+}
+
+void BackgroundReading::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_error)
+        std::rethrow_exception(std::exchange(m_error, nullptr));
+}
+
 struct BulkReader::Sqlite
 {
     sqlite3 *db = nullptr;
@@ -508,11 +552,33 @@ BulkReader::BulkReader(const QSqlDatabase &db, const QString &sql, const Db::Bin
         m_query = forwardQuery(db, sql, binds, what);
         return;
     }
+    open(h, binds);
+}
+
+BulkReader::BulkReader(const BackgroundReading &source, const QString &sql, const Db::Binds &binds,
+                       const QString &what)
+    : m_db(source.m_db), m_sql(sql), m_what(what)
+{
+    if (!source.m_own) {
+        sqlite3 *h = sqliteHandle(m_db);
+        if (!h) {
+            m_query = forwardQuery(m_db, sql, binds, what);
+            return;
+        }
+        open(h, binds);
+        return;
+    }
+    open(static_cast<sqlite3 *>(source.m_own), binds);
+}
+
+void BulkReader::open(void *handle, const Db::Binds &binds)
+{
+    auto *h = static_cast<sqlite3 *>(handle);
     m_sqlite = std::make_unique<Sqlite>();
     m_sqlite->db = h;
-    const QByteArray text = sql.toUtf8();
+    const QByteArray text = m_sql.toUtf8();
     if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_sqlite->stmt, nullptr) != SQLITE_OK)
-        throw DbError(what, QString::fromUtf8(sqlite3_errmsg(h)));
+        throw DbError(m_what, QString::fromUtf8(sqlite3_errmsg(h)));
     bind(binds);
 }
 

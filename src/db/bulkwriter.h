@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -147,6 +149,33 @@ private:
     bool m_failed = false;
 };
 
+// Reading done on another thread through a second connection to the same
+// SQLite file, while the calling thread goes on with its own connection (the
+// planning run reads stock and orders while it writes the requirements). The
+// work reads with BulkReader on this object. Where no second connection is to
+// be had (another engine, a store without a file, a transaction open on the
+// connection, whose rows a second connection would not see yet) start() does
+// the work at once in the calling thread. wait() returns when the work is
+// done and rethrows what it threw.
+class BackgroundReading
+{
+public:
+    explicit BackgroundReading(const QSqlDatabase &db) : m_db(db) {}
+    ~BackgroundReading(); // waits; a failure not collected by wait() is dropped
+    BackgroundReading(const BackgroundReading &) = delete;
+    BackgroundReading &operator=(const BackgroundReading &) = delete;
+
+    void start(std::function<void()> work);
+    void wait();
+
+private:
+    friend class BulkReader;
+    QSqlDatabase m_db;
+    void *m_own = nullptr; // the second connection, while the thread runs
+    std::thread m_thread;
+    std::exception_ptr m_error;
+};
+
 // Reads many rows once, front to back, for the same computations: on SQLite
 // straight from the engine's statement, without a QVariant per value; other
 // engines go through an ordinary forward-only query.
@@ -154,6 +183,8 @@ class BulkReader
 {
 public:
     BulkReader(const QSqlDatabase &db, const QString &sql, const Db::Binds &binds, const QString &what);
+    // Inside BackgroundReading's work: through its connection.
+    BulkReader(const BackgroundReading &source, const QString &sql, const Db::Binds &binds, const QString &what);
     ~BulkReader();
     BulkReader(const BulkReader &) = delete;
     BulkReader &operator=(const BulkReader &) = delete;
@@ -173,6 +204,7 @@ public:
 
 private:
     struct Sqlite;
+    void open(void *sqlite, const Db::Binds &binds);
     void bind(const Db::Binds &binds);
 
     std::unique_ptr<Sqlite> m_sqlite;

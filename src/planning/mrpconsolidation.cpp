@@ -135,6 +135,113 @@ struct Bottleneck
     int stock = -1; // the rep_mrp_qty row it copies
 };
 
+// Stock: the balances of all the material's receipt rows; a material without
+// receipts gets no figures. On order: each order line less what was received
+// against that order for the material, open and closed orders alike (an
+// order with two lines of one material has its receipts taken off for each
+// line). Per material of the bills, by its number there.
+class StockFigures
+{
+public:
+    StockFigures(const QSqlDatabase &db, const BomExplosion &bills)
+        : stores(bills.materialCount(), 0.0), onOrder(bills.materialCount(), 0.0),
+          received(bills.materialCount(), false), ordered(bills.materialCount(), false),
+          descs(bills.materialCount()), m_bills(bills), m_reading(db)
+    {
+        m_reading.start([this] { read(); });
+    }
+    void wait() { m_reading.wait(); }
+
+    QVector<double> stores, onOrder;
+    QVector<bool> received, ordered;
+    QVector<QVariant> descs;
+
+private:
+    // Codes as the store spells them, each looked up once. The key is the
+    // stored UTF-8, so the hundreds of thousands of rows that repeat a code
+    // are looked up without a copy of it.
+    int materialOf(const QByteArray &code)
+    {
+        auto it = m_spelled.constFind(code);
+        if (it == m_spelled.constEnd())
+            it = m_spelled.insert(QByteArray(code.constData(), code.size()),
+                                  m_bills.findMaterial(nocaseKey(QString::fromUtf8(code))));
+        return *it;
+    }
+
+    void read()
+    {
+        struct OrderLine
+        {
+            int material;
+            int pair;
+            double qty;
+        };
+        QVector<OrderLine> orderLines;
+        QVector<double> receivedOnOrder;     // per order and material
+        QHash<qint64, int> pairs;            // (order, material) -> receivedOnOrder
+        QHash<QByteArray, int> orderSpelled; // order number as spelled (UTF-8) -> order
+        Names orders;
+        {
+            BulkReader q(m_reading, kOrderLines, {}, QStringLiteral("Reading the purchase orders"));
+            while (q.next()) {
+                const int m = materialOf(q.utf8(1));
+                if (m < 0 || q.isNull(0))
+                    continue;
+                const QString po = q.text(0);
+                const int o = orders.id(nocaseKey(po));
+                orderSpelled.insert(po.toUtf8(), o);
+                const qint64 key = (qint64(o) << 32) | quint32(m);
+                auto it = pairs.constFind(key);
+                if (it == pairs.constEnd()) {
+                    it = pairs.insert(key, int(receivedOnOrder.size()));
+                    receivedOnOrder.push_back(0.0);
+                }
+                orderLines.push_back({m, *it, q.number(2)});
+            }
+        }
+        {
+            BulkReader q(m_reading, kReceipts, {}, QStringLiteral("Reading the stock"));
+            while (q.next()) {
+                const int m = materialOf(q.utf8(0));
+                if (m < 0)
+                    continue;
+                stores[m] += q.number(2);
+                received[m] = true;
+                if (q.isNull(1) || pairs.isEmpty())
+                    continue;
+                const QByteArray po = q.utf8(1);
+                auto o = orderSpelled.constFind(po);
+                if (o == orderSpelled.constEnd())
+                    o = orderSpelled.insert(QByteArray(po.constData(), po.size()),
+                                            orders.find(nocaseKey(QString::fromUtf8(po))));
+                if (*o < 0)
+                    continue;
+                const auto it = pairs.constFind((qint64(*o) << 32) | quint32(m));
+                if (it != pairs.constEnd())
+                    receivedOnOrder[*it] += q.number(3);
+            }
+        }
+        for (const OrderLine &l : orderLines) {
+            onOrder[l.material] += l.qty - receivedOnOrder.at(l.pair);
+            ordered[l.material] = true;
+        }
+        QVector<bool> described(descs.size(), false);
+        BulkReader q(m_reading, kDescriptions, {}, QStringLiteral("Reading the materials"));
+        while (q.next()) {
+            const int m = materialOf(q.utf8(0));
+            if (m >= 0 && !described[m]) {
+                described[m] = true;
+                descs[m] = q.value(1);
+            }
+        }
+    }
+
+    const BomExplosion &m_bills;
+    QHash<QByteArray, int> m_spelled;
+    BackgroundReading m_reading;
+};
+
 } // namespace
 
 QVector<MrpConsolidation::ProgramEntry> MrpConsolidation::openProgram(const QSqlDatabase &db)
@@ -189,6 +296,10 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
 
     // The bills, walked as material estimation walks them.
     const BomExplosion bills(m_db);
+
+    // Stock and order figures of every material the bills name, read on a
+    // second connection while the requirements are worked out and written.
+    StockFigures figures(m_db, bills);
 
     // The lines of the planned projects, every customer's, per project in store order.
     struct Line
@@ -302,93 +413,60 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
             spelling[r.material] = r.code;
         }
     }
-    // Codes as the store spells them, each looked up once. The key is the
-    // stored UTF-8, so the hundreds of thousands of rows that repeat a code
-    // are looked up without a copy of it.
-    QHash<QByteArray, int> spelled;
-    auto materialOf = [&](const QByteArray &code) {
-        auto it = spelled.constFind(code);
-        if (it == spelled.constEnd()) {
-            const int m = bills.findMaterial(nocaseKey(QString::fromUtf8(code)));
-            it = spelled.insert(QByteArray(code.constData(), code.size()), m >= 0 && named[m] ? m : -1);
+    // Written together: the previous run's rows stay until this commit.
+    // The requirements go first, while the stock figures are still being read.
+    // The indexes of a hundred thousand rows outgrow the store's usual page
+    // cache; with room for them the rows are not written out and read back
+    // while they are being inserted.
+    struct RoomyCache
+    {
+        QSqlDatabase db;
+        QVariant size;
+        explicit RoomyCache(const QSqlDatabase &store) : db(store)
+        {
+            if (db.driverName() != QLatin1String("QSQLITE"))
+                return;
+            size = Db::scalar(db, QStringLiteral("PRAGMA cache_size"));
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -65536"));
         }
-        return *it;
-    };
+        ~RoomyCache()
+        {
+            if (size.isValid())
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(size.toLongLong()));
+        }
+    } cache(m_scratch);
+    Transaction tx(m_scratch, doing);
+    for (const char *t : {"rep_mrp", "rep_mrp_qty", "rep_mrp_bn"})
+        Db::exec(m_scratch, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)), {}, doing);
+    // A hundred thousand requirement rows are inserted faster into a bare
+    // table whose indexes are then built in one sorted pass than into
+    // indexes grown row by row. The indexes are taken down and put back
+    // exactly as the store defines them, inside the transaction: a failed
+    // run leaves them as they were.
+    IndexesSetAside indexes(m_scratch, QStringLiteral("rep_mrp"), doing);
+    {
+        BulkInsert ins(m_scratch, QStringLiteral("rep_mrp"),
+                       {QStringLiteral("fvq_ep_proj_id"), QStringLiteral("fmrp_product"), QStringLiteral("fmrp_assly"),
+                        QStringLiteral("fmrp_sub_assly"), QStringLiteral("fmrp_sub_sub_assly"),
+                        QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_item_desc"), QStringLiteral("fmrp_nature"),
+                        QStringLiteral("fmrp_unit_qty"), QStringLiteral("fmrp_tot_qty")},
+                       QStringLiteral("Writing the requirements"));
+        for (const Requirement &r : reqs) {
+            for (int t : {r.project, r.product, r.a, r.s, r.t, r.code, r.desc, r.nature})
+                texts.bind(ins, t);
+            ins.number(r.unit).number(r.total);
+            ins.row();
+        }
+        ins.finish();
+    }
+    indexes.rebuild();
+    figures.wait();
+    const QVector<double> &stores = figures.stores;
+    const QVector<double> &onOrder = figures.onOrder;
+    const QVector<bool> &received = figures.received;
+    const QVector<bool> &ordered = figures.ordered;
+    const QVector<QVariant> &descs = figures.descs;
 
-    // Stock: the balances of all the material's receipt rows; a material
-    // without receipts gets no figures. On order: each order line less what
-    // was received against that order for the material, open and closed
-    // orders alike (an order with two lines of one material has its receipts
-    // taken off for each line).
-    QVector<double> stores(materialCount, 0.0), onOrder(materialCount, 0.0);
-    QVector<bool> received(materialCount, false), ordered(materialCount, false);
-    QVector<QVariant> descs(materialCount);
-    QVector<bool> described(materialCount, false);
-    struct OrderLine
-    {
-        int material;
-        int pair;
-        double qty;
-    };
-    QVector<OrderLine> orderLines;
-    QVector<double> receivedOnOrder;        // per order and material
-    QHash<qint64, int> pairs;               // (order, material) -> receivedOnOrder
-    QHash<QByteArray, int> orderSpelled;    // order number as spelled (UTF-8) -> order
-    Names orders;
-    {
-        BulkReader q(m_db, kOrderLines, {}, QStringLiteral("Reading the purchase orders"));
-        while (q.next()) {
-            const int m = materialOf(q.utf8(1));
-            if (m < 0 || q.isNull(0))
-                continue;
-            const QString po = q.text(0);
-            const int o = orders.id(nocaseKey(po));
-            orderSpelled.insert(po.toUtf8(), o);
-            const qint64 key = (qint64(o) << 32) | quint32(m);
-            auto it = pairs.constFind(key);
-            if (it == pairs.constEnd()) {
-                it = pairs.insert(key, int(receivedOnOrder.size()));
-                receivedOnOrder.push_back(0.0);
-            }
-            orderLines.push_back({m, *it, q.number(2)});
-        }
-    }
-    {
-        BulkReader q(m_db, kReceipts, {}, QStringLiteral("Reading the stock"));
-        while (q.next()) {
-            const int m = materialOf(q.utf8(0));
-            if (m < 0)
-                continue;
-            stores[m] += q.number(2);
-            received[m] = true;
-            if (q.isNull(1) || pairs.isEmpty())
-                continue;
-            const QByteArray po = q.utf8(1);
-            auto o = orderSpelled.constFind(po);
-            if (o == orderSpelled.constEnd())
-                o = orderSpelled.insert(QByteArray(po.constData(), po.size()),
-                                        orders.find(nocaseKey(QString::fromUtf8(po))));
-            if (*o < 0)
-                continue;
-            const auto it = pairs.constFind((qint64(*o) << 32) | quint32(m));
-            if (it != pairs.constEnd())
-                receivedOnOrder[*it] += q.number(3);
-        }
-    }
-    for (const OrderLine &l : orderLines) {
-        onOrder[l.material] += l.qty - receivedOnOrder.at(l.pair);
-        ordered[l.material] = true;
-    }
-    {
-        BulkReader q(m_db, kDescriptions, {}, QStringLiteral("Reading the materials"));
-        while (q.next()) {
-            const int m = materialOf(q.utf8(0));
-            if (m >= 0 && !described[m]) {
-                described[m] = true;
-                descs[m] = q.value(1);
-            }
-        }
-    }
     // In code order, letter case aside.
     QVector<int> stocked;
     QVector<QString> sortKeys(materialCount);
@@ -441,53 +519,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
         }
     }
 
-    // Written together: the previous run's rows stay until this commit.
     progress(bottleneckText(), int(reqs.size()));
-    // The indexes of a hundred thousand rows outgrow the store's usual page
-    // cache; with room for them the rows are not written out and read back
-    // while they are being inserted.
-    struct RoomyCache
-    {
-        QSqlDatabase db;
-        QVariant size;
-        explicit RoomyCache(const QSqlDatabase &store) : db(store)
-        {
-            if (db.driverName() != QLatin1String("QSQLITE"))
-                return;
-            size = Db::scalar(db, QStringLiteral("PRAGMA cache_size"));
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -65536"));
-        }
-        ~RoomyCache()
-        {
-            if (size.isValid())
-                QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(size.toLongLong()));
-        }
-    } cache(m_scratch);
-    Transaction tx(m_scratch, doing);
-    for (const char *t : {"rep_mrp", "rep_mrp_qty", "rep_mrp_bn"})
-        Db::exec(m_scratch, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)), {}, doing);
-    // A hundred thousand requirement rows are inserted faster into a bare
-    // table whose indexes are then built in one sorted pass than into
-    // indexes grown row by row. The indexes are taken down and put back
-    // exactly as the store defines them, inside the transaction: a failed
-    // run leaves them as they were.
-    IndexesSetAside indexes(m_scratch, QStringLiteral("rep_mrp"), doing);
-    {
-        BulkInsert ins(m_scratch, QStringLiteral("rep_mrp"),
-                       {QStringLiteral("fvq_ep_proj_id"), QStringLiteral("fmrp_product"), QStringLiteral("fmrp_assly"),
-                        QStringLiteral("fmrp_sub_assly"), QStringLiteral("fmrp_sub_sub_assly"),
-                        QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_item_desc"), QStringLiteral("fmrp_nature"),
-                        QStringLiteral("fmrp_unit_qty"), QStringLiteral("fmrp_tot_qty")},
-                       QStringLiteral("Writing the requirements"));
-        for (const Requirement &r : reqs) {
-            for (int t : {r.project, r.product, r.a, r.s, r.t, r.code, r.desc, r.nature})
-                texts.bind(ins, t);
-            ins.number(r.unit).number(r.total);
-            ins.row();
-        }
-        ins.finish();
-    }
-    indexes.rebuild();
     {
         BulkInsert ins(m_scratch, QStringLiteral("rep_mrp_qty"),
                        {QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_mat_desc"), QStringLiteral("fmrp_stores_qty"),
