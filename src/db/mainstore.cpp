@@ -67,8 +67,12 @@ QString openServerStore(QSqlDatabase &db, const QString &connectionName, const S
         return QStringLiteral("The server %1 has no database %2. Its administrator creates it first, "
                               "e.g. createdb -O %3 %2.")
             .arg(config.server, ServerConfig::databaseName(), config.userId);
-    return QStringLiteral("Cannot connect to the database %1 on the server %2 as user %3: %4")
-        .arg(ServerConfig::databaseName(), config.server, config.userId, server);
+    QString hint;
+    if (config.password.isEmpty() && server.contains(QLatin1String("no password supplied")))
+        hint = QStringLiteral(" (the password is taken from the password file ~/.pgpass, or the file PGPASSFILE "
+                              "names, when servername.cfg leaves it blank)");
+    return QStringLiteral("Cannot connect to the database %1 on the server %2 as user %3: %4%5")
+        .arg(ServerConfig::databaseName(), config.server, config.userId, server, hint);
 }
 
 bool hasMainStore(const QString &dataDir)

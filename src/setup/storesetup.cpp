@@ -104,6 +104,8 @@ QString createServerFolder(const QString &dir, const ServerConfig &server)
                 if (ours.contains(t.toLower()))
                     found << t;
             if (!found.isEmpty()) {
+                if (found.size() > 3)
+                    found = found.mid(0, 3) << QStringLiteral("%1 more").arg(found.size() - 3);
                 error = QStringLiteral("The database %1 on %2 already holds the tables of a main store (%3); "
                                        "nothing was changed.")
                             .arg(ServerConfig::databaseName(), server.server, found.join(QStringLiteral(", ")));

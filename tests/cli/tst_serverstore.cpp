@@ -2,7 +2,8 @@
 // names a server, text compared without letter case, transactions, and
 // failures whose messages never show the password. Runs against the cluster
 // that scripts/pg-cluster.sh starts (QUELLORA_PG_HOST/PORT/USER/PASSWORD);
-// without one every case is skipped.
+// without one every case is skipped. Every case drops and recreates the
+// database tarv, so it refuses any server but such a throw-away cluster.
 #include "admin/labelseed.h"
 #include "base/session.h"
 #include "db/db.h"
@@ -109,6 +110,10 @@ void tst_serverstore::initTestCase()
     if (m_cluster.host.isEmpty() || m_cluster.port == 0 || m_cluster.user.isEmpty())
         QSKIP("No PostgreSQL test cluster: start one with `eval \"$(bash scripts/pg-cluster.sh start DIR)\"`, "
               "which sets QUELLORA_PG_HOST, QUELLORA_PG_PORT, QUELLORA_PG_USER and QUELLORA_PG_PASSWORD");
+    const QString socket = qEnvironmentVariable("QUELLORA_PG_SOCKET");
+    if (socket.isEmpty() || !QFile::exists(QDir(socket).filePath(QStringLiteral("settings"))))
+        QSKIP("QUELLORA_PG_SOCKET does not name the folder of a cluster made by scripts/pg-cluster.sh; "
+              "these tests drop the database tarv, so they run on no other server");
     QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")), "Qt's PostgreSQL driver is missing");
     QVERIFY2(QFile::exists(QStringLiteral(QUELLORA_CLI_PROGRAM)), QUELLORA_CLI_PROGRAM);
     Connection probe(m_cluster, QStringLiteral("postgres"));
@@ -237,7 +242,7 @@ void tst_serverstore::folderOpensTheServerStore()
     QSqlDatabase db;
     const QString why = Db::openMainStore(db, QStringLiteral("no_password"), dir);
     Db::closeStore(db);
-    QVERIFY2(why.contains(QStringLiteral("no password supplied")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("no password supplied")) && why.contains(QStringLiteral("~/.pgpass")), qPrintable(why));
 }
 
 void tst_serverstore::textIgnoresLetterCase_data()
@@ -439,7 +444,8 @@ void tst_serverstore::refusesADatabaseHoldingOurTables()
     QString output;
     QCOMPARE(initServerFolder(dir, m_cluster.password.toUtf8(), &output), 1);
     QVERIFY2(output.contains(QStringLiteral("already holds the tables of a main store")), qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("master_matl")), qPrintable(output));
+    if (!wholeStore)
+        QVERIFY2(output.contains(QStringLiteral("(master_matl)")), qPrintable(output));
     QVERIFY(!QFile::exists(dir + QStringLiteral("/servername.cfg")));
     QVERIFY(!QFile::exists(dir + QStringLiteral("/tarvreps.mdb")));
     // Nothing on the server changed.
