@@ -12,7 +12,7 @@ CompanyLogic::Details CompanyLogic::read() const
     Details d;
     const auto rows = Db::rows(m_db,
                                QStringLiteral("select fvq_ep_companyname, fvq_ep_address from Tvqep_CompanyDetails "
-                                              "order by rowid limit 1"),
+                                              "order by id limit 1"),
                                {}, QStringLiteral("Reading the company details"));
     if (rows.isEmpty())
         return d;
@@ -25,7 +25,7 @@ CompanyLogic::Details CompanyLogic::read() const
 void CompanyLogic::save(const QString &name, const QString &address)
 {
     Transaction t(m_db, QStringLiteral("Saving the company details"));
-    const QVariant first = Db::scalar(m_db, QStringLiteral("select rowid from Tvqep_CompanyDetails order by rowid limit 1"),
+    const QVariant first = Db::scalar(m_db, QStringLiteral("select id from Tvqep_CompanyDetails order by id limit 1"),
                                       {}, QStringLiteral("Reading the company details"));
     if (first.isNull())
         Db::insert(m_db, QStringLiteral("Tvqep_CompanyDetails"),
@@ -34,7 +34,7 @@ void CompanyLogic::save(const QString &name, const QString &address)
     else
         Db::exec(m_db,
                  QStringLiteral("update Tvqep_CompanyDetails set fvq_ep_companyname = ?, fvq_ep_address = ? "
-                                "where rowid = ?"),
+                                "where id = ?"),
                  {name, address, first}, QStringLiteral("Saving the company details"));
     t.commit();
 }

@@ -10,7 +10,7 @@ LabelsLogic::LabelsLogic(const QSqlDatabase &db)
 QVector<QStringList> LabelsLogic::rows() const
 {
     QVector<QStringList> out;
-    const auto records = Db::rows(m_db, QStringLiteral("select new_label from fmrp_lables order by rowid"), {},
+    const auto records = Db::rows(m_db, QStringLiteral("select new_label from fmrp_lables order by id"), {},
                                   QStringLiteral("Reading the label nomenclature"));
     out.reserve(records.size());
     for (const QSqlRecord &r : records)
@@ -21,8 +21,8 @@ QVector<QStringList> LabelsLogic::rows() const
 LabelsLogic::Save LabelsLogic::save(const QString &caption, const QString &newCaption)
 {
     const auto found = Db::rows(m_db,
-                                QStringLiteral("select rowid, old_label from fmrp_lables where new_label = ? "
-                                               "order by rowid limit 1"),
+                                QStringLiteral("select id, old_label from fmrp_lables where new_label = ? "
+                                               "order by id limit 1"),
                                 {caption}, QStringLiteral("Finding the label to change"));
     if (found.isEmpty())
         return Save::NoSuchLabel;
@@ -30,7 +30,7 @@ LabelsLogic::Save LabelsLogic::save(const QString &caption, const QString &newCa
     // lengthened again up to the key's length.
     if (shownLength(newCaption) > Db::text(found.first().value(1)).size())
         return Save::TooLong;
-    Db::exec(m_db, QStringLiteral("update fmrp_lables set new_label = ? where rowid = ?"),
+    Db::exec(m_db, QStringLiteral("update fmrp_lables set new_label = ? where id = ?"),
              {newCaption, found.first().value(0)}, QStringLiteral("Saving the label"));
     return Save::Saved;
 }

@@ -13,7 +13,7 @@ LoginLogic::Result LoginLogic::check(const QString &typedUserId, const QString &
     // With several rows of one user id the first the store returns signs in.
     const auto rows = Db::rows(m_db,
                                QStringLiteral("SELECT ferm_userid, ferm_passwd, ferm_role FROM emp_table "
-                                              "WHERE ferm_userid=? ORDER BY rowid LIMIT 1"),
+                                              "WHERE ferm_userid=? ORDER BY id LIMIT 1"),
                                {userId}, QStringLiteral("Looking up the user"));
     if (rows.isEmpty())
         return {Status::NoSuchUser, {}, {}};
@@ -28,7 +28,7 @@ LoginLogic::Result LoginLogic::check(const QString &typedUserId, const QString &
 
 QString LoginLogic::storedUserId(const QString &typedUserId) const
 {
-    const auto v = Db::scalar(m_db, QStringLiteral("SELECT ferm_userid FROM emp_table WHERE ferm_userid=? ORDER BY rowid LIMIT 1"),
+    const auto v = Db::scalar(m_db, QStringLiteral("SELECT ferm_userid FROM emp_table WHERE ferm_userid=? ORDER BY id LIMIT 1"),
                               {typedUserId.trimmed()}, QStringLiteral("Looking up the user id"));
     return v.isNull() ? QString() : v.toString();
 }

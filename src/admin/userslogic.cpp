@@ -16,7 +16,7 @@ QVector<QStringList> UsersLogic::rows() const
     QVector<QStringList> out;
     const auto records = Db::rows(m_db,
                                   QStringLiteral("select ferm_empid, ferm_emp_name, ferm_userid, ferm_passwd, "
-                                                 "ferm_role from emp_table order by rowid"),
+                                                 "ferm_role from emp_table order by id"),
                                   {}, QStringLiteral("Listing the users"));
     out.reserve(records.size());
     for (const QSqlRecord &r : records) {
@@ -67,8 +67,8 @@ bool UsersLogic::leavesNoAdministrator(int empid, const QString &newRole) const
 {
     // The upsert and the delete both touch the first row of the id.
     const QVariant row = Db::scalar(m_db,
-                                    QStringLiteral("select rowid from emp_table where ferm_empid = ? "
-                                                   "order by rowid limit 1"),
+                                    QStringLiteral("select id from emp_table where ferm_empid = ? "
+                                                   "order by id limit 1"),
                                     {empid}, QStringLiteral("Reading the user"));
     const int now = Db::scalar(m_db,
                                QStringLiteral("select count(*) from emp_table where trim(ferm_role) = ?"),
@@ -79,7 +79,7 @@ bool UsersLogic::leavesNoAdministrator(int empid, const QString &newRole) const
     const int others = row.isNull() ? now
                                     : Db::scalar(m_db,
                                                  QStringLiteral("select count(*) from emp_table "
-                                                                "where trim(ferm_role) = ? and rowid <> ?"),
+                                                                "where trim(ferm_role) = ? and id <> ?"),
                                                  {QStringLiteral("Administrator"), row},
                                                  QStringLiteral("Counting the administrators"))
                                           .toInt();
@@ -111,7 +111,7 @@ QString UsersLogic::saveKeepingPassword(int empid, const QString &name, const QS
         return lastAdministratorDemoted();
     const QString hash = Db::text(Db::scalar(m_db,
                                              QStringLiteral("select ferm_passwd from emp_table where ferm_empid = ? "
-                                                            "order by rowid limit 1"),
+                                                            "order by id limit 1"),
                                              {passwordOf}, QStringLiteral("Reading the stored password")));
     write(empid, name, userid, hash, role);
     t.commit();
@@ -134,8 +134,8 @@ QString UsersLogic::remove(int empid)
     Transaction t(m_db, QStringLiteral("Deleting the user"));
     if (leavesNoAdministrator(empid, QString()))
         return lastAdministratorDeleted();
-    Db::exec(m_db, QStringLiteral("delete from emp_table where rowid = (select rowid from emp_table "
-                                  "where ferm_empid = ? order by rowid limit 1)"),
+    Db::exec(m_db, QStringLiteral("delete from emp_table where id = (select id from emp_table "
+                                  "where ferm_empid = ? order by id limit 1)"),
              {empid}, QStringLiteral("Deleting the user"));
     t.commit();
     return QString();

@@ -142,22 +142,22 @@ bool upsert(const QSqlDatabase &db, const QString &table, const Fields &keys, co
     }
     const QString where = cond.join(QStringLiteral(" AND "));
     Transaction tx(db, doing);
-    const QVariant rowid = scalar(db, QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1").arg(table, where),
-                                  keyBinds, doing);
+    const QVariant id = scalar(db, QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY id LIMIT 1").arg(table, where),
+                               keyBinds, doing);
     bool added = false;
-    if (rowid.isNull()) {
+    if (id.isNull()) {
         Fields all = keys;
         all += values;
         insert(db, table, all, doing);
         added = true;
     } else {
-        updateRow(db, table, rowid, values, doing);
+        updateRow(db, table, id, values, doing);
     }
     tx.commit();
     return added;
 }
 
-void updateRow(const QSqlDatabase &db, const QString &table, const QVariant &rowid, const Fields &values,
+void updateRow(const QSqlDatabase &db, const QString &table, const QVariant &id, const Fields &values,
                const QString &what)
 {
     if (values.isEmpty())
@@ -168,8 +168,8 @@ void updateRow(const QSqlDatabase &db, const QString &table, const QVariant &row
         sets << v.first + QStringLiteral("=?");
         binds << v.second;
     }
-    binds << rowid;
-    exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(table, sets.join(QLatin1Char(','))), binds,
+    binds << id;
+    exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE id=?").arg(table, sets.join(QLatin1Char(','))), binds,
          what.isEmpty() ? QStringLiteral("Saving to %1").arg(table) : what);
 }
 

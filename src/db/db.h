@@ -48,8 +48,9 @@ QStringList column(const QSqlDatabase &db, const QString &sql, const Binds &bind
 bool upsert(const QSqlDatabase &db, const QString &table, const Fields &keys,
             const Fields &values, const QString &what = QString());
 
-// Sets `values` on the row with the given SQLite rowid.
-void updateRow(const QSqlDatabase &db, const QString &table, const QVariant &rowid, const Fields &values,
+// Sets `values` on the row with the given key (its `id` column; every table
+// of the main store has one).
+void updateRow(const QSqlDatabase &db, const QString &table, const QVariant &id, const Fields &values,
                const QString &what = QString());
 
 // Inserts one row.

@@ -20,19 +20,19 @@ QString boxText(const QVariant &v)
 const QString kRead = QStringLiteral(
     "SELECT fvq_ep_engr, fvq_ep_qa, fvq_ep_labor, fvq_ep_asst, fvq_ep_engr_rate, fvq_ep_qa_rate, "
     "fvq_ep_labor_rate, fvq_ep_asst_rate, fvq_ep_oh_pers, fvq_ep_matl, fvq_ep_oh_matl, fvq_ep_profit, "
-    "fvq_oh_mgt, fvq_ep_tot_price FROM est_summary WHERE fvq_ep_project_id = ? ORDER BY rowid LIMIT 1");
+    "fvq_oh_mgt, fvq_ep_tot_price FROM est_summary WHERE fvq_ep_project_id = ? ORDER BY id LIMIT 1");
 
 } // namespace
 
 QStringList CostEstimation::customers() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT co_cust_id FROM fmrp_cust_ord ORDER BY rowid"), {},
+    return Db::column(m_db, QStringLiteral("SELECT DISTINCT co_cust_id FROM fmrp_cust_ord ORDER BY id"), {},
                       QStringLiteral("Reading the customers"));
 }
 
 QStringList CostEstimation::projectsOf(const QString &customer) const
 {
-    return Db::column(m_db, QStringLiteral("SELECT co_ord_id FROM fmrp_cust_ord WHERE co_cust_id = ? ORDER BY rowid"),
+    return Db::column(m_db, QStringLiteral("SELECT co_ord_id FROM fmrp_cust_ord WHERE co_cust_id = ? ORDER BY id"),
                       {customer}, QStringLiteral("Reading the customer's projects"));
 }
 

@@ -48,7 +48,7 @@ std::optional<QString> EffortEstimation::projectType(const QString &customer, co
 {
     const auto found = Db::rows(m_db,
                                 QStringLiteral("SELECT co_prj_type FROM fmrp_cust_ord "
-                                               "WHERE co_cust_id=? AND co_ord_id=? LIMIT 1"),
+                                               "WHERE co_cust_id=? AND co_ord_id=? ORDER BY id LIMIT 1"),
                                 {customer, project}, QStringLiteral("Reading the project's type"));
     if (found.isEmpty())
         return std::nullopt;
@@ -122,12 +122,12 @@ std::optional<EffortRefusal> EffortEstimation::check(const EffortEntry &e)
     return std::nullopt;
 }
 
-QVariant EffortEstimation::lineRowid(const EffortEntry &e) const
+QVariant EffortEstimation::lineId(const EffortEntry &e) const
 {
     return Db::scalar(m_db,
-                      QStringLiteral("SELECT rowid FROM tvqep_task_values WHERE fvq_ep_project_id=? "
+                      QStringLiteral("SELECT id FROM tvqep_task_values WHERE fvq_ep_project_id=? "
                                      "AND fvq_ep_task_module=? AND fvq_ep_phase_name=? AND fvq_ep_task_name=? "
-                                     "AND fvq_ep_pers_cat=? LIMIT 1"),
+                                     "AND fvq_ep_pers_cat=? ORDER BY id LIMIT 1"),
                       {e.project, e.module.toUpper(), e.stage, e.operation, e.person},
                       QStringLiteral("Reading the estimate"));
 }
@@ -141,13 +141,13 @@ std::optional<EffortRefusal> EffortEstimation::save(const EffortEntry &e) const
     const double p = Values::numericValue(e.pessimistic);
     const QString doing = QStringLiteral("Saving the estimate");
     Transaction tx(m_db, doing);
-    const QVariant rowid = lineRowid(e);
+    const QVariant id = lineId(e);
     const Db::Fields values = {{QStringLiteral("fvq_ep_pers_cat"), e.person},
                                {QStringLiteral("fvq_ep_optimistic"), o},
                                {QStringLiteral("fvq_ep_mostlikely"), m},
                                {QStringLiteral("fvq_ep_pessimistic"), p},
                                {QStringLiteral("fvq_ep_average"), expected(o, m, p)}};
-    if (rowid.isNull()) {
+    if (id.isNull()) {
         Db::Fields row = {{QStringLiteral("fvq_ep_project_id"), e.project},
                           {QStringLiteral("fvq_ep_task_module"), e.module.toUpper()},
                           {QStringLiteral("fvq_ep_phase_name"), e.stage},
@@ -155,7 +155,7 @@ std::optional<EffortRefusal> EffortEstimation::save(const EffortEntry &e) const
         row += values;
         Db::insert(m_db, QStringLiteral("tvqep_task_values"), row, doing);
     } else {
-        Db::updateRow(m_db, QStringLiteral("tvqep_task_values"), rowid, values, doing);
+        Db::updateRow(m_db, QStringLiteral("tvqep_task_values"), id, values, doing);
     }
     writeSummary(e.project, summary(e.project));
     tx.commit();
@@ -166,12 +166,12 @@ bool EffortEstimation::remove(const EffortEntry &e) const
 {
     const QString doing = QStringLiteral("Deleting the estimate");
     Transaction tx(m_db, doing);
-    const QVariant rowid = lineRowid(e);
-    if (!rowid.isNull())
-        Db::exec(m_db, QStringLiteral("DELETE FROM tvqep_task_values WHERE rowid=?"), {rowid}, doing);
+    const QVariant id = lineId(e);
+    if (!id.isNull())
+        Db::exec(m_db, QStringLiteral("DELETE FROM tvqep_task_values WHERE id=?"), {id}, doing);
     writeSummary(e.project, summary(e.project));
     tx.commit();
-    return !rowid.isNull();
+    return !id.isNull();
 }
 
 QVector<EffortLine> EffortEstimation::lines(const QString &project) const
@@ -181,7 +181,7 @@ QVector<EffortLine> EffortEstimation::lines(const QString &project) const
          Db::rows(m_db,
                   QStringLiteral("SELECT fvq_ep_task_module, fvq_ep_phase_name, fvq_ep_task_name, fvq_ep_pers_cat, "
                                  "fvq_ep_optimistic, fvq_ep_mostlikely, fvq_ep_pessimistic, fvq_ep_average "
-                                 "FROM tvqep_task_values WHERE fvq_ep_project_id=? ORDER BY rowid"),
+                                 "FROM tvqep_task_values WHERE fvq_ep_project_id=? ORDER BY id"),
                   {project}, QStringLiteral("Reading the estimates"))) {
         out.append({Db::text(r.value(0)), Db::text(r.value(1)), Db::text(r.value(2)), Db::text(r.value(3)),
                     r.value(4).toDouble(), r.value(5).toDouble(), r.value(6).toDouble(), r.value(7).toDouble()});
@@ -246,14 +246,14 @@ void EffortEstimation::writeSummary(const QString &project, const EffortSummary 
         if (at >= 0)
             hours[at].second = Values::numericValue(hoursText(p.hours));
     }
-    const QVariant rowid = Db::scalar(
-        m_db, QStringLiteral("SELECT rowid FROM est_summary WHERE fvq_ep_project_id=? LIMIT 1"), {project}, doing);
-    if (rowid.isNull()) {
+    const QVariant id = Db::scalar(
+        m_db, QStringLiteral("SELECT id FROM est_summary WHERE fvq_ep_project_id=? ORDER BY id LIMIT 1"), {project}, doing);
+    if (id.isNull()) {
         Db::Fields row = {{QStringLiteral("fvq_ep_project_id"), project}};
         row += hours;
         Db::insert(m_db, QStringLiteral("est_summary"), row, doing);
     } else {
-        Db::updateRow(m_db, QStringLiteral("est_summary"), rowid, hours, doing);
+        Db::updateRow(m_db, QStringLiteral("est_summary"), id, hours, doing);
     }
 }
 

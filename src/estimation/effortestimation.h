@@ -107,7 +107,7 @@ public:
     static QString deleteQuestion(const QString &module, const QString &stage, const QString &operation);
 
 private:
-    QVariant lineRowid(const EffortEntry &e) const;
+    QVariant lineId(const EffortEntry &e) const;
     void writeSummary(const QString &project, const EffortSummary &s) const;
 
     QSqlDatabase m_db;

@@ -104,27 +104,27 @@ int EstimationCatalogue::removeExact(const QString &candidatesSql, const QVarian
     for (const QSqlRecord &r : Db::rows(m_db, candidatesSql, binds, doing))
         if (Db::text(r.value(1)) == name)
             gone.append(r.value(0));
-    for (const QVariant &rowid : gone)
-        Db::exec(m_db, QStringLiteral("DELETE FROM tvqep_task_master WHERE rowid=?"), {rowid}, doing);
+    for (const QVariant &id : gone)
+        Db::exec(m_db, QStringLiteral("DELETE FROM tvqep_task_master WHERE id=?"), {id}, doing);
     tx.commit();
     return int(gone.size());
 }
 
 int EstimationCatalogue::removeProjectType(const QString &type) const
 {
-    return removeExact(QStringLiteral("SELECT rowid, fvq_ep_prjtype FROM tvqep_task_master WHERE fvq_ep_prjtype=?"),
+    return removeExact(QStringLiteral("SELECT id, fvq_ep_prjtype FROM tvqep_task_master WHERE fvq_ep_prjtype=?"),
                        {kept(type)}, type, QStringLiteral("Deleting the project type"));
 }
 
 int EstimationCatalogue::removePhase(const QString &phase) const
 {
-    return removeExact(QStringLiteral("SELECT rowid, fvq_ep_phase FROM tvqep_task_master WHERE fvq_ep_phase=?"),
+    return removeExact(QStringLiteral("SELECT id, fvq_ep_phase FROM tvqep_task_master WHERE fvq_ep_phase=?"),
                        {kept(phase)}, phase, QStringLiteral("Deleting the phase"));
 }
 
 int EstimationCatalogue::removeTask(const QString &type, const QString &phase, const QString &task) const
 {
-    return removeExact(QStringLiteral("SELECT rowid, fvq_ep_task FROM tvqep_task_master "
+    return removeExact(QStringLiteral("SELECT id, fvq_ep_task FROM tvqep_task_master "
                                       "WHERE fvq_ep_prjtype=? AND fvq_ep_phase=? AND fvq_ep_task=?"),
                        {kept(type), kept(phase), kept(task)}, task, QStringLiteral("Deleting the task"));
 }

@@ -22,13 +22,13 @@ QVector<MaterialCostLine> MaterialCostList::lines(const QString &project) const
 {
     QVector<MaterialCostLine> out;
     QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("SELECT rowid, fmrp_product, fmrp_assly, fmrp_sub_assly, fmrp_sub_sub_assly, "
+                           QStringLiteral("SELECT id, fmrp_product, fmrp_assly, fmrp_sub_assly, fmrp_sub_sub_assly, "
                                           "fmrp_item_desc, fmrp_mat_code, fmrp_tot_qty, fmrp_rate FROM matl_estimation "
-                                          "WHERE fvq_ep_proj_id = ? ORDER BY rowid"),
+                                          "WHERE fvq_ep_proj_id = ? ORDER BY id"),
                            {project}, QStringLiteral("Reading the project's material lines"));
     while (q.next()) {
         MaterialCostLine l;
-        l.rowid = q.value(0).toLongLong();
+        l.id = q.value(0).toLongLong();
         for (int c = 1; c <= 6; ++c)
             l.cells << cell(q.value(c));
         const QVariant qty = q.value(7), rate = q.value(8);
@@ -63,7 +63,7 @@ QStringList MaterialCostList::assemblies(const QString &project) const
 {
     return Db::column(m_db,
                       QStringLiteral("SELECT DISTINCT fmrp_product FROM matl_estimation WHERE fvq_ep_proj_id = ? "
-                                     "AND fmrp_product IS NOT NULL ORDER BY rowid"),
+                                     "AND fmrp_product IS NOT NULL ORDER BY id"),
                       {project}, QStringLiteral("Reading the project's products"));
 }
 
@@ -101,8 +101,8 @@ bool MaterialCostList::remove(const QString &project, const MaterialCostLine &li
 {
     const QString doing = QStringLiteral("Deleting the material line");
     Transaction tx(m_db, doing);
-    const int n = Db::exec(m_db, QStringLiteral("DELETE FROM matl_estimation WHERE rowid = ? AND fvq_ep_proj_id = ?"),
-                           {line.rowid, project}, doing)
+    const int n = Db::exec(m_db, QStringLiteral("DELETE FROM matl_estimation WHERE id = ? AND fvq_ep_proj_id = ?"),
+                           {line.id, project}, doing)
                       .numRowsAffected();
     tx.commit();
     return n > 0;

@@ -11,7 +11,7 @@
 // A material line of a project's estimate as the list shows it.
 struct MaterialCostLine
 {
-    qint64 rowid = 0;
+    qint64 id = 0;
     // Product, Sub Assembly, Sub-sub Assembly, Sub-sub-sub Assembly, Item
     // Description, Material Code, Total Quantity, Unit Rate, Amount; a
     // column without value is an empty text.

@@ -11,7 +11,7 @@
 namespace {
 
 const QString kProducts = QStringLiteral(
-    "SELECT fvq_ep_product, fvq_ep_qty FROM est_products WHERE fvq_ep_proj_id = ? ORDER BY rowid");
+    "SELECT fvq_ep_product, fvq_ep_qty FROM est_products WHERE fvq_ep_proj_id = ? ORDER BY id");
 const QString kInsertLine = QStringLiteral(
     "INSERT INTO matl_estimation (fvq_ep_proj_id, fmrp_product, fmrp_assly, fmrp_sub_assly, fmrp_sub_sub_assly, "
     "fmrp_item_desc, fmrp_mat_code, fmrp_unit_qty, fmrp_tot_qty) VALUES (?,?,?,?,?,?,?,?,?)");
@@ -51,7 +51,7 @@ size_t qHash(const Key &k, size_t seed = 0) { return qHashMulti(seed, k.product,
 
 QStringList MaterialEstimation::allProducts() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT fmrp_product FROM products ORDER BY rowid"), {},
+    return Db::column(m_db, QStringLiteral("SELECT fmrp_product FROM products ORDER BY id"), {},
                       QStringLiteral("Reading the products"));
 }
 
@@ -91,13 +91,13 @@ bool MaterialEstimation::removeProduct(const QString &project, const QString &pr
 {
     const QString doing = QStringLiteral("Deleting the product of the estimate");
     Transaction tx(m_db, doing);
-    const QVariant rowid = Db::scalar(m_db,
-                                      QStringLiteral("SELECT rowid FROM est_products WHERE fvq_ep_proj_id = ? "
-                                                     "AND fvq_ep_product = ? ORDER BY rowid LIMIT 1"),
+    const QVariant id = Db::scalar(m_db,
+                                      QStringLiteral("SELECT id FROM est_products WHERE fvq_ep_proj_id = ? "
+                                                     "AND fvq_ep_product = ? ORDER BY id LIMIT 1"),
                                       {project, product}, doing);
-    if (rowid.isNull())
+    if (id.isNull())
         return false;
-    Db::exec(m_db, QStringLiteral("DELETE FROM est_products WHERE rowid = ?"), {rowid}, doing);
+    Db::exec(m_db, QStringLiteral("DELETE FROM est_products WHERE id = ?"), {id}, doing);
     tx.commit();
     return true;
 }
@@ -119,14 +119,14 @@ int MaterialEstimation::priceAll(const QSqlDatabase &db)
     const QString doing = QStringLiteral("Pricing the material lines");
     struct Line
     {
-        qint64 rowid;
+        qint64 id;
         int material; // -1: no code
         QVariant rate;
     };
     QVector<Line> lines;
     QHash<QString, int> materials; // folded code -> material
     {
-        BulkReader q(db, QStringLiteral("SELECT rowid, fmrp_mat_code, fmrp_rate FROM matl_estimation"), {}, doing);
+        BulkReader q(db, QStringLiteral("SELECT id, fmrp_mat_code, fmrp_rate FROM matl_estimation"), {}, doing);
         while (q.next()) {
             int m = -1;
             if (!q.isNull(1)) {
@@ -175,13 +175,13 @@ int MaterialEstimation::priceAll(const QSqlDatabase &db)
             n.rate = price(q.value(3), q.value(4), q.value(5));
         }
     }
-    BulkWriter upd(db, QStringLiteral("UPDATE matl_estimation SET fmrp_rate = ? WHERE rowid = ?"), doing);
+    BulkWriter upd(db, QStringLiteral("UPDATE matl_estimation SET fmrp_rate = ? WHERE id = ?"), doing);
     int changed = 0;
     for (const Line &l : lines) {
         const double rate = l.material >= 0 ? newest.at(l.material).rate : 0.0;
         if (!l.rate.isNull() && l.rate.toDouble() == rate)
             continue;
-        upd.number(rate).integer(l.rowid).row();
+        upd.number(rate).integer(l.id).row();
         ++changed;
     }
     return changed;

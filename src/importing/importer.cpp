@@ -392,13 +392,13 @@ void Importer::materials(Context &c) const
     const QString doing = QStringLiteral("Importing materials");
     struct Stored
     {
-        qint64 rowid;
+        qint64 id;
         Material m;
     };
     QHash<QString, Stored> stored; // folded code
     {
         QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT rowid, ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl, "
+                               QStringLiteral("SELECT id, ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl, "
                                               "ferm_ord_qty, ferm_safe_stk, ferm_category, ferm_ved, ferm_iil FROM master_matl"),
                                {}, doing);
         while (q.next()) {
@@ -438,7 +438,7 @@ void Importer::materials(Context &c) const
 
     struct Write
     {
-        qint64 rowid; // 0: a new material
+        qint64 id; // 0: a new material
         Material m;
     };
     QVector<Write> writes;
@@ -544,7 +544,7 @@ void Importer::materials(Context &c) const
         } else {
             ++c.result.added;
         }
-        writes.append({exists ? old->rowid : 0, m});
+        writes.append({exists ? old->id : 0, m});
     }
     c.result.createdUnits = newUnits;
     c.result.createdCategories = newCategories;
@@ -567,7 +567,7 @@ void Importer::materials(Context &c) const
                                    "ferm_ord_qty, ferm_safe_stk, ferm_category, ferm_ved, ferm_iil) "
                                    "VALUES (?,?,?,?,?,?,?,?,?)"));
     prepare(update, QStringLiteral("UPDATE master_matl SET ferm_matl_desc=?, ferm_units=?, ferm_reord_lvl=?, "
-                                   "ferm_ord_qty=?, ferm_safe_stk=?, ferm_category=?, ferm_ved=?, ferm_iil=? WHERE rowid=?"));
+                                   "ferm_ord_qty=?, ferm_safe_stk=?, ferm_category=?, ferm_ved=?, ferm_iil=? WHERE id=?"));
     for (const QString &u : newUnits) {
         addUnit.bindValue(0, u);
         run(addUnit);
@@ -581,14 +581,14 @@ void Importer::materials(Context &c) const
         const Material &m = w.m;
         const QVariantList values = {m.description, m.units, m.reorderLevel, m.orderQty, m.safetyStock,
                                      m.category, m.ved, m.source};
-        QSqlQuery &q = w.rowid ? update : insert;
+        QSqlQuery &q = w.id ? update : insert;
         int i = 0;
-        if (!w.rowid)
+        if (!w.id)
             q.bindValue(i++, m.code);
         for (const QVariant &v : values)
             q.bindValue(i++, v);
-        if (w.rowid)
-            q.bindValue(i++, w.rowid);
+        if (w.id)
+            q.bindValue(i++, w.id);
         run(q);
         if (c.progress && (++done % 500 == 0 || done == writes.size()))
             c.progress(QStringLiteral("Writing materials"), done, int(writes.size()));
@@ -811,7 +811,7 @@ void Importer::bills(Context &c) const
     QHash<QString, BomItem> items; // folded parent + '\n' + folded item number
     for (const QSqlRecord &rec :
          Db::rows(m_db, QStringLiteral("SELECT %1, fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature FROM %2 "
-                                       "ORDER BY rowid")
+                                       "ORDER BY id")
                             .arg(parentColumn, table),
                   {}, doing)) {
         const QString k = folded(rec.value(0).toString()) + QLatin1Char('\n') + folded(rec.value(1).toString());

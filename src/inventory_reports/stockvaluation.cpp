@@ -20,10 +20,10 @@ namespace {
 // once with its first description.
 const QString kOpenBatches = QStringLiteral(
     "SELECT ferm_mat_code, ferm_balance_qty, ferm_amt_paid, ferm_qty_accepted, ferm_qty_recd "
-    "FROM matl_receipts WHERE +ferm_balance_qty > 0 ORDER BY rowid");
+    "FROM matl_receipts WHERE +ferm_balance_qty > 0 ORDER BY id");
 const QString kMaterials = QStringLiteral(
     "SELECT ferm_mat_code, ferm_matl_desc FROM master_matl "
-    "WHERE rowid IN (SELECT MIN(rowid) FROM master_matl GROUP BY ferm_mat_code) ORDER BY ferm_mat_code");
+    "WHERE id IN (SELECT MIN(id) FROM master_matl GROUP BY ferm_mat_code) ORDER BY ferm_mat_code");
 
 struct Valued
 {

@@ -29,7 +29,7 @@ QVector<BomItem> Bills::items(const QString &parent) const
 {
     QVector<BomItem> out;
     const QString sql = QStringLiteral("SELECT fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature FROM %1 "
-                                       "WHERE %2=? ORDER BY rowid")
+                                       "WHERE %2=? ORDER BY id")
                             .arg(table(), parentColumn());
     for (const QSqlRecord &r : Db::rows(m_db, sql, {parent}, QStringLiteral("Reading the bill of %1").arg(parent)))
         out.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toDouble(),
@@ -39,7 +39,7 @@ QVector<BomItem> Bills::items(const QString &parent) const
 
 QStringList Bills::products() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT fmrp_product FROM products ORDER BY rowid"), {},
+    return Db::column(m_db, QStringLiteral("SELECT fmrp_product FROM products ORDER BY id"), {},
                       QStringLiteral("Reading products"));
 }
 
@@ -47,10 +47,10 @@ QStringList Bills::subAssemblyUses() const
 {
     const QString doing = QStringLiteral("Reading sub-assemblies");
     QStringList out = Db::column(m_db, QStringLiteral("SELECT fmrp_item_desc FROM fmrp_bom WHERE fmrp_nature=? "
-                                                      "AND fmrp_item_desc IS NOT NULL ORDER BY rowid"),
+                                                      "AND fmrp_item_desc IS NOT NULL ORDER BY id"),
                                  {Natures::madeInhouse()}, doing);
     out += Db::column(m_db, QStringLiteral("SELECT fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_nature=? "
-                                           "AND fmrp_item_desc IS NOT NULL ORDER BY rowid"),
+                                           "AND fmrp_item_desc IS NOT NULL ORDER BY id"),
                       {Natures::madeInhouse()}, doing);
     return out;
 }
@@ -64,7 +64,7 @@ QStringList Bills::materialCodes() const
 std::optional<std::pair<QString, QString>> Bills::material(const QString &code) const
 {
     const QVector<QSqlRecord> r = Db::rows(m_db, QStringLiteral("SELECT ferm_matl_desc, ferm_units FROM master_matl "
-                                                                "WHERE ferm_mat_code=? ORDER BY rowid LIMIT 1"),
+                                                                "WHERE ferm_mat_code=? ORDER BY id LIMIT 1"),
                                            {code}, QStringLiteral("Reading the material %1").arg(code));
     if (r.isEmpty())
         return std::nullopt;
@@ -172,12 +172,12 @@ bool Bills::remove(const QString &parent, const QString &itemNo) const
     Transaction tx(m_db, doing);
     // One row, as the screen names one: the first of that key should the
     // store hold two.
-    const QVariant id = Db::scalar(m_db, QStringLiteral("SELECT rowid FROM %1 WHERE %2=? AND fmrp_itemno=? ORDER BY rowid LIMIT 1")
+    const QVariant id = Db::scalar(m_db, QStringLiteral("SELECT id FROM %1 WHERE %2=? AND fmrp_itemno=? ORDER BY id LIMIT 1")
                                              .arg(table(), parentColumn()),
                                    {parent, itemNo}, doing);
     if (!id.isValid() || id.isNull())
         return false;
-    Db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(table()), {id}, doing);
+    Db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE id=?").arg(table()), {id}, doing);
     tx.commit();
     return true;
 }

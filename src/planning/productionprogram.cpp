@@ -15,7 +15,7 @@ QVector<ProgramEntry> ProductionProgram::entries() const
 {
     QVector<ProgramEntry> out;
     for (const QSqlRecord &r : Db::rows(m_db, QStringLiteral("SELECT fmrp_product, fmrp_prod_dt, fmrp_end_dt, fmrp_closed "
-                                                             "FROM fmrp_prod_pgm ORDER BY rowid"),
+                                                             "FROM fmrp_prod_pgm ORDER BY id"),
                                         {}, QStringLiteral("Reading the production program")))
         out.append({r.value(0).toString(), dateOf(r.value(1)), dateOf(r.value(2)),
                     r.value(3).toString() == QLatin1String("YES")});
@@ -24,13 +24,13 @@ QVector<ProgramEntry> ProductionProgram::entries() const
 
 QStringList ProductionProgram::projectIds() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT co_ord_id FROM fmrp_cust_ord ORDER BY rowid"), {},
+    return Db::column(m_db, QStringLiteral("SELECT co_ord_id FROM fmrp_cust_ord ORDER BY id"), {},
                       QStringLiteral("Reading projects"));
 }
 
 QString ProductionProgram::customerOf(const QString &projectId) const
 {
-    return Db::scalar(m_db, QStringLiteral("SELECT co_cust_id FROM fmrp_cust_ord WHERE co_ord_id=? ORDER BY rowid LIMIT 1"),
+    return Db::scalar(m_db, QStringLiteral("SELECT co_cust_id FROM fmrp_cust_ord WHERE co_ord_id=? ORDER BY id LIMIT 1"),
                       {projectId}, QStringLiteral("Reading the customer of %1").arg(projectId))
         .toString();
 }
@@ -49,12 +49,12 @@ bool ProductionProgram::remove(const QString &projectId, const QDate &start) con
 {
     const QString doing = QStringLiteral("Deleting %1 from the production program").arg(projectId);
     Transaction tx(m_db, doing);
-    const QVariant id = Db::scalar(m_db, QStringLiteral("SELECT rowid FROM fmrp_prod_pgm WHERE fmrp_product=? "
-                                                        "AND fmrp_prod_dt=? ORDER BY rowid LIMIT 1"),
+    const QVariant id = Db::scalar(m_db, QStringLiteral("SELECT id FROM fmrp_prod_pgm WHERE fmrp_product=? "
+                                                        "AND fmrp_prod_dt=? ORDER BY id LIMIT 1"),
                                    {projectId, start}, doing);
     if (id.isNull())
         return false;
-    Db::exec(m_db, QStringLiteral("DELETE FROM fmrp_prod_pgm WHERE rowid=?"), {id}, doing);
+    Db::exec(m_db, QStringLiteral("DELETE FROM fmrp_prod_pgm WHERE id=?"), {id}, doing);
     tx.commit();
     return true;
 }

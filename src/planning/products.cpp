@@ -25,10 +25,10 @@ std::optional<Refusal> Products::checkRename(const QString &name, qint64 id) con
     if (id <= 0)
         return std::nullopt;
     const QString doing = QStringLiteral("Checking the new product name");
-    const QVariant old = Db::scalar(m_db, QStringLiteral("SELECT fmrp_product FROM products WHERE rowid=?"), {id}, doing);
+    const QVariant old = Db::scalar(m_db, QStringLiteral("SELECT fmrp_product FROM products WHERE id=?"), {id}, doing);
     if (!old.isValid() || QString::compare(old.toString(), name, Qt::CaseInsensitive) == 0)
         return std::nullopt;
-    const bool taken = Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM products WHERE fmrp_product=? AND rowid<>?"),
+    const bool taken = Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM products WHERE fmrp_product=? AND id<>?"),
                                   {name, id}, doing)
                            .toInt()
             > 0
@@ -43,7 +43,7 @@ std::optional<Refusal> Products::checkRename(const QString &name, qint64 id) con
 QVector<Products::Row> Products::all() const
 {
     QVector<Row> out;
-    for (const QSqlRecord &r : Db::rows(m_db, QStringLiteral("SELECT rowid, fmrp_product FROM products ORDER BY rowid"),
+    for (const QSqlRecord &r : Db::rows(m_db, QStringLiteral("SELECT id, fmrp_product FROM products ORDER BY id"),
                                         {}, QStringLiteral("Reading products")))
         out.append({r.value(0).toLongLong(), r.value(1).toString()});
     return out;
@@ -56,11 +56,11 @@ qint64 Products::save(const QString &name, qint64 id) const
     // Renaming targets the chosen row, not the first row of that name: with
     // letter case ignored, "pump" would otherwise rename "Pump".
     const bool exists = id > 0
-        && Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM products WHERE rowid=?"), {id}, doing).toInt() > 0;
+        && Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM products WHERE id=?"), {id}, doing).toInt() > 0;
     if (exists) {
-        const QString old = Db::scalar(m_db, QStringLiteral("SELECT fmrp_product FROM products WHERE rowid=?"), {id}, doing)
+        const QString old = Db::scalar(m_db, QStringLiteral("SELECT fmrp_product FROM products WHERE id=?"), {id}, doing)
                                 .toString();
-        const bool shared = Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM products WHERE fmrp_product=? AND rowid<>?"),
+        const bool shared = Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM products WHERE fmrp_product=? AND id<>?"),
                                        {old, id}, doing)
                                 .toInt()
             > 0;

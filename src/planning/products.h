@@ -16,7 +16,7 @@ class Products
 public:
     struct Row
     {
-        qint64 id = 0;   // the row's rowid: tells apart rows of equal names
+        qint64 id = 0;   // the row's key: tells apart rows of equal names
         QString name;
     };
 

@@ -51,7 +51,7 @@ std::optional<ProjectHeader> Projects::project(const QString &customer, const QS
     const QVector<QSqlRecord> rows =
         Db::rows(m_db, QStringLiteral("SELECT co_ord_dt, co_cust_name, co_del_ad1, co_del_ad2, co_del_city, co_del_zip, "
                                       "co_del_ph, co_prj_type, co_closed FROM fmrp_cust_ord "
-                                      "WHERE co_cust_id=? AND co_ord_id=? ORDER BY rowid LIMIT 1"),
+                                      "WHERE co_cust_id=? AND co_ord_id=? ORDER BY id LIMIT 1"),
                  {customer, projectId}, QStringLiteral("Reading the project %1").arg(projectId));
     if (rows.isEmpty())
         return std::nullopt;
@@ -76,7 +76,7 @@ QVector<ProjectLine> Projects::lines(const QString &customer, const QString &pro
     QVector<ProjectLine> out;
     for (const QSqlRecord &r :
          Db::rows(m_db, QStringLiteral("SELECT ferm_product, ferm_item_qty, ferm_dt_del FROM co_items "
-                                       "WHERE ferm_cust_id=? AND ferm_po_no=? ORDER BY rowid"),
+                                       "WHERE ferm_cust_id=? AND ferm_po_no=? ORDER BY id"),
                   {customer, projectId}, QStringLiteral("Reading the lines of project %1").arg(projectId)))
         out.append({r.value(0).toString(), r.value(1).toDouble(), dateOf(r.value(2))});
     return out;
@@ -152,12 +152,12 @@ bool Projects::removeLine(const QString &customer, const QString &projectId, con
 {
     const QString doing = QStringLiteral("Deleting %1 from project %2").arg(product, projectId);
     Transaction tx(m_db, doing);
-    const QVariant id = Db::scalar(m_db, QStringLiteral("SELECT rowid FROM co_items WHERE ferm_cust_id=? AND ferm_po_no=? "
-                                                        "AND ferm_product=? ORDER BY rowid LIMIT 1"),
+    const QVariant id = Db::scalar(m_db, QStringLiteral("SELECT id FROM co_items WHERE ferm_cust_id=? AND ferm_po_no=? "
+                                                        "AND ferm_product=? ORDER BY id LIMIT 1"),
                                    {customer, projectId, product}, doing);
     if (id.isNull())
         return false;
-    Db::exec(m_db, QStringLiteral("DELETE FROM co_items WHERE rowid=?"), {id}, doing);
+    Db::exec(m_db, QStringLiteral("DELETE FROM co_items WHERE id=?"), {id}, doing);
     tx.commit();
     return true;
 }

@@ -17,7 +17,7 @@ const QString kRequirements = QStringLiteral(
     "SELECT fmrp_mat_code, fmrp_mat_desc, fmrp_tot_qty FROM rep_mrp_bn "
     "WHERE fmrp_mat_code IS NOT NULL AND trim(fmrp_mat_code)<>'' AND fmrp_nature=? ORDER BY rowid");
 const QString kMaterials = QStringLiteral(
-    "SELECT ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl FROM master_matl ORDER BY rowid");
+    "SELECT ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl FROM master_matl ORDER BY id");
 const QString kStock = QStringLiteral(
     "SELECT ferm_mat_code, SUM(ferm_balance_qty) FROM matl_receipts GROUP BY ferm_mat_code");
 // Lines of orders that have a header and are not closed: a line without a
@@ -34,13 +34,13 @@ const QString kReceivedOnOrders = QStringLiteral(
 const QString kVendorLines = QStringLiteral(
     "SELECT i.ferm_mat_code, h.ferm_vendor, i.ferm_item_rate FROM po_items i "
     "JOIN master_pos h ON h.ferm_pono=i.ferm_po_no "
-    "WHERE h.ferm_vendor IS NOT NULL AND trim(h.ferm_vendor)<>'' ORDER BY h.ferm_podt, h.rowid, i.rowid");
+    "WHERE h.ferm_vendor IS NOT NULL AND trim(h.ferm_vendor)<>'' ORDER BY h.ferm_podt, h.id, i.id");
 const QString kVendorRate = QStringLiteral(
     "SELECT i.ferm_item_rate FROM po_items i JOIN master_pos h ON h.ferm_pono=i.ferm_po_no "
-    "WHERE i.ferm_mat_code=? AND h.ferm_vendor=? ORDER BY h.ferm_podt DESC, h.rowid DESC, i.rowid DESC LIMIT 1");
-const QString kVendors = QStringLiteral("SELECT fvq_pb_name FROM pbook WHERE fvq_pb_name IS NOT NULL ORDER BY rowid");
+    "WHERE i.ferm_mat_code=? AND h.ferm_vendor=? ORDER BY h.ferm_podt DESC, h.id DESC, i.id DESC LIMIT 1");
+const QString kVendors = QStringLiteral("SELECT fvq_pb_name FROM pbook WHERE fvq_pb_name IS NOT NULL ORDER BY id");
 const QString kNewestNumber = QStringLiteral(
-    "SELECT ferm_pono FROM master_pos WHERE ferm_pono IS NOT NULL ORDER BY ferm_podt DESC, rowid DESC LIMIT 1");
+    "SELECT ferm_pono FROM master_pos WHERE ferm_pono IS NOT NULL ORDER BY ferm_podt DESC, id DESC LIMIT 1");
 const QString kUsedNumbers = QStringLiteral(
     "SELECT ferm_pono FROM master_pos UNION SELECT ferm_po_no FROM po_items");
 

@@ -3,7 +3,7 @@
 #include "db/db.h"
 
 namespace {
-const char kFind[] = "SELECT rowid FROM tarv_facilities WHERE tarv_facility=? AND tarv_location=? LIMIT 1";
+const char kFind[] = "SELECT id FROM tarv_facilities WHERE tarv_facility=? AND tarv_location=? ORDER BY id LIMIT 1";
 }
 
 QVector<QStringList> Facilities::rows() const
@@ -20,7 +20,7 @@ QStringList Facilities::names() const
 {
     return Db::column(m_db,
                       QStringLiteral("SELECT tarv_facility FROM tarv_facilities GROUP BY tarv_facility "
-                                     "ORDER BY min(rowid)"),
+                                     "ORDER BY min(id)"),
                       {}, QStringLiteral("Reading the facility names"));
 }
 
@@ -44,8 +44,8 @@ bool Facilities::save(const QString &editedName, const QString &name, const QStr
     } else {
         const QVariant keep = target.isNull() ? edited : target;
         if (!edited.isNull() && edited != keep)
-            Db::exec(m_db, QStringLiteral("DELETE FROM tarv_facilities WHERE rowid=?"), {edited}, doing);
-        Db::exec(m_db, QStringLiteral("UPDATE tarv_facilities SET tarv_facility=?, tarv_location=? WHERE rowid=?"),
+            Db::exec(m_db, QStringLiteral("DELETE FROM tarv_facilities WHERE id=?"), {edited}, doing);
+        Db::exec(m_db, QStringLiteral("UPDATE tarv_facilities SET tarv_facility=?, tarv_location=? WHERE id=?"),
                  {name, location, keep}, doing);
     }
     tx.commit();

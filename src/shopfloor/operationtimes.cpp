@@ -8,7 +8,7 @@
 namespace {
 const char kColumns[] =
     "tarv_opcode, tarv_facility, tarv_wstn, tarv_stdtime, tarv_setup_time, tarv_wait_time, tarv_pref";
-const char kFind[] = "SELECT rowid FROM tarv_ops2stns WHERE tarv_opcode=? AND tarv_facility=? AND tarv_wstn=? LIMIT 1";
+const char kFind[] = "SELECT id FROM tarv_ops2stns WHERE tarv_opcode=? AND tarv_facility=? AND tarv_wstn=? ORDER BY id LIMIT 1";
 
 OperationTime fromRecord(const QSqlRecord &r)
 {
@@ -28,7 +28,7 @@ QVector<OperationTime> OperationTimes::rows(const QString &opcode) const
 {
     QVector<OperationTime> out;
     for (const QSqlRecord &r :
-         Db::rows(m_db, QStringLiteral("SELECT %1 FROM tarv_ops2stns WHERE tarv_opcode=? ORDER BY rowid").arg(QLatin1String(kColumns)),
+         Db::rows(m_db, QStringLiteral("SELECT %1 FROM tarv_ops2stns WHERE tarv_opcode=? ORDER BY id").arg(QLatin1String(kColumns)),
                   {opcode}, QStringLiteral("Reading the workstations of the operation")))
         out.append(fromRecord(r));
     return out;
@@ -44,7 +44,7 @@ std::optional<OperationTime> OperationTimes::find(const QString &opcode, const Q
 {
     const QVector<QSqlRecord> found = Db::rows(
         m_db,
-        QStringLiteral("SELECT %1 FROM tarv_ops2stns WHERE tarv_opcode=? AND tarv_facility=? AND tarv_wstn=? LIMIT 1")
+        QStringLiteral("SELECT %1 FROM tarv_ops2stns WHERE tarv_opcode=? AND tarv_facility=? AND tarv_wstn=? ORDER BY id LIMIT 1")
             .arg(QLatin1String(kColumns)),
         {opcode, facility, workstation}, QStringLiteral("Reading the operation time"));
     if (found.isEmpty())
@@ -102,12 +102,12 @@ bool OperationTimes::save(const OperationTimeEntry &e) const
     const OperationTime t = fromEntry(e);
     const QString doing = QStringLiteral("Saving the operation time");
     Transaction tx(m_db, doing);
-    const QVariant rowid = Db::scalar(m_db, QLatin1String(kFind), {t.opcode, t.facility, t.workstation}, doing);
+    const QVariant id = Db::scalar(m_db, QLatin1String(kFind), {t.opcode, t.facility, t.workstation}, doing);
     const Db::Fields values{{QStringLiteral("tarv_stdtime"), t.stdTime},
                             {QStringLiteral("tarv_pref"), t.preference},
                             {QStringLiteral("tarv_setup_time"), t.setupTime},
                             {QStringLiteral("tarv_wait_time"), t.waitTime}};
-    const bool added = rowid.isNull();
+    const bool added = id.isNull();
     if (added) {
         Db::Fields all{{QStringLiteral("tarv_opcode"), t.opcode},
                        {QStringLiteral("tarv_facility"), t.facility},
@@ -115,7 +115,7 @@ bool OperationTimes::save(const OperationTimeEntry &e) const
         all += values;
         Db::insert(m_db, QStringLiteral("tarv_ops2stns"), all, doing);
     } else {
-        Db::updateRow(m_db, QStringLiteral("tarv_ops2stns"), rowid, values, doing);
+        Db::updateRow(m_db, QStringLiteral("tarv_ops2stns"), id, values, doing);
     }
     tx.commit();
     return added;
@@ -125,10 +125,10 @@ bool OperationTimes::remove(const QString &opcode, const QString &facility, cons
 {
     const QString doing = QStringLiteral("Deleting the operation time");
     Transaction tx(m_db, doing);
-    const QVariant rowid = Db::scalar(m_db, QLatin1String(kFind), {opcode, facility, workstation}, doing);
-    if (rowid.isNull())
+    const QVariant id = Db::scalar(m_db, QLatin1String(kFind), {opcode, facility, workstation}, doing);
+    if (id.isNull())
         return false;
-    Db::exec(m_db, QStringLiteral("DELETE FROM tarv_ops2stns WHERE rowid=?"), {rowid}, doing);
+    Db::exec(m_db, QStringLiteral("DELETE FROM tarv_ops2stns WHERE id=?"), {id}, doing);
     tx.commit();
     return true;
 }

@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace {
-const char kFind[] = "SELECT rowid FROM tarv_workflow WHERE tarv_sub_assly=? AND tarv_opcode=? AND tarv_seqs=? LIMIT 1";
+const char kFind[] = "SELECT id FROM tarv_workflow WHERE tarv_sub_assly=? AND tarv_opcode=? AND tarv_seqs=? ORDER BY id LIMIT 1";
 }
 
 QStringList Workflow::items() const
@@ -32,7 +32,7 @@ QVector<WorkflowStep> Workflow::rows(const QString &item) const
     for (const QSqlRecord &r :
          Db::rows(m_db,
                   QStringLiteral("SELECT tarv_sub_assly, tarv_opcode, tarv_qty, tarv_seqs FROM tarv_workflow "
-                                 "WHERE tarv_sub_assly=? ORDER BY rowid"),
+                                 "WHERE tarv_sub_assly=? ORDER BY id"),
                   {item}, QStringLiteral("Reading the workflow")))
         out.append({Db::text(r.value(0)), Db::text(r.value(1)), r.value(2), r.value(3)});
     return out;
@@ -77,8 +77,8 @@ bool Workflow::save(const WorkflowEntry &e) const
     const int qty = int(std::trunc(Values::numericValue(e.qty)));
     const QString doing = QStringLiteral("Saving the workflow step");
     Transaction tx(m_db, doing);
-    const QVariant rowid = Db::scalar(m_db, QLatin1String(kFind), {e.item, e.opcode, e.sequence}, doing);
-    const bool added = rowid.isNull();
+    const QVariant id = Db::scalar(m_db, QLatin1String(kFind), {e.item, e.opcode, e.sequence}, doing);
+    const bool added = id.isNull();
     if (added)
         Db::insert(m_db, QStringLiteral("tarv_workflow"),
                    {{QStringLiteral("tarv_sub_assly"), e.item},
@@ -87,7 +87,7 @@ bool Workflow::save(const WorkflowEntry &e) const
                     {QStringLiteral("tarv_seqs"), e.sequence}},
                    doing);
     else
-        Db::updateRow(m_db, QStringLiteral("tarv_workflow"), rowid, {{QStringLiteral("tarv_qty"), qty}}, doing);
+        Db::updateRow(m_db, QStringLiteral("tarv_workflow"), id, {{QStringLiteral("tarv_qty"), qty}}, doing);
     tx.commit();
     return added;
 }
@@ -96,10 +96,10 @@ bool Workflow::remove(const QString &item, const QString &opcode, int sequence) 
 {
     const QString doing = QStringLiteral("Deleting the workflow step");
     Transaction tx(m_db, doing);
-    const QVariant rowid = Db::scalar(m_db, QLatin1String(kFind), {item, opcode, sequence}, doing);
-    if (rowid.isNull())
+    const QVariant id = Db::scalar(m_db, QLatin1String(kFind), {item, opcode, sequence}, doing);
+    if (id.isNull())
         return false;
-    Db::exec(m_db, QStringLiteral("DELETE FROM tarv_workflow WHERE rowid=?"), {rowid}, doing);
+    Db::exec(m_db, QStringLiteral("DELETE FROM tarv_workflow WHERE id=?"), {id}, doing);
     tx.commit();
     return true;
 }

@@ -5,7 +5,7 @@
 
 namespace {
 const char kColumns[] = "tarv_facility, tarv_wstn, tarv_hrs, tarv_days, tarv_woff, tarv_woff2";
-const char kFind[] = "SELECT rowid FROM tarv_wstns WHERE tarv_facility=? AND tarv_wstn=? LIMIT 1";
+const char kFind[] = "SELECT id FROM tarv_wstns WHERE tarv_facility=? AND tarv_wstn=? ORDER BY id LIMIT 1";
 
 Workstation fromRecord(const QSqlRecord &r)
 {
@@ -30,7 +30,7 @@ QStringList Workstations::weekDays()
 QVector<Workstation> Workstations::rows() const
 {
     QVector<Workstation> out;
-    for (const QSqlRecord &r : Db::rows(m_db, QStringLiteral("SELECT %1 FROM tarv_wstns ORDER BY rowid").arg(QLatin1String(kColumns)),
+    for (const QSqlRecord &r : Db::rows(m_db, QStringLiteral("SELECT %1 FROM tarv_wstns ORDER BY id").arg(QLatin1String(kColumns)),
                                         {}, QStringLiteral("Reading the workstations")))
         out.append(fromRecord(r));
     return out;
@@ -43,7 +43,7 @@ QStringList Workstations::texts(const Workstation &w)
 
 QStringList Workstations::names(const QString &facility) const
 {
-    return Db::column(m_db, QStringLiteral("SELECT tarv_wstn FROM tarv_wstns WHERE tarv_facility=? ORDER BY rowid"), {facility},
+    return Db::column(m_db, QStringLiteral("SELECT tarv_wstn FROM tarv_wstns WHERE tarv_facility=? ORDER BY id"), {facility},
                       QStringLiteral("Reading the workstations of the facility"));
 }
 
@@ -51,7 +51,7 @@ std::optional<Workstation> Workstations::find(const QString &facility, const QSt
 {
     const QVector<QSqlRecord> found =
         Db::rows(m_db,
-                 QStringLiteral("SELECT %1 FROM tarv_wstns WHERE tarv_facility=? AND tarv_wstn=? LIMIT 1")
+                 QStringLiteral("SELECT %1 FROM tarv_wstns WHERE tarv_facility=? AND tarv_wstn=? ORDER BY id LIMIT 1")
                      .arg(QLatin1String(kColumns)),
                  {facility, name}, QStringLiteral("Reading the workstation"));
     if (found.isEmpty())
@@ -106,7 +106,7 @@ bool Workstations::save(const QString &editedName, const WorkstationEntry &e) co
     } else {
         const QVariant keep = target.isNull() ? edited : target;
         if (!edited.isNull() && edited != keep)
-            Db::exec(m_db, QStringLiteral("DELETE FROM tarv_wstns WHERE rowid=?"), {edited}, doing);
+            Db::exec(m_db, QStringLiteral("DELETE FROM tarv_wstns WHERE id=?"), {edited}, doing);
         Db::updateRow(m_db, QStringLiteral("tarv_wstns"), keep, values, doing);
     }
     tx.commit();

@@ -50,7 +50,7 @@ QStringList MaterialIssues::materialCodes() const
 
 QStringList MaterialIssues::employeeNames() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT ferm_emp_name FROM emp_table ORDER BY rowid"), {},
+    return Db::column(m_db, QStringLiteral("SELECT ferm_emp_name FROM emp_table ORDER BY id"), {},
                       QStringLiteral("Reading the employee names"));
 }
 
@@ -64,7 +64,7 @@ std::optional<std::pair<QString, QString>> MaterialIssues::material(const QStrin
 {
     const auto rows = Db::rows(m_db,
                                QStringLiteral("SELECT ferm_matl_desc, ferm_units FROM master_matl WHERE ferm_mat_code=? "
-                                              "ORDER BY rowid LIMIT 1"),
+                                              "ORDER BY id LIMIT 1"),
                                {code}, QStringLiteral("Reading material %1").arg(code));
     if (rows.isEmpty())
         return std::nullopt;
@@ -75,7 +75,7 @@ QVector<AvailableReceipt> MaterialIssues::availability(const QString &matCode) c
 {
     const auto rows = Db::rows(m_db,
                                QStringLiteral("SELECT ferm_grrno, ferm_balance_qty, ferm_location FROM matl_receipts "
-                                              "WHERE ferm_mat_code=? AND ferm_balance_qty>0 ORDER BY rowid"),
+                                              "WHERE ferm_mat_code=? AND ferm_balance_qty>0 ORDER BY id"),
                                {matCode}, QStringLiteral("Reading the stock of material %1").arg(matCode));
     QVector<AvailableReceipt> out;
     out.reserve(rows.size());
@@ -88,7 +88,7 @@ std::optional<MaterialIssues::MirHeader> MaterialIssues::mirHeader(const QString
 {
     const auto rows = Db::rows(m_db,
                                QStringLiteral("SELECT ferm_mirdt, ferm_project_id FROM matl_issues WHERE ferm_mirno=? "
-                                              "ORDER BY rowid LIMIT 1"),
+                                              "ORDER BY id LIMIT 1"),
                                {mirNo.trimmed()}, QStringLiteral("Reading MIR %1").arg(mirNo));
     if (rows.isEmpty())
         return std::nullopt;
@@ -99,7 +99,7 @@ QVector<IssueLine> MaterialIssues::lines(const QString &mirNo) const
 {
     const auto rows = Db::rows(m_db,
                                QStringLiteral("SELECT ferm_mat_code, ferm_grrno, ferm_mir_qty, ferm_issued_qty FROM mir_grrnos "
-                                              "WHERE ferm_mirno=? ORDER BY rowid"),
+                                              "WHERE ferm_mirno=? ORDER BY id"),
                                {mirNo.trimmed()}, QStringLiteral("Reading the issues of MIR %1").arg(mirNo));
     QVector<IssueLine> out;
     out.reserve(rows.size());

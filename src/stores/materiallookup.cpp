@@ -33,14 +33,14 @@ bool MaterialLookup::save(const QString &description) const
 {
     const QString doing = QStringLiteral("Saving to %1").arg(m_table);
     Transaction tx(m_db, doing);
-    const QVariant rowid = Db::scalar(
-        m_db, QStringLiteral("SELECT rowid FROM %1 WHERE %2=? LIMIT 1").arg(m_table, m_column), {description}, doing);
-    const bool added = rowid.isNull();
+    const QVariant id = Db::scalar(
+        m_db, QStringLiteral("SELECT id FROM %1 WHERE %2=? ORDER BY id LIMIT 1").arg(m_table, m_column), {description}, doing);
+    const bool added = id.isNull();
     if (added)
         Db::insert(m_db, m_table, {{m_column, description}}, doing);
     else
-        Db::exec(m_db, QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?").arg(m_table, m_column),
-                 {description, rowid}, doing);
+        Db::exec(m_db, QStringLiteral("UPDATE %1 SET %2=? WHERE id=?").arg(m_table, m_column),
+                 {description, id}, doing);
     tx.commit();
     return added;
 }
@@ -49,11 +49,11 @@ bool MaterialLookup::remove(const QString &description) const
 {
     const QString doing = QStringLiteral("Deleting from %1").arg(m_table);
     Transaction tx(m_db, doing);
-    const QVariant rowid = Db::scalar(
-        m_db, QStringLiteral("SELECT rowid FROM %1 WHERE %2=? LIMIT 1").arg(m_table, m_column), {description}, doing);
-    if (rowid.isNull())
+    const QVariant id = Db::scalar(
+        m_db, QStringLiteral("SELECT id FROM %1 WHERE %2=? ORDER BY id LIMIT 1").arg(m_table, m_column), {description}, doing);
+    if (id.isNull())
         return false;
-    Db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_table), {rowid}, doing);
+    Db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE id=?").arg(m_table), {id}, doing);
     tx.commit();
     return true;
 }

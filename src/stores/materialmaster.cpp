@@ -108,7 +108,7 @@ QVector<QStringList> MaterialMaster::listRows() const
 
 std::optional<Material> MaterialMaster::find(const QString &code) const
 {
-    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT %1 FROM master_matl WHERE ferm_mat_code=? LIMIT 1").arg(kColumns),
+    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT %1 FROM master_matl WHERE ferm_mat_code=? ORDER BY id LIMIT 1").arg(kColumns),
                            {code}, QStringLiteral("Reading a material"));
     if (!q.next())
         return std::nullopt;
@@ -188,14 +188,14 @@ MaterialMaster::Removal MaterialMaster::remove(const QString &code) const
 {
     const QString doing = QStringLiteral("Deleting material %1").arg(code);
     Transaction tx(m_db, doing);
-    const QVariant rowid = Db::scalar(m_db, QStringLiteral("SELECT rowid FROM master_matl WHERE ferm_mat_code=? LIMIT 1"),
+    const QVariant id = Db::scalar(m_db, QStringLiteral("SELECT id FROM master_matl WHERE ferm_mat_code=? ORDER BY id LIMIT 1"),
                                       {code}, doing);
-    if (rowid.isNull())
+    if (id.isNull())
         return Removal::NotFound;
     // Tested under the write lock: a receipt saved meanwhile keeps it.
     if (removalRefusal(code))
         return Removal::Refused;
-    Db::exec(m_db, QStringLiteral("DELETE FROM master_matl WHERE rowid=?"), {rowid}, doing);
+    Db::exec(m_db, QStringLiteral("DELETE FROM master_matl WHERE id=?"), {id}, doing);
     tx.commit();
     return Removal::Removed;
 }

@@ -15,11 +15,11 @@ const QString kColumns = QStringLiteral(
     "ferm_item_rate, ferm_ex_Paid, ferm_sales_tax_paid, ferm_customs_paid, ferm_octroi_paid, ferm_oth_tax_desc, "
     "ferm_oth_tax_paid, ferm_amt_paid, ferm_location, ferm_batch, ferm_batchdt");
 const QString kResolve = QStringLiteral(
-    "SELECT rowid, ferm_grrno, ferm_mat_code, ferm_qty_accepted, ferm_balance_qty, ferm_pono, ferm_qty_recd FROM matl_receipts "
-    "WHERE ferm_grrno=? OR ferm_grrno=? ORDER BY rowid LIMIT 1");
-const QString kClosed = QStringLiteral("SELECT ferm_closed FROM master_pos WHERE ferm_pono=? ORDER BY rowid LIMIT 1");
+    "SELECT id, ferm_grrno, ferm_mat_code, ferm_qty_accepted, ferm_balance_qty, ferm_pono, ferm_qty_recd FROM matl_receipts "
+    "WHERE ferm_grrno=? OR ferm_grrno=? ORDER BY id LIMIT 1");
+const QString kClosed = QStringLiteral("SELECT ferm_closed FROM master_pos WHERE ferm_pono=? ORDER BY id LIMIT 1");
 const QString kReceiptRow = QStringLiteral(
-    "SELECT rowid FROM matl_receipts WHERE ferm_grrno=? AND ferm_mat_code=? ORDER BY rowid LIMIT 1");
+    "SELECT id FROM matl_receipts WHERE ferm_grrno=? AND ferm_mat_code=? ORDER BY id LIMIT 1");
 
 double num(const QString &text)
 {
@@ -71,7 +71,7 @@ double ReceiptEntry::amountPaid() const
 QVector<Receipt> MaterialReceipts::receipts(const QString &poNo) const
 {
     QVector<Receipt> out;
-    const auto rows = Db::rows(m_db, QStringLiteral("SELECT %1 FROM matl_receipts WHERE ferm_pono=? ORDER BY rowid").arg(kColumns),
+    const auto rows = Db::rows(m_db, QStringLiteral("SELECT %1 FROM matl_receipts WHERE ferm_pono=? ORDER BY id").arg(kColumns),
                                {poNo}, QStringLiteral("Reading the receipts of an order"));
     out.reserve(rows.size());
     for (const auto &r : rows)
@@ -83,7 +83,7 @@ std::optional<Receipt> MaterialReceipts::receipt(const QString &grrNo, const QSt
 {
     const auto rows = Db::rows(
         m_db,
-        QStringLiteral("SELECT %1 FROM matl_receipts WHERE ferm_grrno=? AND ferm_mat_code=? ORDER BY rowid LIMIT 1").arg(kColumns),
+        QStringLiteral("SELECT %1 FROM matl_receipts WHERE ferm_grrno=? AND ferm_mat_code=? ORDER BY id LIMIT 1").arg(kColumns),
         {grrNo, matCode}, QStringLiteral("Reading a receipt"));
     if (rows.isEmpty())
         return std::nullopt;
@@ -149,7 +149,7 @@ GrrMatch MaterialReceipts::resolve(const ReceiptEntry &e) const
     if (rows.isEmpty())
         return m;
     const QSqlRecord &r = rows.first();
-    m.rowid = r.value(0).toLongLong();
+    m.id = r.value(0).toLongLong();
     m.grrNo = r.value(1).toString();
     m.matCode = r.value(2).toString();
     m.accepted = r.value(3).toDouble();
@@ -220,7 +220,7 @@ std::optional<QString> MaterialReceipts::overReceiptQuestion(const ReceiptEntry 
 {
     const QVariant ordered = Db::scalar(m_db,
                                         QStringLiteral("SELECT ferm_item_qty FROM po_items WHERE ferm_po_no=? AND "
-                                                       "ferm_mat_code=? ORDER BY rowid LIMIT 1"),
+                                                       "ferm_mat_code=? ORDER BY id LIMIT 1"),
                                         {e.poNo, e.matCode}, QStringLiteral("Reading the ordered quantity"));
     if (ordered.isNull())
         return std::nullopt;
@@ -293,8 +293,8 @@ MaterialReceipts::Outcome MaterialReceipts::save(const ReceiptEntry &e, const Gr
             sets << v.first + QStringLiteral("=?");
             binds << v.second;
         }
-        binds << now.rowid;
-        Db::exec(m_db, QStringLiteral("UPDATE matl_receipts SET %1 WHERE rowid=?").arg(sets.join(QLatin1Char(','))),
+        binds << now.id;
+        Db::exec(m_db, QStringLiteral("UPDATE matl_receipts SET %1 WHERE id=?").arg(sets.join(QLatin1Char(','))),
                  binds, doing);
     }
     tx.commit();
@@ -318,14 +318,14 @@ MaterialReceipts::Removal MaterialReceipts::deleteReceipt(const QString &grrNo, 
 {
     const QString doing = QStringLiteral("Deleting receipt %1").arg(grrNo);
     Transaction tx(m_db, doing);
-    const QVariant rowid = Db::scalar(m_db, kReceiptRow, {grrNo, matCode}, doing);
-    if (rowid.isNull())
+    const QVariant id = Db::scalar(m_db, kReceiptRow, {grrNo, matCode}, doing);
+    if (id.isNull())
         return Removal::NotFound;
     // Tested under the write lock: an issue from another window since the
     // question would otherwise be left pointing at nothing.
     if (deleteRefusal(grrNo, matCode))
         return Removal::IssuedFrom;
-    Db::exec(m_db, QStringLiteral("DELETE FROM matl_receipts WHERE rowid=?"), {rowid}, doing);
+    Db::exec(m_db, QStringLiteral("DELETE FROM matl_receipts WHERE id=?"), {id}, doing);
     tx.commit();
     emit StoreEvents::instance()->stockMoved(matCode);
     return Removal::Deleted;

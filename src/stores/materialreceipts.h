@@ -60,7 +60,7 @@ struct GrrMatch
 {
     enum class Kind { None, SameMaterial, OtherMaterial };
     Kind kind = Kind::None;
-    qint64 rowid = -1;
+    qint64 id = -1;
     QString grrNo;
     QString matCode;
     QString poNo;
@@ -77,7 +77,7 @@ struct GrrMatch
     double issued() const { return accepted > balance ? accepted - balance : 0.0; }
     bool sameRowAs(const GrrMatch &o) const
     {
-        return kind == o.kind && rowid == o.rowid && matCode == o.matCode && issued() == o.issued() && out == o.out
+        return kind == o.kind && id == o.id && matCode == o.matCode && issued() == o.issued() && out == o.out
                && mirs == o.mirs;
     }
 };

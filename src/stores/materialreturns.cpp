@@ -39,20 +39,20 @@ QString kept(const QString &text)
 QStringList MaterialReturns::mirNumbers() const
 {
     return Db::column(m_db, QStringLiteral("SELECT DISTINCT ferm_mirno FROM matl_issues WHERE ferm_mirno IS NOT NULL "
-                                           "ORDER BY rowid"),
+                                           "ORDER BY id"),
                       {}, QStringLiteral("Reading the MIR numbers"));
 }
 
 QStringList MaterialReturns::employeeNames() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT ferm_emp_name FROM emp_table ORDER BY rowid"), {},
+    return Db::column(m_db, QStringLiteral("SELECT ferm_emp_name FROM emp_table ORDER BY id"), {},
                       QStringLiteral("Reading the employee names"));
 }
 
 QStringList MaterialReturns::grrNumbers(const QString &mirNo) const
 {
     return Db::column(m_db, QStringLiteral("SELECT DISTINCT ferm_grrno FROM mir_grrnos WHERE ferm_mirno=? "
-                                           "AND ferm_grrno IS NOT NULL ORDER BY rowid"),
+                                           "AND ferm_grrno IS NOT NULL ORDER BY id"),
                       {mirNo}, QStringLiteral("Reading the receipts of MIR %1").arg(mirNo));
 }
 
@@ -68,7 +68,7 @@ std::optional<QString> MaterialReturns::description(const QString &matCode) cons
 {
     const auto rows = Db::rows(m_db,
                                QStringLiteral("SELECT ferm_matl_desc FROM master_matl WHERE ferm_mat_code=? "
-                                              "ORDER BY rowid LIMIT 1"),
+                                              "ORDER BY id LIMIT 1"),
                                {matCode}, QStringLiteral("Reading material %1").arg(matCode));
     if (rows.isEmpty())
         return std::nullopt;
@@ -79,7 +79,7 @@ QVector<ReturnRow> MaterialReturns::returns(const QString &mrn) const
 {
     const auto rows = Db::rows(m_db,
                                QStringLiteral("SELECT ferm_mrn, ferm_mirno, ferm_grrno, ferm_mat_code, ferm_qty, "
-                                              "ferm_ret_dt, ferm_ret_by FROM ferm_returns WHERE ferm_mrn=? ORDER BY rowid"),
+                                              "ferm_ret_dt, ferm_ret_by FROM ferm_returns WHERE ferm_mrn=? ORDER BY id"),
                                {kept(mrn)}, QStringLiteral("Reading the returns of MRN %1").arg(mrn));
     QVector<ReturnRow> out;
     out.reserve(rows.size());
@@ -171,9 +171,9 @@ MaterialReturns::Outcome MaterialReturns::save(const ReturnEntry &e)
         // under one MIR; the return comes off those lines oldest first.
         double remainder = qty;
         const auto lines = Db::rows(m_db,
-                                    QStringLiteral("SELECT rowid, ferm_issued_qty FROM mir_grrnos WHERE ferm_mirno=? "
+                                    QStringLiteral("SELECT id, ferm_issued_qty FROM mir_grrnos WHERE ferm_mirno=? "
                                                    "AND ferm_grrno=? AND ferm_mat_code=? AND ferm_issued_qty>0 "
-                                                   "ORDER BY rowid"),
+                                                   "ORDER BY id"),
                                     {e.mirNo, e.grrNo, e.matCode}, doing);
         for (const auto &line : lines) {
             if (remainder <= 0)
@@ -181,7 +181,7 @@ MaterialReturns::Outcome MaterialReturns::save(const ReturnEntry &e)
             const double taken = std::min(remainder, qtyRound(line.value(1).toDouble()));
             QSqlQuery q = Db::exec(m_db,
                                    QStringLiteral("UPDATE mir_grrnos SET ferm_issued_qty=ROUND(ferm_issued_qty-?,6) "
-                                                  "WHERE rowid=? AND ROUND(ferm_issued_qty-?,6)>=0"),
+                                                  "WHERE id=? AND ROUND(ferm_issued_qty-?,6)>=0"),
                                    {taken, line.value(0), taken}, doing);
             if (q.numRowsAffected() != 1)
                 throw Undo{Outcome::MoreThanIssued};

@@ -7,20 +7,20 @@
 
 namespace {
 
-const QString kPoNumbers = QStringLiteral("SELECT ferm_pono FROM master_pos ORDER BY rowid");
+const QString kPoNumbers = QStringLiteral("SELECT ferm_pono FROM master_pos ORDER BY id");
 const QString kMaterialCodes = QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY ferm_mat_code");
 const QString kOtherTaxNames = QStringLiteral("SELECT DISTINCT ferm_oth_tax_desc FROM po_items "
                                               "WHERE ferm_oth_tax_desc IS NOT NULL AND ferm_oth_tax_desc<>'' ORDER BY ferm_oth_tax_desc");
-const QString kVendorNames = QStringLiteral("SELECT fvq_pb_name FROM pbook ORDER BY rowid");
+const QString kVendorNames = QStringLiteral("SELECT fvq_pb_name FROM pbook ORDER BY id");
 const QString kLineMaterials = QStringLiteral("SELECT ferm_mat_code FROM po_items WHERE ferm_po_no=? ORDER BY ferm_mat_code");
 const QString kHeader = QStringLiteral("SELECT ferm_pono, ferm_podt, ferm_vendor, ferm_closed, ferm_closed_dt "
-                                       "FROM master_pos WHERE ferm_pono=? ORDER BY rowid LIMIT 1");
+                                       "FROM master_pos WHERE ferm_pono=? ORDER BY id LIMIT 1");
 const QString kLineColumns = QStringLiteral("ferm_po_no, ferm_mat_code, ferm_item_qty, ferm_item_rate, ferm_ex_tax, "
                                             "ferm_sales_tax, ferm_customs, ferm_octroi, ferm_oth_tax_desc, ferm_oth_tax");
 const QString kMaterial = QStringLiteral("SELECT ferm_matl_desc, ferm_units FROM master_matl WHERE ferm_mat_code=? "
-                                         "ORDER BY rowid LIMIT 1");
-const QString kHeaderRow = QStringLiteral("SELECT rowid, ferm_closed_dt FROM master_pos WHERE ferm_pono=? ORDER BY rowid LIMIT 1");
-const QString kLineRow = QStringLiteral("SELECT rowid FROM po_items WHERE ferm_po_no=? AND ferm_mat_code=? ORDER BY rowid LIMIT 1");
+                                         "ORDER BY id LIMIT 1");
+const QString kHeaderRow = QStringLiteral("SELECT id, ferm_closed_dt FROM master_pos WHERE ferm_pono=? ORDER BY id LIMIT 1");
+const QString kLineRow = QStringLiteral("SELECT id FROM po_items WHERE ferm_po_no=? AND ferm_mat_code=? ORDER BY id LIMIT 1");
 
 PoLine toLine(const QSqlRecord &r)
 {
@@ -83,7 +83,7 @@ std::optional<PoHeader> PurchaseOrders::header(const QString &poNo) const
 QVector<PoLine> PurchaseOrders::lines(const QString &poNo) const
 {
     QVector<PoLine> out;
-    const auto rows = Db::rows(m_db, QStringLiteral("SELECT %1 FROM po_items WHERE ferm_po_no=? ORDER BY rowid").arg(kLineColumns),
+    const auto rows = Db::rows(m_db, QStringLiteral("SELECT %1 FROM po_items WHERE ferm_po_no=? ORDER BY id").arg(kLineColumns),
                                {poNo}, QStringLiteral("Reading the lines of an order"));
     out.reserve(rows.size());
     for (const auto &r : rows)
@@ -95,7 +95,7 @@ std::optional<PoLine> PurchaseOrders::line(const QString &poNo, const QString &m
 {
     const auto rows = Db::rows(
         m_db,
-        QStringLiteral("SELECT %1 FROM po_items WHERE ferm_po_no=? AND ferm_mat_code=? ORDER BY rowid LIMIT 1").arg(kLineColumns),
+        QStringLiteral("SELECT %1 FROM po_items WHERE ferm_po_no=? AND ferm_mat_code=? ORDER BY id LIMIT 1").arg(kLineColumns),
         {poNo, matCode}, QStringLiteral("Reading an order line"));
     if (rows.isEmpty())
         return std::nullopt;
@@ -173,16 +173,16 @@ void PurchaseOrders::saveHeader(const PoHeader &h)
         }
         Db::insert(m_db, QStringLiteral("master_pos"), f, doing);
     } else {
-        const qint64 rowid = rows.first().value(0).toLongLong();
-        Db::exec(m_db, QStringLiteral("UPDATE master_pos SET ferm_podt=?, ferm_vendor=? WHERE rowid=?"),
-                 {h.poDate, h.vendor, rowid}, doing);
+        const qint64 id = rows.first().value(0).toLongLong();
+        Db::exec(m_db, QStringLiteral("UPDATE master_pos SET ferm_podt=?, ferm_vendor=? WHERE id=?"),
+                 {h.poDate, h.vendor, id}, doing);
         // The closed date records when the order was first closed: later saves
         // leave it alone, whatever the order date says then.
         if (h.closed)
             Db::exec(m_db,
                      QStringLiteral("UPDATE master_pos SET ferm_closed=1, "
-                                    "ferm_closed_dt=COALESCE(ferm_closed_dt, ?) WHERE rowid=?"),
-                     {h.poDate, rowid}, doing);
+                                    "ferm_closed_dt=COALESCE(ferm_closed_dt, ?) WHERE id=?"),
+                     {h.poDate, id}, doing);
     }
     tx.commit();
 }
@@ -209,10 +209,10 @@ bool PurchaseOrders::deleteLine(const QString &poNo, const QString &matCode)
 {
     const QString doing = QStringLiteral("Deleting the line %1 of order %2").arg(matCode, poNo);
     Transaction tx(m_db, doing);
-    const QVariant rowid = Db::scalar(m_db, kLineRow, {poNo, matCode}, doing);
-    if (rowid.isNull())
+    const QVariant id = Db::scalar(m_db, kLineRow, {poNo, matCode}, doing);
+    if (id.isNull())
         return false;
-    Db::exec(m_db, QStringLiteral("DELETE FROM po_items WHERE rowid=?"), {rowid}, doing);
+    Db::exec(m_db, QStringLiteral("DELETE FROM po_items WHERE id=?"), {id}, doing);
     tx.commit();
     emit StoreEvents::instance()->stockMoved(matCode);
     return true;

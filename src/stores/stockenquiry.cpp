@@ -7,7 +7,7 @@
 
 QStringList StockEnquiry::codes() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY rowid"), {},
+    return Db::column(m_db, QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY id"), {},
                       QStringLiteral("Reading the material codes"));
 }
 
@@ -31,7 +31,7 @@ QVector<StockEnquiry::Hit> StockEnquiry::search(const QString &word) const
         .replace(QLatin1Char('_'), QLatin1String("\\_"));
     const auto rows = Db::rows(m_db,
                                QStringLiteral("SELECT ferm_mat_code, ferm_matl_desc FROM master_matl "
-                                              "WHERE ferm_matl_desc LIKE ? ESCAPE '\\' ORDER BY rowid"),
+                                              "WHERE ferm_matl_desc LIKE ? ESCAPE '\\' ORDER BY id"),
                                {QLatin1Char('%') + literal + QLatin1Char('%')},
                                QStringLiteral("Searching the material descriptions"));
     QVector<Hit> hits;

@@ -19,7 +19,7 @@ double receiptPrice(const QSqlDatabase &db, const QString &grrNo, const QString 
 {
     const auto rows = Db::rows(db,
                                QStringLiteral("SELECT ferm_amt_paid, ferm_qty_accepted, ferm_qty_recd FROM matl_receipts "
-                                              "WHERE ferm_grrno=? AND ferm_mat_code=? LIMIT 1"),
+                                              "WHERE ferm_grrno=? AND ferm_mat_code=? ORDER BY id LIMIT 1"),
                                {grrNo, matCode}, QStringLiteral("Reading the receipt price"));
     if (rows.isEmpty())
         return 0.0;
@@ -69,8 +69,8 @@ bool drawFrom(const QSqlDatabase &db, const QString &grrNo, const QString &matCo
 {
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ROUND(ferm_balance_qty-?,6) "
-                                          "WHERE rowid=(SELECT rowid FROM matl_receipts WHERE ferm_grrno=? "
-                                          "AND ferm_mat_code=? LIMIT 1) AND ROUND(ferm_balance_qty-?,6)>=0"),
+                                          "WHERE id=(SELECT id FROM matl_receipts WHERE ferm_grrno=? "
+                                          "AND ferm_mat_code=? ORDER BY id LIMIT 1) AND ROUND(ferm_balance_qty-?,6)>=0"),
                            {qty, grrNo, matCode, qty}, QStringLiteral("Drawing stock from receipt %1").arg(grrNo));
     return q.numRowsAffected() == 1;
 }
@@ -79,8 +79,8 @@ bool putBack(const QSqlDatabase &db, const QString &grrNo, const QString &matCod
 {
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ROUND(ferm_balance_qty+?,6) "
-                                          "WHERE rowid=(SELECT rowid FROM matl_receipts WHERE ferm_grrno=? "
-                                          "AND ferm_mat_code=? LIMIT 1) "
+                                          "WHERE id=(SELECT id FROM matl_receipts WHERE ferm_grrno=? "
+                                          "AND ferm_mat_code=? ORDER BY id LIMIT 1) "
                                           "AND ROUND(ferm_balance_qty+?,6)<=ROUND(COALESCE(ferm_qty_accepted,0),6)"),
                            {qty, grrNo, matCode, qty}, QStringLiteral("Returning stock to receipt %1").arg(grrNo));
     return q.numRowsAffected() == 1;

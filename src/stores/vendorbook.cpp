@@ -49,7 +49,7 @@ QVector<QStringList> VendorBook::listRows() const
 
 std::optional<QHash<QString, QVariant>> VendorBook::find(const QString &name) const
 {
-    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT * FROM pbook WHERE fvq_pb_name=? LIMIT 1"), {name},
+    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT * FROM pbook WHERE fvq_pb_name=? ORDER BY id LIMIT 1"), {name},
                            QStringLiteral("Reading a vendor"));
     if (!q.next())
         return std::nullopt;
@@ -75,16 +75,16 @@ bool VendorBook::save(const QString &typedName, const QHash<QString, QString> &d
     // The stored name is trimmed, so the typed name is looked up trimmed too:
     // " acme " must change ACME, not add a second ACME.
     Transaction tx(m_db, doing);
-    const QVariant rowid =
-        Db::scalar(m_db, QStringLiteral("SELECT rowid FROM pbook WHERE fvq_pb_name=? LIMIT 1"), {name}, doing);
-    const bool added = rowid.isNull();
+    const QVariant id =
+        Db::scalar(m_db, QStringLiteral("SELECT id FROM pbook WHERE fvq_pb_name=? ORDER BY id LIMIT 1"), {name}, doing);
+    const bool added = id.isNull();
     if (added) {
         Db::Fields all = {{QStringLiteral("fvq_pb_name"), name}};
         all += values;
         Db::insert(m_db, QStringLiteral("pbook"), all, doing);
     } else {
         values.prepend({QStringLiteral("fvq_pb_name"), name});
-        Db::updateRow(m_db, QStringLiteral("pbook"), rowid, values, doing);
+        Db::updateRow(m_db, QStringLiteral("pbook"), id, values, doing);
     }
     tx.commit();
     return added;
