@@ -10,6 +10,10 @@
 #include <QHash>
 #include <QSqlRecord>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace RowKeyUpgrade {
 
 namespace {
@@ -52,6 +56,20 @@ qint64 dataVersion(const QSqlDatabase &db)
         .toLongLong();
 }
 
+// The copy must be on the disk before the store changes: a power cut right
+// after the conversion must not leave half a copy.
+bool syncedToDisk(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(f.handle()) == 0;
+#else
+    return f.flush();
+#endif
+}
+
 // Copies the store file as it is on disk, after moving everything the
 // write-ahead log holds into it, so the copy is whole on its own. Returns why
 // not, or an empty string.
@@ -72,6 +90,10 @@ QString copyStore(const QSqlDatabase &db, const QString &path, const QString &co
         return QStringLiteral("The copy %1 could not be written; check the free space and the rights on the "
                               "folder %2.")
             .arg(copy, QFileInfo(path).absolutePath());
+    }
+    if (!syncedToDisk(part)) {
+        QFile::remove(part);
+        return QStringLiteral("The copy %1 could not be written to the disk.").arg(copy);
     }
     // Renaming never replaces an existing file: an earlier copy stays whole
     // even when two programs start at once.
