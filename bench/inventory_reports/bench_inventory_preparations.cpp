@@ -106,7 +106,7 @@ int main(int argc, char **argv)
         ret.prepare(QStringLiteral("INSERT INTO ferm_returns (ferm_mrn, ferm_mirno, ferm_grrno, ferm_mat_code, ferm_qty, "
                                    "ferm_ret_dt) VALUES (?,?,?,?,1,?)"));
         lower.prepare(QStringLiteral("UPDATE mir_grrnos SET ferm_issued_qty = ferm_issued_qty - 1 "
-                                     "WHERE rowid = (SELECT rowid FROM mir_grrnos WHERE ferm_mirno=? AND ferm_grrno=? "
+                                     "WHERE id = (SELECT id FROM mir_grrnos WHERE ferm_mirno=? AND ferm_grrno=? "
                                      "AND ferm_mat_code=? LIMIT 1)"));
         raise.prepare(QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty = ferm_balance_qty + 1 "
                                      "WHERE ferm_grrno=? AND ferm_mat_code=?"));

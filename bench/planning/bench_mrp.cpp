@@ -168,7 +168,7 @@ struct Stepwise
         x.exec(QStringLiteral("CREATE INDEX ix_stepwise_lookup ON rep_mrp (fvq_ep_proj_id, fmrp_product, fmrp_mat_code)"));
 
         QSqlQuery pgm(db);
-        pgm.exec("SELECT fmrp_product FROM fmrp_prod_pgm WHERE fmrp_closed = 'NO' ORDER BY rowid");
+        pgm.exec("SELECT fmrp_product FROM fmrp_prod_pgm WHERE fmrp_closed = 'NO' ORDER BY id");
         QStringList seen;
         while (pgm.next()) {
             const QString p = pgm.value(0).toString();
@@ -196,7 +196,7 @@ struct Stepwise
     QVector<Item> bill(const char *table, const char *parent, const QString &name)
     {
         QSqlQuery q = prepared(db, QStringLiteral("SELECT fmrp_matcode, fmrp_item_desc, fmrp_nature, fmrp_qty FROM %1 "
-                                                  "WHERE %2 = ? ORDER BY rowid").arg(QLatin1String(table), QLatin1String(parent)));
+                                                  "WHERE %2 = ? ORDER BY id").arg(QLatin1String(table), QLatin1String(parent)));
         ::run(q, {name});
         QVector<Item> out;
         while (q.next())

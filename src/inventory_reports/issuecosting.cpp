@@ -19,10 +19,10 @@ namespace {
 // row the line was drawn from); lines whose receipt is missing are left out,
 // so they keep their cost.
 const QString kLinesWithReceipt = QStringLiteral(
-    "SELECT g.rowid, g.ferm_issued_qty, r.ferm_amt_paid, r.ferm_qty_accepted, r.ferm_qty_recd "
+    "SELECT g.id, g.ferm_issued_qty, r.ferm_amt_paid, r.ferm_qty_accepted, r.ferm_qty_recd "
     "FROM mir_grrnos g "
-    "JOIN matl_receipts r ON r.rowid = (SELECT r2.rowid FROM matl_receipts r2 "
-    "     WHERE r2.ferm_grrno = g.ferm_grrno AND r2.ferm_mat_code = g.ferm_mat_code ORDER BY r2.rowid LIMIT 1) ");
+    "JOIN matl_receipts r ON r.id = (SELECT r2.id FROM matl_receipts r2 "
+    "     WHERE r2.ferm_grrno = g.ferm_grrno AND r2.ferm_mat_code = g.ferm_mat_code ORDER BY r2.id LIMIT 1) ");
 
 } // namespace
 
@@ -60,7 +60,7 @@ int IssueCosting::costUpTo(const QDate &to)
     // receipt is missing keeps its cost.
     struct Line
     {
-        qint64 rowid;
+        qint64 id;
         double qty;
         int pair;
     };
@@ -68,8 +68,8 @@ int IssueCosting::costUpTo(const QDate &to)
     ReceiptPricing pricing;
     {
         BulkReader q(m_db,
-                     QStringLiteral("SELECT rowid, ferm_issued_qty, ferm_grrno, ferm_mat_code FROM mir_grrnos "
-                                    "WHERE +ferm_issued_dt <= ? AND COALESCE(ferm_cost, 0) <= 0 ORDER BY rowid"),
+                     QStringLiteral("SELECT id, ferm_issued_qty, ferm_grrno, ferm_mat_code FROM mir_grrnos "
+                                    "WHERE +ferm_issued_dt <= ? AND COALESCE(ferm_cost, 0) <= 0 ORDER BY id"),
                      {to.toString(Qt::ISODate)}, QStringLiteral("Reading the issue lines to cost"));
         while (q.next())
             lines.push_back({q.integer(0), q.number(1), pricing.pair(q.utf8(2), q.utf8(3))});
@@ -79,7 +79,7 @@ int IssueCosting::costUpTo(const QDate &to)
     const QString pricesOf = QStringLiteral("SELECT ferm_grrno, ferm_mat_code, ferm_amt_paid, ferm_qty_accepted, ferm_qty_recd "
                                             "FROM matl_receipts");
     if (lines.size() > kLookupLimit) {
-        BulkReader q(m_db, pricesOf + QStringLiteral(" ORDER BY rowid"), {}, QStringLiteral("Reading the receipt prices"));
+        BulkReader q(m_db, pricesOf + QStringLiteral(" ORDER BY id"), {}, QStringLiteral("Reading the receipt prices"));
         while (q.next())
             if (const int p = pricing.find(q.utf8(0), q.utf8(1)); p >= 0)
                 pricing.offer(p, StockRecords::receiptPrice(q.number(2), q.number(3), q.number(4)));
@@ -91,7 +91,7 @@ int IssueCosting::costUpTo(const QDate &to)
                 q->rerun(binds);
             else
                 q = std::make_unique<BulkReader>(
-                    m_db, pricesOf + QStringLiteral(" WHERE ferm_grrno = ? AND ferm_mat_code = ? ORDER BY rowid LIMIT 1"),
+                    m_db, pricesOf + QStringLiteral(" WHERE ferm_grrno = ? AND ferm_mat_code = ? ORDER BY id LIMIT 1"),
                     binds, QStringLiteral("Reading the receipt prices"));
             if (q->next())
                 pricing.offer(p, StockRecords::receiptPrice(q->number(2), q->number(3), q->number(4)));
@@ -101,7 +101,7 @@ int IssueCosting::costUpTo(const QDate &to)
     stamps.reserve(lines.size());
     for (const Line &l : std::as_const(lines))
         if (pricing.priced(l.pair))
-            stamps.push_back({l.rowid, l.qty * pricing.price(l.pair)});
+            stamps.push_back({l.id, l.qty * pricing.price(l.pair)});
     return write(stamps, true);
 }
 
@@ -109,7 +109,7 @@ int IssueCosting::costProject(const QString &project)
 {
     return stamp(kLinesWithReceipt
                      + QStringLiteral("WHERE g.ferm_mirno IN (SELECT ferm_mirno FROM matl_issues WHERE ferm_project_id = ?) "
-                                      "ORDER BY g.rowid"),
+                                      "ORDER BY g.id"),
                  {project}, false);
 }
 
@@ -134,10 +134,10 @@ int IssueCosting::write(const QVector<Stamp> &stamps, bool withProgress)
 {
     const QString what = QStringLiteral("Costing the material issues");
     Transaction tx(m_db, what);
-    BulkUpdate upd(m_db, QStringLiteral("mir_grrnos"), QStringLiteral("ferm_cost"), QStringLiteral("rowid"), what);
+    BulkUpdate upd(m_db, QStringLiteral("mir_grrnos"), QStringLiteral("ferm_cost"), QStringLiteral("id"), what);
     int count = 0;
     for (const Stamp &s : stamps) {
-        upd.set(s.rowid, s.cost);
+        upd.set(s.id, s.cost);
         ++count;
         if (withProgress && m_progress && PreparationSteps::due(count))
             m_progress(statusText(), count);

@@ -67,7 +67,7 @@ public:
 private:
     struct Stamp
     {
-        qint64 rowid;
+        qint64 id;
         double cost;
     };
     // Up to this many lines, receipt prices are looked up line by line;

@@ -18,19 +18,19 @@ namespace {
 
 const QString kMaterials = QStringLiteral(
     "SELECT ferm_mat_code, ferm_matl_desc FROM master_matl "
-    "WHERE rowid IN (SELECT MIN(rowid) FROM master_matl GROUP BY ferm_mat_code) ORDER BY ferm_mat_code");
+    "WHERE id IN (SELECT MIN(id) FROM master_matl GROUP BY ferm_mat_code) ORDER BY ferm_mat_code");
 // The ledger reads a large part of the receipts and issue lines: each table
 // once, front to back in store order (a unary plus keeps the engine from a
 // detour through the date index, a lookup per row, then a sort). Receipts are
 // all read: the costing prices lines at receipts of any date.
 const QString kReceipts = QStringLiteral(
     "SELECT ferm_mat_code, ferm_grrno, ferm_qty_accepted, ferm_amt_paid, ferm_recd_dt, ferm_qty_recd "
-    "FROM matl_receipts ORDER BY rowid");
+    "FROM matl_receipts ORDER BY id");
 const QString kIssueLines = QStringLiteral(
-    "SELECT ferm_mat_code, ferm_mirno, ferm_issued_qty, ferm_cost, ferm_grrno, ferm_issued_dt, rowid FROM mir_grrnos "
-    "WHERE +ferm_issued_dt <= ? ORDER BY rowid");
+    "SELECT ferm_mat_code, ferm_mirno, ferm_issued_qty, ferm_cost, ferm_grrno, ferm_issued_dt, id FROM mir_grrnos "
+    "WHERE +ferm_issued_dt <= ? ORDER BY id");
 // The project of an issue is that of the first header under its MIR number.
-const QString kProjects = QStringLiteral("SELECT ferm_mirno, ferm_project_id FROM matl_issues ORDER BY rowid DESC");
+const QString kProjects = QStringLiteral("SELECT ferm_mirno, ferm_project_id FROM matl_issues ORDER BY id DESC");
 
 struct Amounts
 {
@@ -127,7 +127,7 @@ int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *cost
     // the lines before the period reduce.
     struct Line
     {
-        qint64 rowid;
+        qint64 id;
         int pair;
         int material; // lines of the period only
         Figure qty, cost;
@@ -193,14 +193,14 @@ int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *cost
     // times its receipt's price; a line whose receipt is missing keeps its
     // cost. The costs are stamped on the main store while the ledger is
     // written to the scratch store; the ledger is kept only if they are.
-    BackgroundUpdate stamps(m_db, QStringLiteral("mir_grrnos"), QStringLiteral("ferm_cost"), QStringLiteral("rowid"),
+    BackgroundUpdate stamps(m_db, QStringLiteral("mir_grrnos"), QStringLiteral("ferm_cost"), QStringLiteral("id"),
                             QStringLiteral("Costing the material issues"));
     if (cost) {
         for (Line &l : lines) {
             if ((!l.cost.null && l.cost.value > 0) || !pairs.priced(l.pair))
                 continue;
             l.cost = {l.qty.value * pairs.price(l.pair), false};
-            stamps.set(l.rowid, l.cost.value);
+            stamps.set(l.id, l.cost.value);
         }
         stamps.start();
     }

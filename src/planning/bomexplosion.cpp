@@ -8,9 +8,9 @@ namespace {
 
 const QString kMadeInhouse = QStringLiteral("Made Inhouse");
 const QString kProductBills = QStringLiteral(
-    "SELECT fmrp_product, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature FROM fmrp_bom ORDER BY rowid");
+    "SELECT fmrp_product, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature FROM fmrp_bom ORDER BY id");
 const QString kAssemblyBills = QStringLiteral(
-    "SELECT fmrp_assly, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature FROM fmrp_bom_assly ORDER BY rowid");
+    "SELECT fmrp_assly, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature FROM fmrp_bom_assly ORDER BY id");
 
 } // namespace
 
@@ -49,13 +49,16 @@ void BomExplosion::read(const QSqlDatabase &db, const QString &sql, QHash<QStrin
         const QString desc = nocaseKey(b.desc.toString());
         if (b.hasCode)
             b.material = id(m_materials, nocaseKey(b.code.toString()));
+        // A component is a sub-assembly, a material or a description: its
+        // identity is the number within its kind, with the kind in the
+        // lowest two bits.
         if (b.made) {
             b.assembly = id(m_assemblies, desc);
-            b.component = id(m_components, QLatin1Char('m') + desc);
+            b.component = b.assembly * 4;
         } else if (b.hasCode) {
-            b.component = id(m_components, QLatin1Char('c') + nocaseKey(b.code.toString()));
+            b.component = b.material * 4 + 1;
         } else {
-            b.component = id(m_components, QLatin1Char('d') + desc);
+            b.component = id(m_descriptions, desc) * 4 + 2;
         }
         bills[parent].push_back(std::move(b));
     }

@@ -83,7 +83,7 @@ private:
               const QString &doing);
     static int id(QHash<QString, int> &names, const QString &folded);
 
-    QHash<QString, int> m_products, m_assemblies, m_components, m_materials;
+    QHash<QString, int> m_products, m_assemblies, m_materials, m_descriptions;
     QVector<Bill> m_productBills, m_assemblyBills;
     int m_items = 0;
 };

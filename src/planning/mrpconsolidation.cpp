@@ -21,17 +21,17 @@ namespace {
 const QString kMadeInhouse = QStringLiteral("Made Inhouse");
 
 const QString kOpenProgram = QStringLiteral(
-    "SELECT fmrp_product, fmrp_prod_dt FROM fmrp_prod_pgm WHERE fmrp_closed = 'NO' ORDER BY rowid");
+    "SELECT fmrp_product, fmrp_prod_dt FROM fmrp_prod_pgm WHERE fmrp_closed = 'NO' ORDER BY id");
 const QString kProjectLines = QStringLiteral(
-    "SELECT ferm_po_no, ferm_product, ferm_item_qty FROM co_items ORDER BY rowid");
+    "SELECT ferm_po_no, ferm_product, ferm_item_qty FROM co_items ORDER BY id");
 // Every receipt row once, front to back: a scan is far cheaper than
 // grouping the rows in the store, whose index order is not the rows' order.
 const QString kReceipts = QStringLiteral(
     "SELECT ferm_mat_code, ferm_pono, ferm_balance_qty, ferm_qty_recd FROM matl_receipts");
 const QString kOrderLines = QStringLiteral(
-    "SELECT ferm_po_no, ferm_mat_code, ferm_item_qty FROM po_items ORDER BY rowid");
+    "SELECT ferm_po_no, ferm_mat_code, ferm_item_qty FROM po_items ORDER BY id");
 const QString kDescriptions = QStringLiteral(
-    "SELECT ferm_mat_code, ferm_matl_desc FROM master_matl ORDER BY rowid");
+    "SELECT ferm_mat_code, ferm_matl_desc FROM master_matl ORDER BY id");
 
 // Rounds to 2 decimals, halves to even. Most values are far from a half
 // cent and take the quick way; the rest are decided on their decimal text.
