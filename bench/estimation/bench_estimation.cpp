@@ -42,7 +42,7 @@ int main(int argc, char **argv)
             Db::exec(db, QStringLiteral("DELETE FROM est_products WHERE fvq_ep_proj_id LIKE 'EST-%'"));
             for (int p = 0; p <= 40; ++p)
                 for (int i = 0; i < 10; ++i)
-                    Db::exec(db, QStringLiteral("INSERT INTO est_products VALUES (?, ?, ?)"),
+                    Db::exec(db, QStringLiteral("INSERT INTO est_products (fvq_ep_proj_id, fvq_ep_product, fvq_ep_qty) VALUES (?, ?, ?)"),
                              {QStringLiteral("EST-%1").arg(p, 2, 10, QLatin1Char('0')),
                               QStringLiteral("Product %1").arg((p * 37 + i * 11) % 400), 1 + (i % 4)});
             tx.commit();

@@ -40,7 +40,7 @@ int main(int argc, char **argv)
         Db::openStore(db, QStringLiteral("bench"), Session::mainStorePath());
         {
         Transaction tx(db);
-        Db::exec(db, QStringLiteral("INSERT INTO Tvqep_CompanyDetails VALUES ('Bench Engineering Pvt Ltd', '')"));
+        Db::exec(db, QStringLiteral("INSERT INTO Tvqep_CompanyDetails (fvq_ep_companyname, fvq_ep_address) VALUES ('Bench Engineering Pvt Ltd', '')"));
         QSqlQuery m(db), r(db);
         m.prepare(QStringLiteral("INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl, ferm_category) "
                                  "VALUES (?,?,?,?,?)"));
