@@ -26,6 +26,23 @@ QString Dialect::beginWrite() const
     return isPostgreSQL() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
+QString Dialect::scanned(const QString &column) const
+{
+    return isPostgreSQL() ? column : QLatin1Char('+') + column;
+}
+
+QString Dialect::round(const QString &expr, int places) const
+{
+    if (isPostgreSQL())
+        return QStringLiteral("CAST(ROUND(CAST((%1) AS numeric), %2) AS double precision)").arg(expr).arg(places);
+    return QStringLiteral("ROUND(%1,%2)").arg(expr).arg(places);
+}
+
+QString Dialect::lockRows() const
+{
+    return isPostgreSQL() ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QString Dialect::textType() const
 {
     return isPostgreSQL() ? QStringLiteral("citext") : QStringLiteral("TEXT COLLATE NOCASE");

@@ -32,6 +32,25 @@ public:
     // re-check are locked by the writer's own SELECT ... FOR UPDATE.
     QString beginWrite() const;
 
+    // A column compared while most of a table is read front to back: the
+    // engine should scan the table rather than go through the column's
+    // index (a lookup per row, then a sort). SQLite takes the hint of a
+    // unary plus; PostgreSQL plans by its statistics and has no plus for
+    // text and dates.
+    QString scanned(const QString &column) const;
+
+    // `expr` rounded to `places` decimals, as a value of decimalType().
+    // PostgreSQL rounds to a number of places only exact numerics, so the
+    // value goes through numeric and back.
+    QString round(const QString &expr, int places) const;
+
+    // What ends a SELECT that reads rows the transaction is about to change
+    // on the strength of what it read: PostgreSQL locks them (FOR UPDATE)
+    // until the transaction ends, so a second writer waits and then reads
+    // what the first one wrote. Empty on SQLite, whose write transaction
+    // (beginWrite) already holds the whole store.
+    QString lockRows() const;
+
     // Column types of the table definitions. Text is compared without letter
     // case on both engines (equality, ordering and indexes).
     QString textType() const;    // TEXT COLLATE NOCASE | citext

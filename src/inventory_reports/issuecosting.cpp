@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "db/db.h"
+#include "db/dialect.h"
 #include "stores/stockrecords.h"
 
 #include <QSqlError>
@@ -69,7 +70,8 @@ int IssueCosting::costUpTo(const QDate &to)
     {
         BulkReader q(m_db,
                      QStringLiteral("SELECT id, ferm_issued_qty, ferm_grrno, ferm_mat_code FROM mir_grrnos "
-                                    "WHERE +ferm_issued_dt <= ? AND COALESCE(ferm_cost, 0) <= 0 ORDER BY id"),
+                                    "WHERE %1 <= ? AND COALESCE(ferm_cost, 0) <= 0 ORDER BY id")
+                         .arg(Dialect(m_db).scanned(QStringLiteral("ferm_issued_dt"))),
                      {to.toString(Qt::ISODate)}, QStringLiteral("Reading the issue lines to cost"));
         while (q.next())
             lines.push_back({q.integer(0), q.number(1), pricing.pair(q.utf8(2), q.utf8(3))});

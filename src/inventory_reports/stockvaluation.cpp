@@ -6,6 +6,7 @@
 #include "inventory_reports/codekey.h"
 
 #include "db/db.h"
+#include "db/dialect.h"
 #include "stores/stockrecords.h"
 
 #include <QSqlError>
@@ -20,7 +21,7 @@ namespace {
 // once with its first description.
 const QString kOpenBatches = QStringLiteral(
     "SELECT ferm_mat_code, ferm_balance_qty, ferm_amt_paid, ferm_qty_accepted, ferm_qty_recd "
-    "FROM matl_receipts WHERE +ferm_balance_qty > 0 ORDER BY id");
+    "FROM matl_receipts WHERE %1 > 0 ORDER BY id");
 const QString kMaterials = QStringLiteral(
     "SELECT ferm_mat_code, ferm_matl_desc FROM master_matl "
     "WHERE id IN (SELECT MIN(id) FROM master_matl GROUP BY ferm_mat_code) ORDER BY ferm_mat_code");
@@ -54,7 +55,8 @@ int StockValuation::run()
     QVector<bool> held(materials.size(), false);
     int count = 0;
     {
-        BulkReader q(m_db, kOpenBatches, {}, QStringLiteral("Reading the stock"));
+        BulkReader q(m_db, kOpenBatches.arg(Dialect(m_db).scanned(QStringLiteral("ferm_balance_qty"))), {},
+                     QStringLiteral("Reading the stock"));
         while (q.next()) {
             const auto it = indexOf.constFind(nocaseKey(q.text(0)));
             if (it == indexOf.constEnd())

@@ -6,6 +6,7 @@
 #include "stores/stockrecords.h"
 
 #include "db/db.h"
+#include "db/dialect.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -28,7 +29,7 @@ const QString kReceipts = QStringLiteral(
     "FROM matl_receipts ORDER BY id");
 const QString kIssueLines = QStringLiteral(
     "SELECT ferm_mat_code, ferm_mirno, ferm_issued_qty, ferm_cost, ferm_grrno, ferm_issued_dt, id FROM mir_grrnos "
-    "WHERE +ferm_issued_dt <= ? ORDER BY id");
+    "WHERE %1 <= ? ORDER BY id");
 // The project of an issue is that of the first header under its MIR number.
 const QString kProjects = QStringLiteral("SELECT ferm_mirno, ferm_project_id FROM matl_issues ORDER BY id DESC");
 
@@ -139,7 +140,8 @@ int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *cost
         // The lines of one issue follow each other: their MIR number and
         // project are shared, not copied and looked up again.
         QByteArray mir, project;
-        BulkReader q(m_db, kIssueLines, {t}, QStringLiteral("Reading the issues"));
+        BulkReader q(m_db, kIssueLines.arg(Dialect(m_db).scanned(QStringLiteral("ferm_issued_dt"))), {t},
+                     QStringLiteral("Reading the issues"));
         while (q.next()) {
             Line l{q.integer(6), pairs.pair(q.utf8(4), q.utf8(0)), -1, figure(q, 2), figure(q, 3), {}, {}};
             if (!(q.utf8(5) < f)) {
