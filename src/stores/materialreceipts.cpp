@@ -1,6 +1,7 @@
 #include "stores/materialreceipts.h"
 
 #include "db/db.h"
+#include "db/dialect.h"
 #include "base/storeevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
@@ -248,7 +249,11 @@ MaterialReceipts::Outcome MaterialReceipts::save(const ReceiptEntry &e, const Gr
     const QString doing = QStringLiteral("Saving receipt %1").arg(e.grrNo);
     Transaction tx(m_db, doing);
     // Looked at again under the write lock: the question was answered about
-    // the row as it was then, and its stock may have moved since.
+    // the row as it was then, and its stock may have moved since. On a
+    // server the row is locked first, so an issue or return from it either
+    // finished before (and is counted in what is out) or waits for this.
+    Db::exec(m_db, kResolve + Dialect(m_db).lockRows(),
+             {e.rememberedGrr.isEmpty() ? e.grrNo : e.rememberedGrr, e.grrNo}, doing);
     const GrrMatch now = resolve(e);
     if (!now.sameRowAs(agreed))
         return Outcome::Changed;
@@ -318,7 +323,7 @@ MaterialReceipts::Removal MaterialReceipts::deleteReceipt(const QString &grrNo, 
 {
     const QString doing = QStringLiteral("Deleting receipt %1").arg(grrNo);
     Transaction tx(m_db, doing);
-    const QVariant id = Db::scalar(m_db, kReceiptRow, {grrNo, matCode}, doing);
+    const QVariant id = Db::scalar(m_db, kReceiptRow + Dialect(m_db).lockRows(), {grrNo, matCode}, doing);
     if (id.isNull())
         return Removal::NotFound;
     // Tested under the write lock: an issue from another window since the

@@ -1,6 +1,7 @@
 #include "stores/materialreturns.h"
 
 #include "db/db.h"
+#include "db/dialect.h"
 #include "base/storeevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
@@ -38,8 +39,8 @@ QString kept(const QString &text)
 
 QStringList MaterialReturns::mirNumbers() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT ferm_mirno FROM matl_issues WHERE ferm_mirno IS NOT NULL "
-                                           "ORDER BY id"),
+    return Db::column(m_db, QStringLiteral("SELECT ferm_mirno FROM matl_issues WHERE ferm_mirno IS NOT NULL "
+                                           "GROUP BY ferm_mirno ORDER BY MIN(id)"),
                       {}, QStringLiteral("Reading the MIR numbers"));
 }
 
@@ -51,8 +52,8 @@ QStringList MaterialReturns::employeeNames() const
 
 QStringList MaterialReturns::grrNumbers(const QString &mirNo) const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT ferm_grrno FROM mir_grrnos WHERE ferm_mirno=? "
-                                           "AND ferm_grrno IS NOT NULL ORDER BY id"),
+    return Db::column(m_db, QStringLiteral("SELECT ferm_grrno FROM mir_grrnos WHERE ferm_mirno=? "
+                                           "AND ferm_grrno IS NOT NULL GROUP BY ferm_grrno ORDER BY MIN(id)"),
                       {mirNo}, QStringLiteral("Reading the receipts of MIR %1").arg(mirNo));
 }
 
@@ -179,9 +180,11 @@ MaterialReturns::Outcome MaterialReturns::save(const ReturnEntry &e)
             if (remainder <= 0)
                 break;
             const double taken = std::min(remainder, qtyRound(line.value(1).toDouble()));
+            // Tested by the update itself: another return may have taken
+            // from this line since it was read.
+            const QString after = Dialect(m_db).round(QStringLiteral("ferm_issued_qty-?"), 6);
             QSqlQuery q = Db::exec(m_db,
-                                   QStringLiteral("UPDATE mir_grrnos SET ferm_issued_qty=ROUND(ferm_issued_qty-?,6) "
-                                                  "WHERE id=? AND ROUND(ferm_issued_qty-?,6)>=0"),
+                                   QStringLiteral("UPDATE mir_grrnos SET ferm_issued_qty=%1 WHERE id=? AND %1>=0").arg(after),
                                    {taken, line.value(0), taken}, doing);
             if (q.numRowsAffected() != 1)
                 throw Undo{Outcome::MoreThanIssued};

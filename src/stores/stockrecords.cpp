@@ -1,6 +1,7 @@
 #include "stores/stockrecords.h"
 
 #include "db/db.h"
+#include "db/dialect.h"
 
 #include <QSqlQuery>
 
@@ -67,21 +68,29 @@ double quantityReceivedAgainst(const QSqlDatabase &db, const QString &poNo, cons
 
 bool drawFrom(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty)
 {
+    // Two writers drawing from one row at once: the second waits for the
+    // first and tests the balance the first left (SQLite: one writer at a
+    // time; PostgreSQL: the update re-reads a row changed meanwhile).
+    const Dialect d(db);
+    const QString after = d.round(QStringLiteral("ferm_balance_qty-?"), 6);
     QSqlQuery q = Db::exec(db,
-                           QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ROUND(ferm_balance_qty-?,6) "
+                           QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=%1 "
                                           "WHERE id=(SELECT id FROM matl_receipts WHERE ferm_grrno=? "
-                                          "AND ferm_mat_code=? ORDER BY id LIMIT 1) AND ROUND(ferm_balance_qty-?,6)>=0"),
+                                          "AND ferm_mat_code=? ORDER BY id LIMIT 1) AND %1>=0")
+                               .arg(after),
                            {qty, grrNo, matCode, qty}, QStringLiteral("Drawing stock from receipt %1").arg(grrNo));
     return q.numRowsAffected() == 1;
 }
 
 bool putBack(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty)
 {
+    const Dialect d(db);
+    const QString after = d.round(QStringLiteral("ferm_balance_qty+?"), 6);
     QSqlQuery q = Db::exec(db,
-                           QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=ROUND(ferm_balance_qty+?,6) "
+                           QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty=%1 "
                                           "WHERE id=(SELECT id FROM matl_receipts WHERE ferm_grrno=? "
-                                          "AND ferm_mat_code=? ORDER BY id LIMIT 1) "
-                                          "AND ROUND(ferm_balance_qty+?,6)<=ROUND(COALESCE(ferm_qty_accepted,0),6)"),
+                                          "AND ferm_mat_code=? ORDER BY id LIMIT 1) AND %1<=%2")
+                               .arg(after, d.round(QStringLiteral("COALESCE(ferm_qty_accepted,0)"), 6)),
                            {qty, grrNo, matCode, qty}, QStringLiteral("Returning stock to receipt %1").arg(grrNo));
     return q.numRowsAffected() == 1;
 }

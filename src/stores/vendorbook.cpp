@@ -49,14 +49,20 @@ QVector<QStringList> VendorBook::listRows() const
 
 std::optional<QHash<QString, QVariant>> VendorBook::find(const QString &name) const
 {
-    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT * FROM pbook WHERE fvq_pb_name=? ORDER BY id LIMIT 1"), {name},
-                           QStringLiteral("Reading a vendor"));
+    // The columns are named in the query and keyed as written here: a server
+    // hands its column names back in lower case.
+    QStringList columns{QStringLiteral("fvq_pb_name")};
+    columns += detailColumns();
+    columns << QStringLiteral("fvq_pb_dtupd");
+    QSqlQuery q = Db::exec(m_db,
+                           QStringLiteral("SELECT %1 FROM pbook WHERE fvq_pb_name=? ORDER BY id LIMIT 1")
+                               .arg(columns.join(QStringLiteral(", "))),
+                           {name}, QStringLiteral("Reading a vendor"));
     if (!q.next())
         return std::nullopt;
-    const QSqlRecord r = q.record();
     QHash<QString, QVariant> out;
-    for (int i = 0; i < r.count(); ++i)
-        out.insert(r.fieldName(i), q.value(i));
+    for (int i = 0; i < columns.size(); ++i)
+        out.insert(columns.at(i), q.value(i));
     return out;
 }
 

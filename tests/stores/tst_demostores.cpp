@@ -27,35 +27,44 @@ private slots:
     void stockIsConserved() { VERIFY_STOCK_INVARIANT(m_folder->db()); }
 
     // Fingerprints of the rows, in store order: counts, and sums weighted by
-    // row number so that a figure moved to another row shows too.
+    // row number so that a figure moved to another row shows too. The query
+    // gives the figures; the leading `counts` of them are whole numbers.
     void figuresAreTheFirmsOwn_data()
     {
         QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("counts");
         QTest::addColumn<QString>("expected");
         QTest::newRow("receipts")
-            << "SELECT printf('%d|%.4f|%.4f|%.4f|%.4f|%.4f', count(*), sum(rowid*ferm_balance_qty), "
-               "sum(rowid*ferm_qty_accepted), sum(rowid*ferm_qty_recd), sum(rowid*ferm_amt_paid), "
-               "sum(rowid*(ferm_ex_Paid+ferm_sales_tax_paid+ferm_customs_paid+ferm_octroi_paid+ferm_oth_tax_paid))) "
+            << "SELECT count(*), sum(id*ferm_balance_qty), sum(id*ferm_qty_accepted), sum(id*ferm_qty_recd), "
+               "sum(id*ferm_amt_paid), "
+               "sum(id*(ferm_ex_Paid+ferm_sales_tax_paid+ferm_customs_paid+ferm_octroi_paid+ferm_oth_tax_paid)) "
                "FROM matl_receipts"
-            << "62|152638.0000|198435.0000|198790.0000|53877138.1200|6967864.1200";
+            << 1 << "62|152638.0000|198435.0000|198790.0000|53877138.1200|6967864.1200";
         QTest::newRow("order lines")
-            << "SELECT printf('%d|%.4f|%.4f|%.4f', count(*), sum(rowid*ferm_item_qty), sum(rowid*ferm_item_amt), "
-               "sum(rowid*(ferm_ex_tax+ferm_sales_tax+ferm_customs+ferm_octroi+ferm_oth_tax))) FROM po_items"
-            << "25|23700.0000|13697392.3000|2041832.3000";
+            << "SELECT count(*), sum(id*ferm_item_qty), sum(id*ferm_item_amt), "
+               "sum(id*(ferm_ex_tax+ferm_sales_tax+ferm_customs+ferm_octroi+ferm_oth_tax)) FROM po_items"
+            << 1 << "25|23700.0000|13697392.3000|2041832.3000";
         QTest::newRow("issue lines")
-            << "SELECT printf('%d|%.4f|%.4f', count(*), sum(rowid*ferm_issued_qty), sum(rowid*ferm_mir_qty)) FROM mir_grrnos"
-            << "26|30555.0000|45845.0000";
+            << "SELECT count(*), sum(id*ferm_issued_qty), sum(id*ferm_mir_qty) FROM mir_grrnos"
+            << 1 << "26|30555.0000|45845.0000";
         QTest::newRow("materials, vendors, MIRs, returns, closed orders")
-            << "SELECT printf('%d|%d|%d|%d|%d', (SELECT count(*) FROM master_matl), (SELECT count(*) FROM pbook), "
+            << "SELECT (SELECT count(*) FROM master_matl), (SELECT count(*) FROM pbook), "
                "(SELECT count(*) FROM matl_issues), (SELECT count(*) FROM ferm_returns), "
-               "(SELECT count(*) FROM master_pos WHERE ferm_closed=1))"
-            << "41|7|5|1|3";
+               "(SELECT count(*) FROM master_pos WHERE ferm_closed=1)"
+            << 5 << "41|7|5|1|3";
     }
     void figuresAreTheFirmsOwn()
     {
         QFETCH(QString, sql);
+        QFETCH(int, counts);
         QFETCH(QString, expected);
-        QCOMPARE(m_folder->scalar(sql).toString(), expected);
+        const auto rows = Db::rows(m_folder->db(), sql);
+        QCOMPARE(rows.size(), 1);
+        QStringList figures;
+        for (int i = 0; i < rows.first().count(); ++i)
+            figures << (i < counts ? QString::number(rows.first().value(i).toLongLong())
+                                   : QString::asprintf("%.4f", rows.first().value(i).toDouble()));
+        QCOMPARE(figures.join(QLatin1Char('|')), expected);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "db/db.h"
+#include "db/mainstore.h"
 #include "base/session.h"
 #include "base/values.h"
 #include "stores/materialissues.h"
@@ -55,7 +56,7 @@ class TestMaterialIssues : public QObject
     {
         QStringList out;
         for (const auto &r : Db::rows(folder->db(), QStringLiteral("SELECT ferm_grrno, ferm_issued_qty, ferm_mir_qty, "
-                                                                   "ferm_cost FROM mir_grrnos ORDER BY rowid")))
+                                                                   "ferm_cost FROM mir_grrnos ORDER BY id")))
             out << QStringLiteral("%1:%2/%3/%4").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
                                                      r.value(3).toString());
         return out;
@@ -265,7 +266,7 @@ private slots:
         // between the check and this issue.
         {
             QSqlDatabase other;
-            QCOMPARE(Db::openStore(other, QStringLiteral("other-window"), Session::mainStorePath()), QString());
+            QCOMPARE(Db::openMainStore(other, QStringLiteral("other-window"), folder->path()), QString());
             {
                 MaterialIssues otherIssues(other);
                 QCOMPARE(otherIssues.issue(entry(Values::plainNumber(taken), QStringLiteral("MIR2")),

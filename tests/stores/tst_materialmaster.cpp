@@ -106,7 +106,10 @@ private slots:
         TestFolder f;
         MaterialMaster mm(f.db());
         // A receipts table that refuses every row makes the second write fail.
-        f.exec("CREATE TRIGGER refuse BEFORE INSERT ON matl_receipts BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        if (TestFolder::onServer())
+            Db::execPlain(f.db(), "ALTER TABLE matl_receipts ADD CONSTRAINT refuse CHECK (false) NOT VALID");
+        else
+            f.exec("CREATE TRIGGER refuse BEFORE INSERT ON matl_receipts BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         QVERIFY_THROWS_EXCEPTION(DbError, mm.save(bolt(), OpeningBalance{1, 1, QString()}));
         QCOMPARE(f.scalar("SELECT count(*) FROM master_matl").toInt(), 0);
     }

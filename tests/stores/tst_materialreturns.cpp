@@ -267,14 +267,14 @@ private slots:
         QVERIFY(!returns.check(entry("6")));
         QCOMPARE(returns.save(entry("6")), MaterialReturns::Outcome::Returned);
         QCOMPARE(Db::column(folder->db(), QStringLiteral("SELECT ferm_issued_qty FROM mir_grrnos WHERE ferm_mirno='MIR1' "
-                                                         "ORDER BY rowid")),
+                                                         "ORDER BY id")),
                  (QStringList{"0", "1"}));
         QCOMPARE(balance("G1", "M"), 7.0);
     }
 
     void missingReceiptWritesNothing()
     {
-        folder->exec(QStringLiteral("CREATE TEMP TABLE gone AS SELECT * FROM matl_receipts WHERE ferm_grrno='G1'"));
+        Db::execPlain(folder->db(), QStringLiteral("CREATE TEMP TABLE gone AS SELECT * FROM matl_receipts WHERE ferm_grrno='G1'"));
         folder->exec(QStringLiteral("DELETE FROM matl_receipts WHERE ferm_grrno='G1'"));
         MaterialReturns returns(folder->db());
         const auto r = returns.check(entry("2"));

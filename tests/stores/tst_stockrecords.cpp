@@ -123,7 +123,9 @@ private slots:
     void mainStoreSyncsEveryCommit()
     {
         TestFolder f;
-        QCOMPARE(f.scalar("PRAGMA synchronous").toInt(), 2); // FULL
+        // A main store on a server keeps the server's own durability settings.
+        if (!TestFolder::onServer())
+            QCOMPARE(f.scalar("PRAGMA synchronous").toInt(), 2); // FULL
         QCOMPARE(Db::scalar(f.rdb(), "PRAGMA synchronous").toInt(), 1); // NORMAL
     }
 };

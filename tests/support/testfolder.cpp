@@ -5,6 +5,9 @@
 #include "widgets/storeguard.h"
 #include "base/session.h"
 #include "setup/storesetup.h"
+#include "db/mainstore.h"
+#include "db/serverconfig.h"
+#include "support/testcluster.h"
 
 #include <QDir>
 #include <QtTest/QTest>
@@ -28,14 +31,45 @@ TestFolder::TestFolder(bool demo)
     StoreGuard::installForScreens();
     if (demo && !program().demo)
         throw std::runtime_error("a demonstration folder needs the test linked with the whole program");
-    const QString why = StoreSetup::createDataFolder(m_dir.path(), demo ? program().demo : StoreSetup::DemoFiller());
-    if (!why.isEmpty())
+    if (TestCluster::wanted())
+        createOnServer(demo);
+    else if (const QString why = StoreSetup::createDataFolder(m_dir.path(), demo ? program().demo : StoreSetup::DemoFiller());
+             !why.isEmpty())
         throw std::runtime_error(why.toStdString());
     Session::setDataDir(m_dir.path());
     Session::setRole(QString());
     Session::setEndProgramHandler([this](int code) { m_ended = code; });
     // Window sizes and column widths saved by earlier runs must not steer a test.
     ScreenBase::setLayoutMemory(false);
+}
+
+void TestFolder::createOnServer(bool demo)
+{
+    // Every folder starts from an empty database, so tests stay independent
+    // as they are on SQLite, where each folder has its own file.
+    QString why = TestCluster::freshDatabase();
+    if (!why.isEmpty())
+        throw std::runtime_error(why.toStdString());
+    // servername.cfg never holds the password: every later connection finds
+    // it where libpq looks when none is given.
+    qputenv("PGPASSWORD", TestCluster::password().toUtf8());
+    ServerConfig server;
+    server.userId = TestCluster::user();
+    server.password = TestCluster::password();
+    server.server = TestCluster::server();
+    why = StoreSetup::createServerFolder(m_dir.path(), server);
+    if (!why.isEmpty())
+        throw std::runtime_error(why.toStdString());
+    if (demo) {
+        Transaction tx(db(), QStringLiteral("Writing the demonstration firm"));
+        program().demo(db());
+        tx.commit();
+    }
+}
+
+bool TestFolder::onServer()
+{
+    return TestCluster::wanted();
 }
 
 TestFolder::~TestFolder()
@@ -48,7 +82,7 @@ TestFolder::~TestFolder()
 QSqlDatabase TestFolder::db()
 {
     if (!m_db.isOpen()) {
-        const QString why = Db::openStore(m_db, QStringLiteral("test_main"), Session::mainStorePath());
+        const QString why = Db::openMainStore(m_db, QStringLiteral("test_main"), m_dir.path());
         if (!why.isEmpty())
             throw std::runtime_error(why.toStdString());
     }

@@ -10,6 +10,9 @@
 // delivered label rows; it becomes the session's data folder. `db()` is a
 // connection of the test's own for inserting fixtures and checking results.
 // Ending the program is recorded instead of ending the test process.
+// With QUELLORA_TEST_ENGINE=postgresql the main store is the database tarv on
+// the throw-away cluster of scripts/pg-cluster.sh (emptied for every folder);
+// the report store is always the folder's SQLite file.
 class TestFolder
 {
 public:
@@ -27,6 +30,9 @@ public:
     ~TestFolder();
 
     QString path() const { return m_dir.path(); }
+    // True when the main store is on the PostgreSQL test cluster: for the
+    // few checks that only mean something on one engine.
+    static bool onServer();
     QSqlDatabase db();   // main store
     QSqlDatabase rdb();  // report store
     int endedWith() const { return m_ended; } // exit code, -1 while not ended
@@ -38,6 +44,8 @@ public:
                  const QString &role);
 
 private:
+    void createOnServer(bool demo);
+
     QTemporaryDir m_dir;
     QSqlDatabase m_db;
     QSqlDatabase m_rdb;
