@@ -34,9 +34,9 @@ struct Receipt
     double accepted = 0;
     double balance = 0;
     double amount = 0;
-    QDate date;        // none: an undated row, as the opening balance
-    QString po;        // none: Null
-    QString location;  // none: Null
+    QDate date{};      // none: an undated row, as the opening balance
+    QString po{};      // none: Null
+    QString location{}; // none: Null
 };
 
 inline void add(TestFolder &tf, const Receipt &r)
