@@ -44,6 +44,27 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(h.constData());
 }
 
+// A stored value as read, handed on as what it is: Null, a number or text.
+template <class Writer>
+Writer &byType(Writer &w, const QVariant &v)
+{
+    if (v.isNull())
+        return w.null();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return w.number(v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return w.integer(v.toLongLong());
+    default:
+        return w.text(v.toString());
+    }
+}
+
 } // namespace
 
 BulkWriter::BulkWriter(const QSqlDatabase &db, const QString &sql, const QString &what)
@@ -116,21 +137,7 @@ BulkWriter &BulkWriter::utf8(const QByteArray &v)
 
 BulkWriter &BulkWriter::value(const QVariant &v)
 {
-    if (v.isNull())
-        return null();
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return number(v.toDouble());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return integer(v.toLongLong());
-    default:
-        return text(v.toString());
-    }
+    return byType(*this, v);
 }
 
 int BulkWriter::row()
@@ -263,21 +270,7 @@ BulkInsert &BulkInsert::utf8(const QByteArray &v)
 
 BulkInsert &BulkInsert::value(const QVariant &v)
 {
-    if (v.isNull())
-        return null();
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return number(v.toDouble());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return integer(v.toLongLong());
-    default:
-        return text(v.toString());
-    }
+    return byType(*this, v);
 }
 
 void BulkInsert::row()
