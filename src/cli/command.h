@@ -59,6 +59,7 @@ QDate isoDate(const QString &text);
 
 // The commands.
 int init(const QStringList &args);
+int migrate(const QStringList &args);
 int addUser(const QStringList &args);
 int report(const QStringList &args);
 int stockValuation(const QStringList &args);

@@ -29,6 +29,13 @@ const QList<Command> &commands()
          "       server; the password is read from standard input, an empty line takes\n"
          "       it from the password file ~/.pgpass; servername.cfg never holds it)\n",
          init},
+        {"migrate",
+         "  quellora-cli migrate DIR --to-server HOST[:PORT] --user NAME\n"
+         "      (copies the folder's tarv.mdb into the existing, empty database tarv on\n"
+         "       that PostgreSQL server, every row with its id, in one transaction; then\n"
+         "       writes servername.cfg and renames tarv.mdb to tarv.mdb.migrated; the\n"
+         "       password is read from standard input as for init --server)\n",
+         migrate},
         {"add-user",
          "  quellora-cli add-user DIR --empid N --name NAME --userid ID --role ROLE\n"
          "      (the password is read from standard input)\n",

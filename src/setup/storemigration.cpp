@@ -1,0 +1,236 @@
+#include "setup/storemigration.h"
+
+#include "db/db.h"
+#include "db/mainstore.h"
+#include "db/serverconfig.h"
+#include "schema/schema.h"
+#include "setup/storesetup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kMainFile = QStringLiteral("tarv.mdb");
+
+QString errorText(const QSqlError &e)
+{
+    const QString t = e.databaseText().trimmed();
+    return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+// The folder's own store, held so that nobody writes to it while it is copied.
+class HeldSource
+{
+public:
+    explicit HeldSource(const QString &path)
+    {
+        m_why = Db::openStore(m_db, QStringLiteral("migration_source"), path);
+        if (!m_why.isEmpty())
+            return;
+        const QString inUse = QStringLiteral("%1 is open in another window or program; close every window of "
+                                             "Quellora that works on this folder and try again (%2).");
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("PRAGMA busy_timeout=3000"));
+        // Leaving WAL mode needs the only connection to the file: a window
+        // still open on it would go on writing into the file after the move.
+        // It also folds the WAL into the file itself, so the file alone is
+        // the whole store once renamed.
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !q.next()
+            || q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+            m_why = inUse.arg(path, q.lastError().isValid() ? errorText(q.lastError()) : QStringLiteral("busy"));
+            return;
+        }
+        m_leftWal = true;
+        // Nobody reads or writes it until the move is over.
+        if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+            m_why = inUse.arg(path, errorText(q.lastError()));
+            return;
+        }
+        m_holding = true;
+    }
+    ~HeldSource()
+    {
+        QSqlQuery q(m_db);
+        if (m_holding)
+            q.exec(QStringLiteral("ROLLBACK"));
+        // A store that stays in use goes back to how the program keeps it.
+        if (m_leftWal && !m_moved)
+            q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        q = QSqlQuery();
+        Db::closeStore(m_db);
+    }
+    HeldSource(const HeldSource &) = delete;
+    HeldSource &operator=(const HeldSource &) = delete;
+
+    QString why() const { return m_why; }
+    const QSqlDatabase &db() const { return m_db; }
+    void moved() { m_moved = true; }
+
+private:
+    QSqlDatabase m_db;
+    QString m_why;
+    bool m_leftWal = false;
+    bool m_holding = false;
+    bool m_moved = false;
+};
+
+// servername.cfg written, and put back as it was unless kept.
+class ConfigWrite
+{
+public:
+    ConfigWrite(const QString &path, const ServerConfig &server) : m_path(path)
+    {
+        QFile old(path);
+        m_existed = old.open(QIODevice::ReadOnly);
+        if (m_existed)
+            m_before = old.readAll();
+        old.close();
+        QSaveFile cfg(path);
+        if (!cfg.open(QIODevice::WriteOnly | QIODevice::Text)
+            || cfg.write((server.lineWithoutPassword() + QLatin1Char('\n')).toUtf8()) < 0 || !cfg.commit())
+            throw DbError(QStringLiteral("Writing %1").arg(path), cfg.errorString());
+        m_written = true;
+    }
+    ~ConfigWrite()
+    {
+        if (!m_written || m_keep)
+            return;
+        if (!m_existed) {
+            QFile::remove(m_path);
+            return;
+        }
+        QSaveFile cfg(m_path);
+        if (cfg.open(QIODevice::WriteOnly))
+            cfg.write(m_before);
+        cfg.commit();
+    }
+    ConfigWrite(const ConfigWrite &) = delete;
+    ConfigWrite &operator=(const ConfigWrite &) = delete;
+    void keep() { m_keep = true; }
+    bool replaced() const { return m_existed; }
+
+private:
+    QString m_path;
+    QByteArray m_before;
+    bool m_existed = false;
+    bool m_written = false;
+    bool m_keep = false;
+};
+
+// tarv.mdb under its new name, and back again unless kept.
+class FileMove
+{
+public:
+    FileMove(const QString &from, const QString &to) : m_from(from), m_to(to)
+    {
+        QFile f(from);
+        if (!f.rename(to))
+            throw DbError(QStringLiteral("Renaming %1 to %2").arg(from, QFileInfo(to).fileName()), f.errorString());
+        m_done = true;
+    }
+    ~FileMove()
+    {
+        if (m_done && !m_keep)
+            QFile::rename(m_to, m_from);
+    }
+    FileMove(const FileMove &) = delete;
+    FileMove &operator=(const FileMove &) = delete;
+    void keep() { m_keep = true; }
+
+private:
+    QString m_from;
+    QString m_to;
+    bool m_done = false;
+    bool m_keep = false;
+};
+
+} // namespace
+
+qint64 StoreMigration::Outcome::rows() const
+{
+    qint64 n = 0;
+    for (const TableCopier::Copied &c : tables)
+        n += c.rows;
+    return n;
+}
+
+QString StoreMigration::keptName(const QString &dir)
+{
+    const QDir d(dir);
+    const QString base = kMainFile + QStringLiteral(".migrated");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(d.filePath(name)); ++n)
+        name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+StoreMigration::Outcome StoreMigration::toServer(const QString &dir, const ServerConfig &server)
+{
+    Outcome out;
+    const QDir d(dir);
+    const QString mainPath = d.filePath(kMainFile);
+    if (!QFileInfo(mainPath).isFile()) {
+        if (const auto already = Db::mainStoreServer(dir))
+            out.error = QStringLiteral("The folder %1 keeps its main store on the server %2 already; nothing was changed.")
+                            .arg(dir, already->server);
+        else
+            out.error = QStringLiteral("There is no main store %1 to move; nothing was changed.").arg(mainPath);
+        return out;
+    }
+    if (server.userId.isEmpty() || server.userId.contains(QLatin1Char(','))) {
+        out.error = QStringLiteral("The user id must not be empty nor contain a comma.");
+        return out;
+    }
+    QString host;
+    int port = 0;
+    if (!server.hostAndPort(&host, &port, &out.error))
+        return out;
+
+    HeldSource source(mainPath);
+    if (!source.why().isEmpty()) {
+        out.error = source.why();
+        return out;
+    }
+    QSqlDatabase serverDb;
+    const QString why = Db::openServerStore(serverDb, QStringLiteral("migration_server"), server);
+    if (!why.isEmpty()) {
+        Db::closeStore(serverDb);
+        out.error = why;
+        return out;
+    }
+    try {
+        out.error = StoreSetup::occupiedServer(serverDb, server);
+        if (out.error.isEmpty()) {
+            Transaction tx(serverDb, QStringLiteral("Moving the main store to the server"));
+            Schema::createMainStore(serverDb);
+            TableCopier copier(source.db(), serverDb);
+            out.tables = copier.copyMainStore(false);
+            out.leftBehind = copier.foreignTables();
+            // The folder is switched over before the commit, and switched
+            // back should the commit fail: either the folder opens the
+            // server holding every row, or it opens tarv.mdb as before.
+            ConfigWrite cfg(d.filePath(ServerConfig::fileName()), server);
+            const QString kept = keptName(dir);
+            FileMove move(mainPath, d.filePath(kept));
+            tx.commit();
+            move.keep();
+            cfg.keep();
+            source.moved();
+            out.keptAs = kept;
+            out.replacedConfig = cfg.replaced();
+            out.ok = true;
+        }
+    } catch (const DbError &e) {
+        out.error = server.masked(QStringLiteral("%1: %2\nNothing was moved: the server and the folder are as they were.")
+                                      .arg(e.doing(), e.dbText()));
+        out.tables.clear();
+        out.leftBehind.clear();
+    }
+    Db::closeStore(serverDb);
+    return out;
+}
