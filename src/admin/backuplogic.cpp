@@ -1,5 +1,8 @@
 #include "admin/backuplogic.h"
 
+#include "admin/serverbackup.h"
+#include "db/mainstore.h"
+
 #include "db/db.h"
 #include "base/session.h"
 #include "base/storeevents.h"
@@ -255,6 +258,36 @@ QStringList replaceRows(const QSqlDatabase &db)
     return kept;
 }
 
+// The server's store is replaced only once the file is known to be a backup
+// and a copy of what it replaces is in the data folder.
+BackupLogic::Result restoreServer(const ServerConfig &server, const QString &source)
+{
+    BackupLogic::Result r;
+    r.error = ServerBackup::check(source);
+    if (!r.error.isEmpty())
+        return r;
+    const QString live = QDir(Session::dataDir()).filePath(QStringLiteral("tarv-server"));
+    const QString safety = newSafetyCopyPath(live);
+    const ServerBackup::Outcome copy = ServerBackup::backup(server, safety);
+    if (!copy.error.isEmpty()) {
+        r.error = QStringLiteral("Keeping a copy of the current database: %1").arg(copy.error);
+        return r;
+    }
+    const ServerBackup::Outcome done = ServerBackup::restore(server, source);
+    if (!done.error.isEmpty()) {
+        QFile::remove(safety);
+        r.error = done.error;
+        return r;
+    }
+    r.ok = true;
+    r.method = done.method;
+    r.keptTables = done.keptTables;
+    r.safetyCopy = safety;
+    pruneSafetyCopies(live);
+    emit StoreEvents::instance()->storeReplaced();
+    return r;
+}
+
 } // namespace
 
 QStringList BackupLogic::requiredTables()
@@ -286,6 +319,13 @@ BackupLogic::Result BackupLogic::backup(const QString &destination)
     if (const QString store = storeFileNamed(destination); !store.isEmpty()) {
         r.error = QStringLiteral("%1 is part of the database %2 in use; choose another place for the backup.")
                       .arg(destination, store);
+        return r;
+    }
+    if (const auto server = Db::mainStoreServer(Session::dataDir())) {
+        const ServerBackup::Outcome b = ServerBackup::backup(*server, destination);
+        r.error = b.error;
+        r.method = b.method;
+        r.ok = r.error.isEmpty();
         return r;
     }
     OwnConnection cn(live, false);
@@ -324,6 +364,8 @@ BackupLogic::Result BackupLogic::restore(const QString &source)
         return r;
     }
     f.close();
+    if (const auto server = Db::mainStoreServer(Session::dataDir()))
+        return restoreServer(*server, source);
 
     // A snapshot of the chosen file next to the live store: checked, then
     // read from, without ever writing to the user's file.

@@ -22,6 +22,11 @@
 // The file itself is never swapped under open connections, so they stay
 // valid; StoreEvents::storeReplaced() tells open windows their data changed.
 // A refused or failed restore changes nothing.
+//
+// A folder whose main store is on a PostgreSQL server is backed up and
+// restored through ServerBackup (pg_dump and pg_restore, or the program's own
+// copy); its safety copy before a restore is
+// "tarv-server.before-restore-YYYYMMDD-HHMMSS" in the data folder.
 class BackupLogic
 {
 public:
@@ -31,6 +36,7 @@ public:
         QString error;        // the reason, as the system or the store gives it
         QString safetyCopy;   // restore: where the replaced store was kept
         QStringList keptTables; // restore: tables the file lacks, left as they were
+        QString method;       // a server store: how it was copied (pg_dump, ...); empty for tarv.mdb
     };
 
     // Tables a file must hold to count as a main store of this program.

@@ -158,6 +158,12 @@ void frm_backup::cmd_backup_Click()
         return;
     }
     StatusNote::show(QStringLiteral("Backup written: %1 in %2").arg(QFileInfo(txt_destname->text()).fileName(), QDir::toNativeSeparators(QFileInfo(txt_destname->text()).absolutePath())));
+    // A server store can be copied two ways; the user knows which tool can
+    // read the file back.
+    if (!r.method.isEmpty())
+        Messages::inform(QStringLiteral("The database on the server was backed up to %1 with %2.")
+                             .arg(QDir::toNativeSeparators(QFileInfo(txt_destname->text()).absoluteFilePath()), r.method),
+                         QStringLiteral("Information"));
     startProgress();
     txt_destname->clear();
 }
@@ -176,6 +182,8 @@ void frm_backup::cmd_restore_Click()
                                       "(the folder keeps the last %2 such copies).")
                            .arg(QDir::toNativeSeparators(r.safetyCopy))
                            .arg(BackupLogic::safetyCopiesKept());
+        if (!r.method.isEmpty())
+            text += QStringLiteral("\nThe database on the server was restored with %1.").arg(r.method);
         // Never plain success over tables the backup could not give back.
         if (!r.keptTables.isEmpty())
             text += QStringLiteral("\n\nThe backup does not hold these tables, so their rows were kept as "

@@ -1,0 +1,342 @@
+// Backup and restore of a main store on a PostgreSQL server: with pg_dump and
+// pg_restore, and with the program's own copy where they are missing (the
+// test hides them by emptying PATH). Runs against the cluster that
+// scripts/pg-cluster.sh starts; without one every case is skipped. Every case
+// drops and recreates the database tarv, so it refuses any server but such a
+// throw-away cluster.
+#include "admin/backuplogic.h"
+#include "admin/frm_backup.h"
+#include "admin/serverbackup.h"
+#include "base/session.h"
+#include "base/storeevents.h"
+#include "db/db.h"
+#include "db/mainstore.h"
+#include "db/serverconfig.h"
+#include "schema/schema.h"
+#include "setup/storesetup.h"
+#include "support/scriptedmessages.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+namespace {
+
+QString shown(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("<Null>");
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: return QStringLiteral("#") + QString::number(v.toDouble(), 'g', 17);
+    default: return v.toString();
+    }
+}
+
+// Every row of every main-store table, ordered by key.
+QMap<QString, QStringList> everyRow(const QSqlDatabase &db)
+{
+    QMap<QString, QStringList> out;
+    for (const Schema::Table &t : Schema::mainStoreTables()) {
+        QStringList cols{Schema::keyColumn()};
+        for (const Schema::Column &c : t.columns)
+            cols << c.name;
+        QStringList &rows = out[t.name];
+        for (const QSqlRecord &r : Db::rows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(cols.join(QLatin1Char(',')), t.name))) {
+            QStringList values;
+            for (int i = 0; i < r.count(); ++i)
+                values << shown(r.value(i));
+            rows << values.join(QStringLiteral(" | "));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_serverbackup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void backupThenRestoreGivesTheRowsBack_data();
+    void backupThenRestoreGivesTheRowsBack();
+    void refusesWhatIsNoBackup_data();
+    void refusesWhatIsNoBackup();
+    void screenSaysHowItCopied();
+
+private:
+    QSqlDatabase &store();
+    void change();
+    QStringList safetyCopies() const
+    {
+        return QDir(m_dir).entryList({QStringLiteral("tarv-server.before-restore-*")}, QDir::Files);
+    }
+
+    QString m_host;
+    int m_port = 0;
+    QString m_user;
+    QString m_password;
+    QByteArray m_path;
+    QTemporaryDir m_tmp;
+    QString m_dir;
+    int m_folders = 0;
+    QSqlDatabase m_db;
+};
+
+void tst_serverbackup::initTestCase()
+{
+    m_host = qEnvironmentVariable("QUELLORA_PG_HOST");
+    m_port = qEnvironmentVariableIntValue("QUELLORA_PG_PORT");
+    m_user = qEnvironmentVariable("QUELLORA_PG_USER");
+    m_password = qEnvironmentVariable("QUELLORA_PG_PASSWORD");
+    if (m_host.isEmpty() || m_port == 0 || m_user.isEmpty())
+        QSKIP("No PostgreSQL test cluster: start one with `eval \"$(bash scripts/pg-cluster.sh start DIR)\"`");
+    const QString socket = qEnvironmentVariable("QUELLORA_PG_SOCKET");
+    if (socket.isEmpty() || !QFile::exists(QDir(socket).filePath(QStringLiteral("settings"))))
+        QSKIP("QUELLORA_PG_SOCKET does not name the folder of a cluster made by scripts/pg-cluster.sh; "
+              "these tests drop the database tarv, so they run on no other server");
+    QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")), "Qt's PostgreSQL driver is missing");
+    m_path = qgetenv("PATH");
+    QVERIFY(QDir().mkpath(m_tmp.filePath(QStringLiteral("no-tools"))));
+}
+
+void tst_serverbackup::init()
+{
+    qputenv("PATH", m_path);
+    // The folder's connections take the password from this file, unless a
+    // case writes it into servername.cfg.
+    const QString pgpass = m_tmp.filePath(QStringLiteral("pgpass"));
+    QFile f(pgpass);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("%1:%2:*:%3:%4\n").arg(m_host).arg(m_port).arg(m_user, m_password).toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    qputenv("PGPASSFILE", pgpass.toLocal8Bit());
+
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+        admin.setHostName(m_host);
+        admin.setPort(m_port);
+        admin.setUserName(m_user);
+        admin.setPassword(m_password);
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
+        Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
+        Db::execPlain(admin, QStringLiteral("CREATE DATABASE tarv"));
+        Db::closeStore(admin);
+    }
+    m_dir = m_tmp.filePath(QStringLiteral("folder%1").arg(++m_folders));
+    ServerConfig server;
+    server.userId = m_user;
+    server.server = m_host + QLatin1Char(':') + QString::number(m_port);
+    QCOMPARE(StoreSetup::createServerFolder(m_dir, server), QString());
+    Session::setDataDir(m_dir);
+
+    // A few rows with what is easy to lose on the way: quotes, characters
+    // beyond ASCII, Nulls, fractions, dates.
+    QSqlDatabase &db = store();
+    QVERIFY(db.isOpen());
+    Db::insert(db, QStringLiteral("master_matl"),
+               {{QStringLiteral("ferm_mat_code"), QStringLiteral("O'NEIL-½")},
+                {QStringLiteral("ferm_matl_desc"), QStringLiteral("Seal “round” Ø 12")},
+                {QStringLiteral("ferm_reord_lvl"), 1.0 / 3.0},
+                {QStringLiteral("ferm_units"), QVariant()}});
+    Db::insert(db, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QStringLiteral("MAT-002")},
+                                                   {QStringLiteral("ferm_reord_lvl"), 12.5}});
+    Db::insert(db, QStringLiteral("fmrp_prod_pgm"), {{QStringLiteral("fmrp_product"), QStringLiteral("P-1")},
+                                                     {QStringLiteral("fmrp_prod_dt"), QDate(2026, 2, 28)}});
+    Db::exec(db, QStringLiteral("UPDATE Tvqep_CompanyDetails SET fvq_ep_companyname = ?"), {QStringLiteral("Before & Co")});
+    if (Db::scalar(db, QStringLiteral("SELECT count(*) FROM Tvqep_CompanyDetails")).toInt() == 0)
+        Db::insert(db, QStringLiteral("Tvqep_CompanyDetails"), {{QStringLiteral("fvq_ep_companyname"), QStringLiteral("Before & Co")}});
+}
+
+void tst_serverbackup::cleanup()
+{
+    Db::closeStore(m_db);
+    qputenv("PATH", m_path);
+}
+
+QSqlDatabase &tst_serverbackup::store()
+{
+    if (!m_db.isOpen()) {
+        const QString why = Db::openMainStore(m_db, QStringLiteral("check_store"), m_dir);
+        if (!why.isEmpty())
+            qWarning("%s", qPrintable(why));
+    }
+    return m_db;
+}
+
+// What users do between a backup and a restore.
+void tst_serverbackup::change()
+{
+    QSqlDatabase &db = store();
+    Db::exec(db, QStringLiteral("UPDATE master_matl SET ferm_reord_lvl = 99 WHERE ferm_mat_code = 'MAT-002'"));
+    Db::exec(db, QStringLiteral("DELETE FROM fmrp_prod_pgm"));
+    Db::insert(db, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QStringLiteral("MAT-NEW")}});
+    Db::exec(db, QStringLiteral("UPDATE Tvqep_CompanyDetails SET fvq_ep_companyname = 'After Ltd'"));
+}
+
+void tst_serverbackup::backupThenRestoreGivesTheRowsBack_data()
+{
+    QTest::addColumn<bool>("pgDump");
+    QTest::addColumn<bool>("passwordInConfig");
+    QTest::newRow("pg_dump, password file") << true << false;
+    QTest::newRow("pg_dump, password in servername.cfg") << true << true;
+    QTest::newRow("own copy, password file") << false << false;
+    QTest::newRow("own copy, password in servername.cfg") << false << true;
+}
+
+void tst_serverbackup::backupThenRestoreGivesTheRowsBack()
+{
+    QFETCH(bool, pgDump);
+    QFETCH(bool, passwordInConfig);
+    if (pgDump && (ServerBackup::tool(QStringLiteral("pg_dump")).isEmpty() || ServerBackup::tool(QStringLiteral("pg_restore")).isEmpty()))
+        QSKIP("pg_dump and pg_restore are not on this machine (postgresql-client)");
+    if (!pgDump)
+        qputenv("PATH", m_tmp.filePath(QStringLiteral("no-tools")).toLocal8Bit());
+    if (passwordInConfig) {
+        QFile cfg(QDir(m_dir).filePath(ServerConfig::fileName()));
+        QVERIFY(cfg.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cfg.write(QStringLiteral("%1,%2,%3:%4\n").arg(m_user, m_password, m_host).arg(m_port).toUtf8());
+        cfg.close();
+        qputenv("PGPASSFILE", m_tmp.filePath(QStringLiteral("no-pgpass")).toLocal8Bit());
+        Db::closeStore(m_db);
+    }
+    const auto before = everyRow(store());
+    QVERIFY(before.value(QStringLiteral("master_matl")).size() == 2);
+    const qint64 largest = Db::scalar(store(), QStringLiteral("SELECT max(id) FROM master_matl")).toLongLong();
+
+    const QString file = m_tmp.filePath(QStringLiteral("backup%1/tarv.mdb").arg(m_folders));
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const BackupLogic::Result b = BackupLogic::backup(file);
+    QVERIFY2(b.ok, qPrintable(b.error));
+    QCOMPARE(b.method, pgDump ? QStringLiteral("pg_dump") : QStringLiteral("the program's own copy (pg_dump is not on this machine)"));
+    QVERIFY(!b.error.contains(m_password));
+    QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"tarv.mdb"});
+
+    change();
+    const auto changed = everyRow(store());
+    QVERIFY(changed != before);
+
+    QSignalSpy replaced(StoreEvents::instance(), &StoreEvents::storeReplaced);
+    const BackupLogic::Result r = BackupLogic::restore(file);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.method, pgDump ? QStringLiteral("pg_restore") : QStringLiteral("the program's own copy"));
+    QCOMPARE(r.keptTables, QStringList());
+    QCOMPARE(replaced.count(), 1);
+    QCOMPARE(everyRow(store()), before);
+
+    // New rows get keys past the restored ones, and past the row added and
+    // thrown away in between.
+    const qint64 id = Db::scalar(store(), QStringLiteral("INSERT INTO master_matl (ferm_mat_code) VALUES ('LATER') RETURNING id")).toLongLong();
+    QVERIFY2(id > largest, qPrintable(QString::number(id)));
+    Db::exec(store(), QStringLiteral("DELETE FROM master_matl WHERE id = ?"), {id});
+
+    // What the restore replaced is kept, and is itself a backup restore takes.
+    QCOMPARE(safetyCopies().size(), 1);
+    QCOMPARE(QDir(m_dir).filePath(safetyCopies().first()), r.safetyCopy);
+    const BackupLogic::Result undo = BackupLogic::restore(r.safetyCopy);
+    QVERIFY2(undo.ok, qPrintable(undo.error));
+    QCOMPARE(everyRow(store()), changed);
+}
+
+void tst_serverbackup::refusesWhatIsNoBackup_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a text file") << "text" << "is not a backup of this program's database";
+    QTest::newRow("an empty file") << "empty" << "is not a backup of this program's database";
+    QTest::newRow("another program's database file") << "sqlite" << "Tables of this program are missing";
+    QTest::newRow("a pg_dump archive of another database") << "otherdump" << "Tables of this program are missing";
+    QTest::newRow("a damaged pg_dump archive") << "damaged" << "\"INDEY\"";
+}
+
+void tst_serverbackup::refusesWhatIsNoBackup()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const bool needsTools = kind.contains(QLatin1String("dump")) || kind == QLatin1String("damaged");
+    if (needsTools && ServerBackup::tool(QStringLiteral("pg_dump")).isEmpty())
+        QSKIP("pg_dump is not on this machine (postgresql-client)");
+    const QString file = m_tmp.filePath(QStringLiteral("bad%1.mdb").arg(m_folders));
+    if (kind == QLatin1String("text") || kind == QLatin1String("empty")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (kind == QLatin1String("text"))
+            f.write("ferm_mat_code,ferm_matl_desc\nMAT-001,Bolt\n");
+    } else if (kind == QLatin1String("sqlite")) {
+        QSqlDatabase other = Db::createStore(QStringLiteral("other_program"), file);
+        Db::execPlain(other, QStringLiteral("CREATE TABLE master_matl (code TEXT)"));
+        Db::closeStore(other);
+    } else if (kind == QLatin1String("otherdump")) {
+        QProcess p;
+        p.setProgram(ServerBackup::tool(QStringLiteral("pg_dump")));
+        p.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--file"), file, QStringLiteral("--host"), m_host,
+                        QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--username"), m_user,
+                        QStringLiteral("--no-password"), QStringLiteral("postgres")});
+        p.start();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+    } else {
+        // The archive reads as one, but its last index cannot be built: the
+        // restore has replaced the tables by then and must undo it all.
+        const QString whole = m_tmp.filePath(QStringLiteral("whole%1.mdb").arg(m_folders));
+        const BackupLogic::Result b = BackupLogic::backup(whole);
+        QVERIFY2(b.ok, qPrintable(b.error));
+        QFile in(whole);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        const qsizetype at = bytes.lastIndexOf("CREATE INDEX");
+        QVERIFY(at > 0);
+        bytes[at + 11] = 'Y';
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    change();
+    const auto before = everyRow(store());
+
+    QSignalSpy replaced(StoreEvents::instance(), &StoreEvents::storeReplaced);
+    const BackupLogic::Result r = BackupLogic::restore(file);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(message), qPrintable(r.error));
+    QCOMPARE(replaced.count(), 0);
+    QCOMPARE(everyRow(store()), before);
+    QCOMPARE(safetyCopies(), QStringList());
+}
+
+void tst_serverbackup::screenSaysHowItCopied()
+{
+    const bool pgDump = !ServerBackup::tool(QStringLiteral("pg_dump")).isEmpty();
+    ScriptedMessages messages;
+    frm_backup screen;
+    screen.show();
+    const QString file = m_tmp.filePath(QStringLiteral("screen%1.mdb").arg(m_folders));
+    QTest::keyClicks(screen.txt_destname, file);
+    QTest::mouseClick(screen.cmd_backup, Qt::LeftButton);
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("The database on the server was backed up to %1 with %2.")
+                             .arg(QDir::toNativeSeparators(file),
+                                  pgDump ? QStringLiteral("pg_dump")
+                                         : QStringLiteral("the program's own copy (pg_dump is not on this machine)"))});
+    QVERIFY(screen.txt_destname->text().isEmpty());
+    QCOMPARE(ServerBackup::check(file), QString());
+}
+
+QTEST_MAIN(tst_serverbackup)
+#include "tst_serverbackup.moc"
