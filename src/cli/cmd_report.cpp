@@ -100,6 +100,21 @@ int report(const QStringList &args)
         return 1;
     }
 
+    // A subreport takes the values of the report's parameters of the same
+    // name (an estimate's lines take the estimate's project), as the screens
+    // pass them; a layout that cannot be read is named by the engine below.
+    for (const ReportSubreport &sub : layout.subreports) {
+        ReportLayout subLayout;
+        QString subWhy;
+        if (!subLayout.load(sub.layout, dir, &subWhy))
+            continue;
+        for (const ReportParameter &sp : subLayout.parameters)
+            for (const ReportParameter &p : layout.parameters)
+                if (p.kind != ReportParameter::Kind::Company && request.hasParameter(p.position)
+                    && p.name.compare(sp.name, Qt::CaseInsensitive) == 0)
+                    request.setSubreportParameter(sub.name, sp.position, request.parameter(p.position));
+    }
+
     // The computation the layout needs runs first, with the same values, as
     // on the report screens; a report never shows what an earlier run left.
     if (ReportPreparations::find(layoutName)) {

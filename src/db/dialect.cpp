@@ -76,8 +76,44 @@ QStringList Dialect::storePrelude() const
     // citext is a trusted extension: the owner of the database may create it
     // without being a superuser.
     if (isPostgreSQL())
-        return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")};
+        return QStringList{QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")} + compatibilityFunctions();
     return {};
+}
+
+QStringList Dialect::compatibilityFunctions() const
+{
+    if (!isPostgreSQL())
+        return {};
+    // Written in SQL so that they need no language beyond what every server
+    // has; STRICT gives NULL for a NULL argument, as SQLite does. strftime
+    // fills each directive with to_char's figure, so any other text of the
+    // format stays as written.
+    return {
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION strftime(format text, value date) RETURNS text "
+            "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT replace(replace(replace(replace(replace(replace(replace("
+            "replace(replace(replace(format, '%%', chr(1)), '%d', to_char(value, 'DD')), '%m', to_char(value, 'MM')), "
+            "'%Y', to_char(value, 'YYYY')), '%y', to_char(value, 'YY')), '%j', to_char(value, 'DDD')), "
+            "'%H', '00'), '%M', '00'), '%S', '00'), chr(1), '%') $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION julianday(value date) RETURNS double precision "
+                       "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT (value - DATE '2000-01-01') + 2451544.5 $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION date(value text, modifier text) RETURNS date "
+                       "LANGUAGE sql STABLE STRICT AS $$ SELECT CASE WHEN lower(modifier) = 'localtime' THEN "
+                       "CASE WHEN lower(value) = 'now' THEN current_date ELSE CAST(value AS date) END END $$"),
+    };
+}
+
+bool Dialect::missingFunction(const QSqlError &error) const
+{
+    return isPostgreSQL() && error.nativeErrorCode() == QLatin1String("42883");
+}
+
+void Dialect::createCompatibilityFunctions(const QSqlDatabase &db) const
+{
+    Transaction tx(db, QStringLiteral("Adding the report functions to the store"));
+    for (const QString &sql : compatibilityFunctions())
+        Db::execPlain(db, sql, QStringLiteral("Adding the report functions to the store"));
+    tx.commit();
 }
 
 QString Dialect::catalogueName(const QString &name) const

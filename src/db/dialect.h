@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,19 @@ public:
 
     // Statements to run once before the tables of a new store are created.
     QStringList storePrelude() const;
+
+    // SQLite functions that report layouts use, made on PostgreSQL as small
+    // functions of the store so that one layout serves both engines:
+    // strftime(format, date) for %d %m %Y %y %j %H %M %S %%, julianday(date),
+    // and date(value, 'localtime') for 'now' (the session's local date) or a
+    // date text. Part of storePrelude(); empty on SQLite.
+    QStringList compatibilityFunctions() const;
+    // True when `error` says the statement calls a function the store lacks:
+    // a server store made before compatibilityFunctions() were part of it.
+    bool missingFunction(const QSqlError &error) const;
+    // Makes the compatibility functions in `db` (replacing older versions);
+    // throws DbError when the store refuses.
+    void createCompatibilityFunctions(const QSqlDatabase &db) const;
 
     // How the engine folds an unquoted name: PostgreSQL keeps names in lower
     // case, so a catalogue lookup of Tvqep_CompanyDetails asks for

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
 
 namespace Db {
 
@@ -55,8 +57,20 @@ QString openServerStore(QSqlDatabase &db, const QString &connectionName, const S
     // Blank: libpq looks in the user's password file itself.
     db.setPassword(config.password.isEmpty() ? QString() : config.password);
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-    if (db.open())
+    if (db.open()) {
+        // "Today" and the local time of day are the desktop's, as with a
+        // store in the folder, whatever zone the server runs in. A zone the
+        // server does not know leaves its own.
+        const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+        if (!zone.isEmpty()) {
+            QSqlQuery q(db);
+            if (q.prepare(QStringLiteral("SELECT set_config('TimeZone', ?, false)"))) {
+                q.addBindValue(zone);
+                q.exec();
+            }
+        }
         return QString();
+    }
     const QSqlError e = db.lastError();
     QString server = e.databaseText().trimmed();
     if (server.isEmpty())

@@ -1,7 +1,9 @@
 #include "reporting/reportengine.h"
 #include "reporting/reportnumber.h"
+#include "reporting/livetables.h"
 
 #include "db/db.h"
+#include "db/dialect.h"
 #include "db/mainstore.h"
 #include "base/session.h"
 #include "base/values.h"
@@ -332,11 +334,32 @@ bool ReportEngine::run(const ReportRequest &request)
     // live.<table>: what a computation leaves out of its rows by design
     // (undated opening stock in the ledger) can still be shown beside them.
     // Never created here: without tarv.mdb the layout names what it misses.
+    // A main store on a server cannot be attached: the tables the queries
+    // read from it are copied for this run instead.
     if (request.store() != ReportRequest::Store::Main && QFileInfo::exists(mainPath)) {
         QSqlQuery attach(db);
         attach.prepare(QStringLiteral("ATTACH DATABASE ? AS live"));
         attach.addBindValue(mainPath);
         attach.exec();
+    } else if (request.store() != ReportRequest::Store::Main && onServer) {
+        QStringList queries{layout.query};
+        for (const ReportSubreport &sub : layout.subreports) {
+            ReportLayout subLayout;
+            if (subLayout.load(sub.layout, dataDir, &why))
+                queries << subLayout.query;
+        }
+        if (!LiveTables::named(queries).isEmpty()) {
+            QSqlDatabase main;
+            QString copyWhy = Db::openMainStore(main, conn + QStringLiteral("_live"), dataDir);
+            if (copyWhy.isEmpty())
+                copyWhy = LiveTables::copyInto(db, main, queries);
+            Db::closeStore(main);
+            if (!copyWhy.isEmpty()) {
+                Db::closeStore(db);
+                return fail(QStringLiteral("The report %1 cannot be shown: the main store on the server could not be read (%2).")
+                                .arg(ReportLayout::fileName(request.layout()), copyWhy));
+            }
+        }
     }
 
     // Positional values; company parameters the caller left out come from the
@@ -451,7 +474,20 @@ bool ReportEngine::openSectionQuery(const QSqlDatabase &db, const ReportLayout &
     QSqlQuery &q = *query;
     q = QSqlQuery(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    bool prepared = q.prepare(sql);
+    // A server store made before the layouts' functions were part of every
+    // new store gets them on first need.
+    const Dialect dialect(db);
+    if (!prepared && dialect.missingFunction(q.lastError())) {
+        try {
+            dialect.createCompatibilityFunctions(db);
+            q = QSqlQuery(db);
+            q.setForwardOnly(true);
+            prepared = q.prepare(sql);
+        } catch (const DbError &) {
+        }
+    }
+    if (!prepared)
         return fail(QStringLiteral("The query of the report layout %1 is faulty: %2").arg(file, q.lastError().text()));
     for (int pos : order) {
         QVariant v = params.value(pos);

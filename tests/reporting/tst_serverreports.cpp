@@ -1,0 +1,341 @@
+// Every delivered report layout gives the same figures whether the main store
+// is the folder's SQLite file or the database tarv on a PostgreSQL server.
+// The demonstration firm is built on SQLite, its rows are copied table by
+// table (keys included) into a server store, and each layout is rendered to
+// CSV by the set-up tool on both folders with the same values; the files must
+// agree byte for byte. Preparations (stock valuation, ledger, costing, the
+// planning run) run inside `report` on each folder's own main store, so they
+// are compared too. Runs against the cluster of scripts/pg-cluster.sh; skipped
+// without one. It drops and recreates the database tarv.
+#include "base/resources.h"
+#include "db/db.h"
+#include "db/dialect.h"
+#include "db/mainstore.h"
+#include "schema/schema.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+namespace {
+
+struct Cluster
+{
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    QString server() const { return host + QLatin1Char(':') + QString::number(port); }
+};
+
+// The first line where two texts part, for a readable failure.
+QString firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
+    for (int i = 0; i < std::max(la.size(), lb.size()); ++i)
+        if (la.value(i) != lb.value(i))
+            return QStringLiteral("line %1\n  SQLite: %2\n  server: %3")
+                .arg(i + 1)
+                .arg(QString::fromUtf8(la.value(i)), QString::fromUtf8(lb.value(i)));
+    return QString();
+}
+
+} // namespace
+
+class tst_serverreports : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void everyLayoutIsCompared();
+    void sameFiguresOnBothEngines_data();
+    void sameFiguresOnBothEngines();
+    void storeMadeBeforeTheReportFunctions();
+
+private:
+    int cli(const QStringList &args, QString *output = nullptr, const QByteArray &input = QByteArray());
+    void copyMainStore();
+    // Renders `layout` on both folders and compares the files.
+    void compare(const QString &layout, const QStringList &params, const QStringList &before, bool empty);
+
+    Cluster m_cluster;
+    QTemporaryDir m_tmp;
+    QString m_local;  // main store tarv.mdb
+    QString m_server; // main store on the cluster
+};
+
+void tst_serverreports::initTestCase()
+{
+    m_cluster.host = qEnvironmentVariable("QUELLORA_PG_HOST");
+    m_cluster.port = qEnvironmentVariableIntValue("QUELLORA_PG_PORT");
+    m_cluster.user = qEnvironmentVariable("QUELLORA_PG_USER");
+    m_cluster.password = qEnvironmentVariable("QUELLORA_PG_PASSWORD");
+    if (m_cluster.host.isEmpty() || m_cluster.port == 0 || m_cluster.user.isEmpty())
+        QSKIP("No PostgreSQL test cluster: start one with `eval \"$(bash scripts/pg-cluster.sh start DIR)\"`");
+    const QString socket = qEnvironmentVariable("QUELLORA_PG_SOCKET");
+    if (socket.isEmpty() || !QFile::exists(QDir(socket).filePath(QStringLiteral("settings"))))
+        QSKIP("QUELLORA_PG_SOCKET does not name the folder of a cluster made by scripts/pg-cluster.sh; "
+              "this test drops the database tarv, so it runs on no other server");
+    QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")), "Qt's PostgreSQL driver is missing");
+    QVERIFY2(QFile::exists(QStringLiteral(QUELLORA_CLI_PROGRAM)), QUELLORA_CLI_PROGRAM);
+
+    // Every later connection (this test's and the set-up tool's) signs in
+    // through a password file of its own.
+    const QString pgpass = m_tmp.filePath(QStringLiteral("pgpass"));
+    {
+        QFile f(pgpass);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("%1:%2:*:%3:%4\n").arg(m_cluster.host).arg(m_cluster.port).arg(m_cluster.user, m_cluster.password).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    qputenv("PGPASSFILE", pgpass.toLocal8Bit());
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+        admin.setHostName(m_cluster.host);
+        admin.setPort(m_cluster.port);
+        admin.setUserName(m_cluster.user);
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
+        Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
+        Db::execPlain(admin, QStringLiteral("CREATE DATABASE tarv"));
+        Db::closeStore(admin);
+    }
+
+    m_local = m_tmp.filePath(QStringLiteral("local"));
+    m_server = m_tmp.filePath(QStringLiteral("server"));
+    QString output;
+    QVERIFY2(cli({QStringLiteral("init"), m_local, QStringLiteral("--demo")}, &output) == 0, qPrintable(output));
+    QVERIFY2(cli({QStringLiteral("init"), m_server, QStringLiteral("--server"), m_cluster.server(), QStringLiteral("--user"),
+                  m_cluster.user},
+                 &output, "\n")
+                 == 0,
+             qPrintable(output));
+    // The demonstration firm estimates no material; two products on the
+    // project with an estimate give the material reports lines to compare.
+    {
+        QSqlDatabase local;
+        QCOMPARE(Db::openStore(local, QStringLiteral("estimate"), QDir(m_local).filePath(QStringLiteral("tarv.mdb"))), QString());
+        for (const auto &[product, qty] : {std::pair{"Hydraulic Press HP-50", 2.0}, std::pair{"Screw Feeder SF-300", 3.0}})
+            Db::insert(local, QStringLiteral("est_products"),
+                       {{QStringLiteral("fvq_ep_proj_id"), QStringLiteral("GSM-HP-01")},
+                        {QStringLiteral("fvq_ep_product"), QString::fromLatin1(product)},
+                        {QStringLiteral("fvq_ep_qty"), qty}});
+        Db::closeStore(local);
+    }
+    copyMainStore();
+}
+
+int tst_serverreports::cli(const QStringList &args, QString *output, const QByteArray &input)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(QUELLORA_CLI_PROGRAM), args);
+    if (!p.waitForStarted())
+        return -1;
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000))
+        return -2;
+    if (output)
+        *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
+}
+
+// Every main-store row of the demonstration firm onto the server, keys
+// included, the rows the server store was created with replaced.
+void tst_serverreports::copyMainStore()
+{
+    QSqlDatabase from, to;
+    QCOMPARE(Db::openStore(from, QStringLiteral("copy_from"), QDir(m_local).filePath(QStringLiteral("tarv.mdb"))), QString());
+    QCOMPARE(Db::openMainStore(to, QStringLiteral("copy_to"), m_server), QString());
+    QVERIFY(Dialect(to).isPostgreSQL());
+    {
+        Transaction tx(to, QStringLiteral("Copying the demonstration firm"));
+        for (const Schema::Table &t : Schema::mainStoreTables()) {
+            QStringList names{Schema::keyColumn()};
+            for (const Schema::Column &c : t.columns)
+                names << c.name;
+            Db::execPlain(to, QStringLiteral("DELETE FROM %1").arg(t.name));
+            QSqlQuery insert(to);
+            QVERIFY(insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(t.name, names.join(QLatin1Char(',')),
+                                            QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')))));
+            for (const QSqlRecord &r : Db::rows(from, QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(names.join(QLatin1Char(',')), t.name))) {
+                insert.addBindValue(r.value(0));
+                for (int i = 0; i < t.columns.size(); ++i) {
+                    QVariant v = r.value(i + 1);
+                    if (t.columns.at(i).type == Schema::Type::Date && !v.isNull()) {
+                        const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+                        v = d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+                    }
+                    insert.addBindValue(v);
+                }
+                QVERIFY2(insert.exec(), qPrintable(t.name + QStringLiteral(": ") + insert.lastError().text()));
+            }
+            // New rows (a preparation's) are numbered after the copied ones.
+            Db::execPlain(to, QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), "
+                                             "COALESCE((SELECT max(id) FROM %1), 0) + 1, false)")
+                                  .arg(t.name.toLower()));
+        }
+        tx.commit();
+    }
+    Db::closeStore(from);
+    Db::closeStore(to);
+}
+
+namespace {
+
+// A layout, the values given to `report` (dates as YYYY-MM-DD), and a set-up
+// tool command run first on both folders.
+struct Case
+{
+    QString layout;
+    QStringList params;
+    QStringList before;
+    // The consolidation lists no made-in-house item (it explodes them), so
+    // those layouts are compared empty.
+    bool empty = false;
+};
+
+QList<Case> cases()
+{
+    const QStringList none;
+    const QStringList year{QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31")};
+    const QStringList quarter{QStringLiteral("2026-02-01"), QStringLiteral("2026-04-30")};
+    const QStringList estimate{QStringLiteral("estimate-material"), QStringLiteral("--project"), QStringLiteral("GSM-HP-01")};
+    QList<Case> out = {
+        // Main store. Text values in other letter case than stored: the
+        // server compares them without case as SQLite does.
+        {"HML_rpt", none, {}},
+        {"rpt_reord", none, {}},
+        {"rpt_catwise", {"fasteners"}, {}},
+        {"rpt_matcat", none, {}},
+        {"rpt_matcat_summary", none, {}},
+        {"rpt_source", none, {}},
+        {"rpt_ved", none, {}},
+        {"rpt_consumption", year, {}},
+        {"rpt_grr", year, {}},
+        {"rpt_vendor", year + QStringList{"hydrotech systems"}, {}},
+        {"rpt_po_recpts", quarter, {}},
+        {"rpt_tax_paid", year, {}},
+        {"rpt_nonmoving_items", {"30"}, {}},
+        {"rpt_mir_register", quarter, {}},
+        {"prj_cost_rpt", {"DCL-BC-01"}, {}},
+        {"rpt_bom", {"Belt Conveyor BC-600"}, {}},
+        {"rpt_bom_assly", {"Drive Unit"}, {}},
+        {"rpt_prod_pgm", year, {}},
+        {"rpt_routing", {"Drive Pulley Assembly"}, {}},
+        {"rpt_cost_est", {"GSM-HP-01"}, {}},
+        {"rpt_eff_est", {"GSM-HP-01"}, {}},
+        {"rpt_eff_est_sub", {"GSM-HP-01"}, {}},
+        {"rpt_matl_est", {"GSM-HP-01"}, estimate},
+        {"rpt_matl_est_sub", {"GSM-HP-01"}, estimate},
+        // Scratch store, filled by the layout's computation from the main
+        // store; the ledger layouts also read main-store tables beside it.
+        {"Stock_Report", none, {}},
+        {"psl_rpt", quarter, {}},
+        {"rpt_psl_summary", quarter, {}},
+        {"rpt_item_consumption", quarter + QStringList{"BR-6205"}, {}},
+    };
+    for (const char *l : {"rpt_mrp_bn", "rpt_mrp_bn-bo", "rpt_mrp_bn-sc", "rpt_mrp_dtld", "rpt_mrp_dtld-bo", "rpt_mrp_dtld-sc",
+                          "rpt_mrp_summary", "rpt_mrp_summary-bo", "rpt_mrp_summary-sc", "rpt_need_proc"})
+        out.append({QString::fromLatin1(l), none, {}});
+    for (const char *l : {"rpt_mrp_bn-mi", "rpt_mrp_dtld-mi", "rpt_mrp_summary-mi"})
+        out.append({QString::fromLatin1(l), none, {}, true});
+    return out;
+}
+
+} // namespace
+
+void tst_serverreports::everyLayoutIsCompared()
+{
+    // A layout added later gets a row in the table, or this fails.
+    initQuelloraResources();
+    QSet<QString> compared;
+    for (const Case &c : cases())
+        compared.insert(c.layout + QStringLiteral(".rpt"));
+    const QStringList builtIn = QDir(QStringLiteral(":/reports")).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    QVERIFY(!builtIn.isEmpty());
+    QStringList missing;
+    for (const QString &file : builtIn)
+        if (!compared.contains(file))
+            missing << file;
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("Not compared: ") + missing.join(QStringLiteral(", "))));
+}
+
+void tst_serverreports::sameFiguresOnBothEngines_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QStringList>("params");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<bool>("empty");
+    for (const Case &c : cases())
+        QTest::newRow(qPrintable(c.layout)) << c.layout << c.params << c.before << c.empty;
+}
+
+void tst_serverreports::sameFiguresOnBothEngines()
+{
+    QFETCH(QString, layout);
+    QFETCH(QStringList, params);
+    QFETCH(QStringList, before);
+    QFETCH(bool, empty);
+    compare(layout, params, before, empty);
+}
+
+void tst_serverreports::storeMadeBeforeTheReportFunctions()
+{
+    // A server store made before the layouts' functions were part of every
+    // new store: the first report that needs one adds them.
+    QSqlDatabase server;
+    QCOMPARE(Db::openMainStore(server, QStringLiteral("older"), m_server), QString());
+    for (const char *f : {"strftime(text, date)", "julianday(date)", "date(text, text)"})
+        Db::execPlain(server, QStringLiteral("DROP FUNCTION %1").arg(QString::fromLatin1(f)));
+    compare(QStringLiteral("rpt_nonmoving_items"), {QStringLiteral("30")}, {}, false);
+    compare(QStringLiteral("rpt_prod_pgm"), {QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31")}, {}, false);
+    QCOMPARE(Db::scalar(server, QStringLiteral("SELECT to_regprocedure('strftime(text, date)') IS NOT NULL")).toBool(), true);
+    Db::closeStore(server);
+}
+
+void tst_serverreports::compare(const QString &layout, const QStringList &params, const QStringList &before, bool empty)
+{
+    QByteArray csv[2];
+    int rows[2] = {-1, -1};
+    const QString folders[2] = {m_local, m_server};
+    for (int k = 0; k < 2; ++k) {
+        QString output;
+        if (!before.isEmpty()) {
+            QStringList args{before.first(), folders[k]};
+            args += before.mid(1);
+            QVERIFY2(cli(args, &output) == 0, qPrintable(folders[k] + QStringLiteral(": ") + output));
+        }
+        const QString out = m_tmp.filePath(QStringLiteral("%1-%2.csv").arg(layout).arg(k));
+        QStringList args{QStringLiteral("report"), folders[k], layout};
+        for (const QString &p : params)
+            args << QStringLiteral("--param") << p;
+        args << QStringLiteral("--csv") << out;
+        QVERIFY2(cli(args, &output) == 0, qPrintable((k ? QStringLiteral("server: ") : QStringLiteral("SQLite: ")) + output));
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) row\\(s\\)")).match(output);
+        QVERIFY2(m.hasMatch(), qPrintable(output));
+        rows[k] = m.captured(1).toInt();
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        csv[k] = f.readAll();
+    }
+    // Two empty reports prove nothing, except where the firm has no such rows.
+    QVERIFY2(empty ? rows[0] == 0 : rows[0] > 0,
+             qPrintable(QStringLiteral("%1 shows %2 rows of the demonstration firm").arg(layout).arg(rows[0])));
+    QCOMPARE(rows[1], rows[0]);
+    QVERIFY2(csv[0] == csv[1], qPrintable(firstDifference(csv[0], csv[1])));
+}
+
+QTEST_GUILESS_MAIN(tst_serverreports)
+#include "tst_serverreports.moc"
