@@ -151,6 +151,15 @@ MaterialReturns::Outcome MaterialReturns::save(const ReturnEntry &e)
     const QString doing = QStringLiteral("Returning material %1 under MRN %2").arg(e.matCode, mrn);
     try {
         Transaction tx(m_db, doing);
+        // The issue lines the return comes off, locked on a server before
+        // what they hold is added up: a second return against them waits for
+        // this one and then finds what it left.
+        const auto lines = Db::rows(m_db,
+                                    QStringLiteral("SELECT id, ferm_issued_qty FROM mir_grrnos WHERE ferm_mirno=? "
+                                                   "AND ferm_grrno=? AND ferm_mat_code=? AND ferm_issued_qty>0 "
+                                                   "ORDER BY id")
+                                        + Dialect(m_db).lockRows(),
+                                    {e.mirNo, e.grrNo, e.matCode}, doing);
         // Tested again inside the transaction: another window may have saved
         // under this MRN or returned from the same issue since the checks.
         if (mrnTaken(mrn))
@@ -171,17 +180,12 @@ MaterialReturns::Outcome MaterialReturns::save(const ReturnEntry &e)
         // The same material may have left the receipt in several issues
         // under one MIR; the return comes off those lines oldest first.
         double remainder = qty;
-        const auto lines = Db::rows(m_db,
-                                    QStringLiteral("SELECT id, ferm_issued_qty FROM mir_grrnos WHERE ferm_mirno=? "
-                                                   "AND ferm_grrno=? AND ferm_mat_code=? AND ferm_issued_qty>0 "
-                                                   "ORDER BY id"),
-                                    {e.mirNo, e.grrNo, e.matCode}, doing);
         for (const auto &line : lines) {
             if (remainder <= 0)
                 break;
             const double taken = std::min(remainder, qtyRound(line.value(1).toDouble()));
-            // Tested by the update itself: another return may have taken
-            // from this line since it was read.
+            // Tested by the update itself as well: nothing is taken from a
+            // line that does not hold it, whatever was read before.
             const QString after = Dialect(m_db).round(QStringLiteral("ferm_issued_qty-?"), 6);
             QSqlQuery q = Db::exec(m_db,
                                    QStringLiteral("UPDATE mir_grrnos SET ferm_issued_qty=%1 WHERE id=? AND %1>=0").arg(after),
