@@ -129,6 +129,22 @@ void tst_serverreports::initTestCase()
                        {{QStringLiteral("fvq_ep_proj_id"), QStringLiteral("GSM-HP-01")},
                         {QStringLiteral("fvq_ep_product"), QString::fromLatin1(product)},
                         {QStringLiteral("fvq_ep_qty"), qty}});
+        // Empty values where layouts order rows: SQLite sorts NULL first
+        // going up and last going down, a server the other way round unless
+        // the layout says. A workstation of no facility and one without a
+        // preference, a receipt without an amount (its price unknown), a
+        // task without a module.
+        for (const char *sql : {
+                 "INSERT INTO tarv_ops2stns (tarv_opcode, tarv_facility, tarv_wstn, tarv_stdtime, tarv_pref) "
+                 "VALUES ('OP-WLD', NULL, 'Welding Bay WB-3', 250, 0), ('OP-WLD', 'Assembly Shop', 'Welding Bay WB-4', 250, 0), "
+                 "('OP-WLD', 'Assembly Shop', 'Welding Bay WB-5', 250, NULL)",
+                 "INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_recd_dt, ferm_qty_recd, ferm_qty_accepted, "
+                 "ferm_balance_qty, ferm_amt_paid) VALUES ('GRR/26/099', 'FS-HB-M12', '2026-03-31', 10, 10, 10, NULL)",
+                 "INSERT INTO tvqep_task_values (fvq_ep_project_id, fvq_ep_task_module, fvq_ep_phase_name, fvq_ep_task_name, "
+                 "fvq_ep_pers_cat, fvq_ep_optimistic, fvq_ep_mostlikely, fvq_ep_pessimistic, fvq_ep_average) "
+                 "VALUES ('GSM-HP-01', NULL, 'Design', 'Design review', 'Engineering Staff', 2, 3, 5, 3.17)",
+             })
+            Db::execPlain(local, QString::fromLatin1(sql));
         Db::closeStore(local);
     }
     copyMainStore();
