@@ -1,5 +1,6 @@
 #include "reporting/livetables.h"
 
+#include "db/bulkwriter.h"
 #include "db/db.h"
 #include "db/dialect.h"
 
@@ -101,20 +102,21 @@ QString copyInto(const QSqlDatabase &scratch, const QSqlDatabase &main, const QS
                 definitions << columns.at(i) + QLatin1Char(' ') + localType(rec.field(i), local);
             Db::execPlain(scratch, QStringLiteral("CREATE TABLE live.%1 (%2)").arg(table, definitions.join(QStringLiteral(", "))),
                           QStringLiteral("Preparing the report"));
-            QSqlQuery write(scratch);
-            if (!write.prepare(QStringLiteral("INSERT INTO live.%1 VALUES (%2)")
-                                   .arg(table, QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')))))
-                return write.lastError().text();
+            BulkInsert write(scratch, QStringLiteral("live.") + table, columns,
+                             QStringLiteral("Copying %1 for the report").arg(table));
             const int n = rec.count();
             while (read.next()) {
                 for (int i = 0; i < n; ++i) {
                     const QVariant v = read.value(i);
                     // Dates as the folder's store keeps them: YYYY-MM-DD text.
-                    write.bindValue(i, v.typeId() == QMetaType::QDate && !v.isNull() ? QVariant(v.toDate().toString(Qt::ISODate)) : v);
+                    if (v.typeId() == QMetaType::QDate && !v.isNull())
+                        write.text(v.toDate().toString(Qt::ISODate));
+                    else
+                        write.value(v);
                 }
-                if (!write.exec())
-                    return QStringLiteral("Copying %1 for the report: %2").arg(table, write.lastError().text());
+                write.row();
             }
+            write.finish();
         }
         tx.commit();
     } catch (const DbError &e) {
