@@ -2,8 +2,8 @@
 // issue lines at the same moment, each in a process of their own, through the
 // stores logic the screens use. Counts what went through and what was refused,
 // then checks per receipt that its balance plus what is still out on its issue
-// lines equals what it accepted and that no balance is below 0; exits 1 when
-// not.
+// lines equals what it accepted and that no balance is below 0, and that no MIR
+// got two headers nor an MRN two returns; exits 1 when not.
 //
 // Usage: bench_concurrent_stock [--workers N=4] [--rounds N=200] [--server] [--dir DIR]
 //   --server  the main store is the database tarv on the throw-away cluster of
@@ -143,6 +143,15 @@ QStringList breaches(const QSqlDatabase &db)
         if (r.value(4).toInt() > 0)
             out << QStringLiteral("%1: %2 issue line(s) below 0").arg(grr).arg(r.value(4).toInt());
     }
+    // One header per MIR and one return per MRN, however many saved at once.
+    for (const QString &mir : Db::column(db, QStringLiteral("SELECT ferm_mirno FROM matl_issues GROUP BY ferm_mirno "
+                                                            "HAVING count(*)>1"),
+                                         {}, QStringLiteral("Checking the MIR headers")))
+        out << QStringLiteral("MIR %1 has more than one header").arg(mir);
+    for (const QString &mrn : Db::column(db, QStringLiteral("SELECT ferm_mrn FROM ferm_returns GROUP BY ferm_mrn "
+                                                            "HAVING count(*)>1"),
+                                         {}, QStringLiteral("Checking the returns")))
+        out << QStringLiteral("MRN %1 holds more than one return").arg(mrn);
     return out;
 }
 
@@ -193,7 +202,11 @@ Counts work(const QString &dir, int id, int rounds)
                         ++c.corrections;
                 } else if (pick < 9) {
                     IssueEntry e;
-                    e.mirNo = QStringLiteral("W%1-%2").arg(id).arg(round);
+                    // A quarter of the issues go under a few MIRs every worker
+                    // uses: the first two issues under one at once must write
+                    // one header.
+                    e.mirNo = rng.bounded(4) == 0 ? QStringLiteral("S%1").arg(rng.bounded(20))
+                                                  : QStringLiteral("W%1-%2").arg(id).arg(round);
                     e.mirDate = e.issuedDate = today;
                     e.project = QStringLiteral("P1");
                     e.matCode = kMaterial;
@@ -220,7 +233,11 @@ Counts work(const QString &dir, int id, int rounds)
                     // At most what was out when read: another worker may
                     // return the rest first, and then this one is refused.
                     const double qty = std::max(0.1, std::round(out_ * (1 + rng.bounded(10)) / 10.0 * 10.0) / 10.0);
-                    ReturnEntry r{QStringLiteral("R%1-%2").arg(id).arg(round), line.value(0).toString(),
+                    // Now and then an MRN another worker may be saving too:
+                    // one return under it goes through.
+                    const QString mrn = rng.bounded(4) == 0 ? QStringLiteral("RS%1").arg(rng.bounded(30))
+                                                            : QStringLiteral("R%1-%2").arg(id).arg(round);
+                    ReturnEntry r{mrn, line.value(0).toString(),
                                   line.value(1).toString(), kMaterial, QString::number(qty), today,
                                   QStringLiteral("Worker %1").arg(id)};
                     if (returns.check(r) || returns.save(r) != MaterialReturns::Outcome::Returned)
@@ -333,7 +350,8 @@ int main(int argc, char **argv)
     if (!workersOk)
         return fail(QStringLiteral("a worker did not finish its rounds"));
     if (!broken.isEmpty())
-        return fail(QStringLiteral("stock not conserved:\n") + broken.join(QLatin1Char('\n')));
-    std::printf("stock conserved: every receipt's balance plus what is out on its issue lines equals what it accepted\n");
+        return fail(QStringLiteral("the stores broke a rule:\n") + broken.join(QLatin1Char('\n')));
+    std::printf("stock conserved: every receipt's balance plus what is out on its issue lines equals what it accepted; "
+                "one header per MIR, one return per MRN\n");
     return 0;
 }

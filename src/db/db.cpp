@@ -142,6 +142,8 @@ bool upsert(const QSqlDatabase &db, const QString &table, const Fields &keys, co
     }
     const QString where = cond.join(QStringLiteral(" AND "));
     Transaction tx(db, doing);
+    // Two users saving the same new key at once add one row, not two.
+    lockKey(db, table, keyBinds, doing);
     const QVariant id = scalar(db, QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY id LIMIT 1").arg(table, where),
                                keyBinds, doing);
     bool added = false;
@@ -185,6 +187,18 @@ void insert(const QSqlDatabase &db, const QString &table, const Fields &values, 
     exec(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                  .arg(table, names.join(QStringLiteral(",")), marks.join(QStringLiteral(","))),
          binds, what.isEmpty() ? QStringLiteral("Adding a row to %1").arg(table) : what);
+}
+
+void lockKey(const QSqlDatabase &db, const QString &table, const Binds &key, const QString &what)
+{
+    const QString sql = Dialect(db).lockName();
+    if (sql.isEmpty())
+        return;
+    QStringList name{table.toLower()};
+    for (const QVariant &k : key)
+        name << k.toString().toCaseFolded();
+    exec(db, sql, {name.join(QLatin1Char('\x1f'))},
+         what.isEmpty() ? QStringLiteral("Waiting for another user's save to %1").arg(table) : what);
 }
 
 QString text(const QVariant &v, const QString &nullText)

@@ -57,6 +57,13 @@ void updateRow(const QSqlDatabase &db, const QString &table, const QVariant &id,
 void insert(const QSqlDatabase &db, const QString &table, const Fields &values,
             const QString &what = QString());
 
+// Inside a write transaction: every other transaction that locks the same
+// key of the same table waits until this one ends. For a check-then-insert of
+// a key no row holds yet (a new MIR, an MRN, a new vendor), which no row lock
+// can guard. Keys are compared without letter case, as the store compares
+// them. Nothing to do on SQLite, whose write transaction holds the whole store.
+void lockKey(const QSqlDatabase &db, const QString &table, const Binds &key, const QString &what = QString());
+
 // Text of a column value for display: Null gives `nullText`.
 QString text(const QVariant &v, const QString &nullText = QString());
 

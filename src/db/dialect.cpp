@@ -43,6 +43,14 @@ QString Dialect::lockRows() const
     return isPostgreSQL() ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
+QString Dialect::lockName() const
+{
+    // A transaction-level advisory lock on the name's hash: released by the
+    // commit or rollback, never left behind.
+    return isPostgreSQL() ? QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(hashtextextended(?, 0))) AS l")
+                          : QString();
+}
+
 QString Dialect::textType() const
 {
     return isPostgreSQL() ? QStringLiteral("citext") : QStringLiteral("TEXT COLLATE NOCASE");

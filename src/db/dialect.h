@@ -52,6 +52,12 @@ public:
     // (beginWrite) already holds the whole store.
     QString lockRows() const;
 
+    // The statement that makes a transaction hold a named lock until it ends
+    // (one bound value: the name), for a check-then-insert of a key no row
+    // holds yet; empty on SQLite, where the write transaction already keeps
+    // every other writer out.
+    QString lockName() const;
+
     // Column types of the table definitions. Text is compared without letter
     // case on both engines (equality, ordering and indexes).
     QString textType() const;    // TEXT COLLATE NOCASE | citext

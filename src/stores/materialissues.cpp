@@ -164,7 +164,9 @@ MaterialIssues::Outcome MaterialIssues::issue(const IssueEntry &e, const QVector
     const double requested = num(e.qtyRequested);
     try {
         Transaction tx(m_db, doing);
-        // A later issue under the same MIR keeps the header's date and project.
+        // A later issue under the same MIR keeps the header's date and project;
+        // two first issues under one new MIR at once write one header.
+        Db::lockKey(m_db, QStringLiteral("matl_issues"), {mirNo}, doing);
         const QVariant known = Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM matl_issues WHERE ferm_mirno=?"),
                                           {mirNo}, doing);
         if (known.toInt() == 0)

@@ -252,6 +252,9 @@ MaterialReceipts::Outcome MaterialReceipts::save(const ReceiptEntry &e, const Gr
     // the row as it was then, and its stock may have moved since. On a
     // server the row is locked first, so an issue or return from it either
     // finished before (and is counted in what is out) or waits for this.
+    // Two new receipts under one GRR number at once: the second waits, then
+    // finds the first.
+    Db::lockKey(m_db, QStringLiteral("matl_receipts"), {e.grrNo.trimmed()}, doing);
     Db::exec(m_db, kResolve + Dialect(m_db).lockRows(),
              {e.rememberedGrr.isEmpty() ? e.grrNo : e.rememberedGrr, e.grrNo}, doing);
     const GrrMatch now = resolve(e);

@@ -162,6 +162,7 @@ MaterialReturns::Outcome MaterialReturns::save(const ReturnEntry &e)
                                     {e.mirNo, e.grrNo, e.matCode}, doing);
         // Tested again inside the transaction: another window may have saved
         // under this MRN or returned from the same issue since the checks.
+        Db::lockKey(m_db, QStringLiteral("ferm_returns"), {mrn}, doing);
         if (mrnTaken(mrn))
             throw Undo{Outcome::MrnTaken};
         if (qty > stillIssued(e.mirNo, e.grrNo, e.matCode))

@@ -162,6 +162,7 @@ void PurchaseOrders::saveHeader(const PoHeader &h)
 {
     const QString doing = QStringLiteral("Saving purchase order %1").arg(h.poNo);
     Transaction tx(m_db, doing);
+    Db::lockKey(m_db, QStringLiteral("master_pos"), {h.poNo}, doing);
     const auto rows = Db::rows(m_db, kHeaderRow, {h.poNo}, doing);
     if (rows.isEmpty()) {
         Db::Fields f{{QStringLiteral("ferm_pono"), h.poNo},

@@ -81,6 +81,7 @@ bool VendorBook::save(const QString &typedName, const QHash<QString, QString> &d
     // The stored name is trimmed, so the typed name is looked up trimmed too:
     // " acme " must change ACME, not add a second ACME.
     Transaction tx(m_db, doing);
+    Db::lockKey(m_db, QStringLiteral("pbook"), {name}, doing);
     const QVariant id =
         Db::scalar(m_db, QStringLiteral("SELECT id FROM pbook WHERE fvq_pb_name=? ORDER BY id LIMIT 1"), {name}, doing);
     const bool added = id.isNull();

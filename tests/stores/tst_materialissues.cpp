@@ -8,8 +8,10 @@
 #include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
+#include <QThread>
 #include <QtTest/QTest>
 #include <memory>
+#include <thread>
 
 // Issues drawn from the receipt rows of a material. The fixture: material M
 // with receipts G1 (4 left), G2 (10 left), G3 (5 left) in that order, an
@@ -295,6 +297,53 @@ private slots:
         QCOMPARE(issues.issue(entry("2"), listed), MaterialIssues::Outcome::StockChanged);
         QCOMPARE(count("mir_grrnos"), 0);
         QCOMPARE(count("matl_issues"), 0);
+    }
+
+    // Two first issues under one new MIR at the same moment write one header:
+    // the second waits for the first and then books under its header. Another
+    // window's first issue under MIR9 is held open in a transaction of its own
+    // while a second user, on a thread and connection of their own, issues
+    // under MIR9 too. On a server the second would otherwise not see the
+    // first's header before its commit and write another.
+    void firstIssuesUnderOneNewMirWriteOneHeader()
+    {
+        QSqlDatabase other;
+        QCOMPARE(Db::openMainStore(other, QStringLiteral("other-window"), folder->path()), QString());
+        MaterialIssues::Outcome second = MaterialIssues::Outcome::StockChanged;
+        QString secondFailed;
+        {
+            Transaction held(other);
+            {
+                MaterialIssues otherIssues(other);
+                QCOMPARE(otherIssues.issue(entry("2", QStringLiteral("MIR9")), otherIssues.availability(QStringLiteral("M"))),
+                         MaterialIssues::Outcome::Issued);
+            }
+            std::thread user([&] {
+                QSqlDatabase db;
+                try {
+                    secondFailed = Db::openMainStore(db, QStringLiteral("second-user"), folder->path());
+                    if (secondFailed.isEmpty()) {
+                        MaterialIssues issues(db);
+                        IssueEntry e = entry("1", QStringLiteral("MIR9"));
+                        e.project = QStringLiteral("P2");
+                        second = issues.issue(e, issues.availability(QStringLiteral("M")));
+                    }
+                } catch (const DbError &e) {
+                    secondFailed = e.message();
+                }
+                Db::closeStore(db);
+            });
+            QThread::msleep(300);
+            held.commit();
+            user.join();
+        }
+        Db::closeStore(other);
+        QVERIFY2(secondFailed.isEmpty(), qPrintable(secondFailed));
+        QCOMPARE(second, MaterialIssues::Outcome::Issued);
+        QCOMPARE(folder->scalar(QStringLiteral("SELECT count(*) FROM matl_issues WHERE ferm_mirno='MIR9'")).toInt(), 1);
+        QCOMPARE(folder->scalar(QStringLiteral("SELECT ferm_project_id FROM matl_issues WHERE ferm_mirno='MIR9'")).toString(),
+                 QStringLiteral("P1"));
+        QCOMPARE(count("mir_grrnos"), 2);
     }
 
     void linesOfOneMir()

@@ -1,4 +1,5 @@
 #include "db/db.h"
+#include "db/mainstore.h"
 #include "stores/materialissues.h"
 #include "stores/materialreturns.h"
 #include "support/fixtures.h"
@@ -6,8 +7,10 @@
 #include "support/testfolder.h"
 
 #include <QSqlDatabase>
+#include <QThread>
 #include <QtTest/QTest>
 #include <memory>
+#include <thread>
 
 Q_DECLARE_METATYPE(ReturnEntry)
 
@@ -270,6 +273,45 @@ private slots:
                                                          "ORDER BY id")),
                  (QStringList{"0", "1"}));
         QCOMPARE(balance("G1", "M"), 7.0);
+    }
+
+    // Two returns under one new MRN at the same moment: one goes through, the
+    // other is told the MRN is taken. Another window's return under MRN9 is
+    // held open in a transaction of its own while a second user, on a thread
+    // and connection of their own, returns other stock under MRN9. On a
+    // server the second would otherwise not see the first before its commit.
+    void twoReturnsUnderOneNewMrnAtOnceKeepOne()
+    {
+        QSqlDatabase other;
+        QCOMPARE(Db::openMainStore(other, QStringLiteral("other-window"), folder->path()), QString());
+        MaterialReturns::Outcome second = MaterialReturns::Outcome::Returned;
+        QString secondFailed;
+        {
+            Transaction held(other);
+            QCOMPARE(MaterialReturns(other).save(entry("1", QStringLiteral("MRN9"))), MaterialReturns::Outcome::Returned);
+            std::thread user([&] {
+                QSqlDatabase db;
+                try {
+                    secondFailed = Db::openMainStore(db, QStringLiteral("second-user"), folder->path());
+                    if (secondFailed.isEmpty())
+                        second = MaterialReturns(db).save({QStringLiteral("MRN9"), QStringLiteral("MIR2"),
+                                                           QStringLiteral("Opening Balance"), QStringLiteral("A"),
+                                                           QStringLiteral("1"), today, QStringLiteral("Ravi")});
+                } catch (const DbError &e) {
+                    secondFailed = e.message();
+                }
+                Db::closeStore(db);
+            });
+            QThread::msleep(300);
+            held.commit();
+            user.join();
+        }
+        Db::closeStore(other);
+        QVERIFY2(secondFailed.isEmpty(), qPrintable(secondFailed));
+        QCOMPARE(second, MaterialReturns::Outcome::MrnTaken);
+        QCOMPARE(returnCount(), 1);
+        QCOMPARE(issued("MIR1", "M"), 4.0);
+        QCOMPARE(issued("MIR2", "A"), 2.0);
     }
 
     void missingReceiptWritesNothing()

@@ -1,11 +1,14 @@
 #include "stores/materialissues.h"
 #include "stores/materialreceipts.h"
 
+#include "db/mainstore.h"
 #include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
+#include <QThread>
 #include <QtTest/QTest>
 #include <memory>
+#include <thread>
 
 // The receipt logic on its own: the ten checks in order, the written columns,
 // the GRR resolution and the overwrite under the write lock.
@@ -258,6 +261,54 @@ private slots:
         QCOMPARE(recs->save(o, asked), MaterialReceipts::Outcome::Changed);
         QVERIFY(recs->receipt(QStringLiteral("G1"), QStringLiteral("M1")));
         QCOMPARE(col(QStringLiteral("ferm_balance_qty"), QStringLiteral("G1")).toDouble(), 6.0);
+    }
+
+    // A correction saved while another window's issue from the row is still
+    // being written waits for that issue, then sees the stock moved and
+    // writes nothing. The issue is held open in a transaction of its own
+    // while a second user, on a thread and connection of their own, saves the
+    // correction. On a server the correction would otherwise count nothing
+    // out and set the balance back to all it accepted, the issue lost.
+    void correctionWaitsForAnIssueBeingWritten()
+    {
+        saveAnswered(entry());
+        QSqlDatabase other;
+        QCOMPARE(Db::openMainStore(other, QStringLiteral("other-window"), folder->path()), QString());
+        MaterialReceipts::Outcome second = MaterialReceipts::Outcome::Saved;
+        QString secondFailed;
+        {
+            Transaction held(other);
+            const QDate on(2026, 3, 20);
+            QCOMPARE(MaterialIssues(other).issue({QStringLiteral("MIR1"), on, QStringLiteral("P1"), QStringLiteral("M1"),
+                                                  QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("Ravi"), on},
+                                                 {AvailableReceipt{QStringLiteral("G1"), 8, QString()}}),
+                     MaterialIssues::Outcome::Issued);
+            std::thread user([&] {
+                QSqlDatabase db;
+                try {
+                    secondFailed = Db::openMainStore(db, QStringLiteral("second-user"), folder->path());
+                    if (secondFailed.isEmpty()) {
+                        MaterialReceipts receipts(db);
+                        ReceiptEntry c = entry();
+                        c.rememberedGrr = QStringLiteral("G1");
+                        c.qtyRecd = QStringLiteral("12");
+                        c.qtyAccepted = QStringLiteral("10");
+                        second = receipts.save(c, receipts.resolve(c));
+                    }
+                } catch (const DbError &e) {
+                    secondFailed = e.message();
+                }
+                Db::closeStore(db);
+            });
+            QThread::msleep(300);
+            held.commit();
+            user.join();
+        }
+        Db::closeStore(other);
+        QVERIFY2(secondFailed.isEmpty(), qPrintable(secondFailed));
+        QCOMPARE(second, MaterialReceipts::Outcome::Changed);
+        QCOMPARE(col(QStringLiteral("ferm_qty_accepted"), QStringLiteral("G1")).toDouble(), 8.0);
+        QCOMPARE(col(QStringLiteral("ferm_balance_qty"), QStringLiteral("G1")).toDouble(), 5.0);
     }
 
     void grrTakenMeanwhileWritesNothing()
