@@ -1,27 +1,68 @@
 #pragma once
+#include <QList>
+#include <QMap>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // A layout on the report store may read main-store tables as live.<table>.
-// With the main store in the folder that is the file attached as `live`; with
-// the main store on a server the report store cannot reach it, so the tables
-// the queries name are copied into an in-memory database attached as `live`
-// to the report connection, for this run only. Only the columns the queries
-// mention are copied (every column where a query selects `*`), and the
-// copies compare text without letter case as the store's own tables do.
-namespace LiveTables {
+// With the main store in the folder that is the file attached as `live`. With
+// the main store on a server the report connection cannot reach it, so for
+// one report run:
+// - a part of the query's WITH list that reads only main-store tables runs on
+//   the server, and its rows (usually few: the part filters and totals) become
+//   a temporary table of the report connection under the part's name;
+// - the main-store tables the rest of the query still names are copied into
+//   an in-memory database attached as `live`, only the columns the query
+//   mentions (every column where it selects `*`).
+// Copies compare text without letter case as the store's own tables do, and
+// keep dates as YYYY-MM-DD text as the folder's store does.
+class LiveTables
+{
+public:
+    // `scratch`: the report connection; the main store of `dataDir` is opened
+    // under `connectionName` when first needed and closed with the object.
+    LiveTables(const QSqlDatabase &scratch, const QString &dataDir, const QString &connectionName);
+    ~LiveTables();
+    LiveTables(const LiveTables &) = delete;
+    LiveTables &operator=(const LiveTables &) = delete;
 
-// The main-store tables the queries read as live.<table>, in lower case.
-QStringList named(const QStringList &queries);
+    // The query to run on the report store in place of `query`, whose ?N take
+    // `params`; empty with `why` set when the main store could not be read.
+    QString prepare(const QString &query, const QMap<int, QVariant> &params, QString *why);
 
-// The columns of `available` that the queries mention, in that order; all of
-// them when a query selects `*`.
-QStringList columnsUsed(const QStringList &queries, const QStringList &available);
+    // The main-store tables the queries read as live.<table>, in lower case.
+    static QStringList named(const QStringList &queries);
+    // The columns of `available` that the queries mention, in that order; all
+    // of them when a query selects `*`.
+    static QStringList columnsUsed(const QStringList &queries, const QStringList &available);
 
-// Attaches the copies of the tables `queries` name from `main` to `scratch`.
-// Empty on success, the reason otherwise. Nothing is attached when the
-// queries name no live table.
-QString copyInto(const QSqlDatabase &scratch, const QSqlDatabase &main, const QStringList &queries);
+    // One part of a query's WITH list: `name [(columns)] AS (body)`.
+    struct Part
+    {
+        QString name;
+        QStringList columns; // as listed after the name; usually none
+        QString body;
+        QString text;        // the whole part as written
+    };
+    // Splits the WITH list off `query`: its parts, whether it said RECURSIVE,
+    // and what follows the list. False when the query has no WITH list.
+    static bool splitWith(const QString &query, QList<Part> *parts, bool *recursive, QString *rest);
 
-} // namespace LiveTables
+private:
+    bool openMain(QString *why);
+    // Runs `part` on the server; its rows become the temporary table of its
+    // name. False when the part cannot run there (it also reads what only
+    // the report store has): the part then stays in the query.
+    bool runOnServer(const Part &part, const QMap<int, QVariant> &params, QString *why);
+    bool copyTables(const QString &query, QString *why);
+
+    QSqlDatabase m_scratch;
+    QSqlDatabase m_main;
+    QString m_dataDir;
+    QString m_connectionName;
+    bool m_attached = false;
+    QSet<QString> m_copied;
+};

@@ -342,24 +342,7 @@ bool ReportEngine::run(const ReportRequest &request)
         attach.addBindValue(mainPath);
         attach.exec();
     } else if (request.store() != ReportRequest::Store::Main && onServer) {
-        QStringList queries{layout.query};
-        for (const ReportSubreport &sub : layout.subreports) {
-            ReportLayout subLayout;
-            if (subLayout.load(sub.layout, dataDir, &why))
-                queries << subLayout.query;
-        }
-        if (!LiveTables::named(queries).isEmpty()) {
-            QSqlDatabase main;
-            QString copyWhy = Db::openMainStore(main, conn + QStringLiteral("_live"), dataDir);
-            if (copyWhy.isEmpty())
-                copyWhy = LiveTables::copyInto(db, main, queries);
-            Db::closeStore(main);
-            if (!copyWhy.isEmpty()) {
-                Db::closeStore(db);
-                return fail(QStringLiteral("The report %1 cannot be shown: the main store on the server could not be read (%2).")
-                                .arg(ReportLayout::fileName(request.layout()), copyWhy));
-            }
-        }
+        m_live = std::make_unique<LiveTables>(db, dataDir, conn + QStringLiteral("_live"));
     }
 
     // Positional values; company parameters the caller left out come from the
@@ -405,6 +388,7 @@ bool ReportEngine::run(const ReportRequest &request)
     QString missing;
     params = fillParams(layout, params, &missing);
     if (!missing.isEmpty()) {
+        m_live.reset();
         Db::closeStore(db);
         return fail(missing);
     }
@@ -422,6 +406,7 @@ bool ReportEngine::run(const ReportRequest &request)
         const ReportSubreport &sub = layout.subreports.at(s);
         ReportLayout subLayout;
         if (!subLayout.load(sub.layout, dataDir, &why)) {
+            m_live.reset();
             Db::closeStore(db);
             return fail(why);
         }
@@ -429,11 +414,13 @@ bool ReportEngine::run(const ReportRequest &request)
         missing.clear();
         sp = fillParams(subLayout, sp, &missing);
         if (!missing.isEmpty()) {
+            m_live.reset();
             Db::closeStore(db);
             return fail(missing);
         }
         ok = readSection(db, subLayout, sp, substitute(subLayout.title, sp, subLayout, {}), s + 1);
     }
+    m_live.reset();
     Db::closeStore(db);
     if (!ok)
         return false;
@@ -469,8 +456,16 @@ bool ReportEngine::run(const ReportRequest &request)
 bool ReportEngine::openSectionQuery(const QSqlDatabase &db, const ReportLayout &layout,
                                     const QMap<int, QVariant> &params, const QString &file, QSqlQuery *query)
 {
+    QString text = layout.query;
+    if (m_live) {
+        QString why;
+        text = m_live->prepare(layout.query, params, &why);
+        if (!why.isEmpty())
+            return fail(QStringLiteral("The report %1 cannot be shown: the main store on the server could not be read (%2).")
+                            .arg(file, why));
+    }
     QList<int> order;
-    const QString sql = bindableQuery(layout.query, &order);
+    const QString sql = bindableQuery(text, &order);
     QSqlQuery &q = *query;
     q = QSqlQuery(db);
     q.setForwardOnly(true);

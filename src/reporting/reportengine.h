@@ -18,6 +18,7 @@ class QPagedPaintDevice;
 class QPainter;
 class QSqlDatabase;
 class QTextDocument;
+class LiveTables;
 
 // Fills a layout from a store and lays it out on pages. Everything is read into
 // memory once; the pages are QTextDocuments (one per run of table rows on a
@@ -157,6 +158,9 @@ private:
     QFont font(double pt, bool bold = false, bool italic = false) const;
 
     QString m_dataDir;
+    // During a run on the report store of a folder whose main store is on a
+    // server: what the layout reads of the main store.
+    std::unique_ptr<LiveTables> m_live;
     ReportRequest m_request;
     ReportLayout m_layout;
     QString m_error;

@@ -59,12 +59,14 @@ private slots:
     void sameFiguresOnBothEngines_data();
     void sameFiguresOnBothEngines();
     void storeMadeBeforeTheReportFunctions();
+    void scratchLayoutReadingMainStoreTables();
 
 private:
     int cli(const QStringList &args, QString *output = nullptr, const QByteArray &input = QByteArray());
     void copyMainStore();
     // Renders `layout` on both folders and compares the files.
-    void compare(const QString &layout, const QStringList &params, const QStringList &before, bool empty);
+    void compare(const QString &layout, const QStringList &params, const QStringList &before, bool empty,
+                 const QStringList &options = {});
 
     Cluster m_cluster;
     QTemporaryDir m_tmp;
@@ -321,7 +323,46 @@ void tst_serverreports::storeMadeBeforeTheReportFunctions()
     Db::closeStore(server);
 }
 
-void tst_serverreports::compare(const QString &layout, const QStringList &params, const QStringList &before, bool empty)
+void tst_serverreports::scratchLayoutReadingMainStoreTables()
+{
+    // A firm's own layout on the report store: a part of its WITH list that
+    // reads only main-store tables (run on the server), one that also reads
+    // a report-store table and the main query naming main-store tables
+    // directly (both given copies of those tables), with a date value and
+    // text matched without letter case.
+    const QByteArray layout =
+        "[report]\ntitle = Receipts per material\n"
+        "[parameters]\n1 = from date From\n2 = code text Code\n"
+        "[query]\n"
+        "WITH recent AS (\n"
+        "    SELECT ferm_mat_code AS code, COUNT(*) AS receipts, SUM(ferm_qty_accepted) AS accepted\n"
+        "    FROM live.matl_receipts WHERE ferm_recd_dt >= ?1 GROUP BY ferm_mat_code\n"
+        "), -- a remark (with a bracket\n"
+        "mixed AS (\n"
+        "    SELECT r.ferm_mat_code AS code, COUNT(d.rep_mat_code) AS scratch_rows\n"
+        "    FROM live.matl_receipts r LEFT JOIN dummy_report d ON d.rep_mat_code = r.ferm_mat_code\n"
+        "    GROUP BY r.ferm_mat_code\n"
+        ")\n"
+        "SELECT m.ferm_mat_code, m.ferm_matl_desc, COALESCE(c.receipts, 0) AS receipts, c.accepted, x.scratch_rows,\n"
+        "       m.ferm_mat_code LIKE ?2 || '%' AS chosen\n"
+        "FROM live.master_matl m LEFT JOIN recent c ON c.code = m.ferm_mat_code\n"
+        "LEFT JOIN mixed x ON x.code = m.ferm_mat_code\n"
+        "ORDER BY m.ferm_mat_code\n"
+        "[columns]\n"
+        "ferm_mat_code | Code\nferm_matl_desc | Material\nreceipts | Receipts | 10 | right | 0 | sum\n"
+        "accepted | Accepted | 10 | right | 0.00 | sum\nscratch_rows | Scratch\nchosen | Chosen\n";
+    for (const QString &folder : {m_local, m_server}) {
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("reports")));
+        QFile f(QDir(folder).filePath(QStringLiteral("reports/rpt_livecheck.rpt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(layout);
+    }
+    compare(QStringLiteral("rpt_livecheck"), {QStringLiteral("2026-03-01"), QStringLiteral("br-")}, {}, false,
+            {QStringLiteral("--scratch")});
+}
+
+void tst_serverreports::compare(const QString &layout, const QStringList &params, const QStringList &before, bool empty,
+                                const QStringList &options)
 {
     QByteArray csv[2];
     int rows[2] = {-1, -1};
@@ -337,7 +378,7 @@ void tst_serverreports::compare(const QString &layout, const QStringList &params
         QStringList args{QStringLiteral("report"), folders[k], layout};
         for (const QString &p : params)
             args << QStringLiteral("--param") << p;
-        args << QStringLiteral("--csv") << out;
+        args << options << QStringLiteral("--csv") << out;
         QVERIFY2(cli(args, &output) == 0, qPrintable((k ? QStringLiteral("server: ") : QStringLiteral("SQLite: ")) + output));
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) row\\(s\\)")).match(output);
         QVERIFY2(m.hasMatch(), qPrintable(output));
