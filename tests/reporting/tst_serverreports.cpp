@@ -14,6 +14,8 @@
 #include "schema/schema.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -60,6 +62,7 @@ private slots:
     void sameFiguresOnBothEngines();
     void storeMadeBeforeTheReportFunctions();
     void scratchLayoutReadingMainStoreTables();
+    void todayIsTheDesktopsDate();
 
 private:
     int cli(const QStringList &args, QString *output = nullptr, const QByteArray &input = QByteArray());
@@ -359,6 +362,26 @@ void tst_serverreports::scratchLayoutReadingMainStoreTables()
     }
     compare(QStringLiteral("rpt_livecheck"), {QStringLiteral("2026-03-01"), QStringLiteral("br-")}, {}, false,
             {QStringLiteral("--scratch")});
+}
+
+void tst_serverreports::todayIsTheDesktopsDate()
+{
+    // A desktop far from the server's zone: "today" in a report (days held
+    // in stock) is the desktop's date, as with a store in the folder.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Pacific/Kiritimati");
+    QSqlDatabase server;
+    QCOMPARE(Db::openMainStore(server, QStringLiteral("zone"), m_server), QString());
+    QCOMPARE(Db::scalar(server, QStringLiteral("SELECT current_setting('TimeZone')")).toString(),
+             QStringLiteral("Pacific/Kiritimati"));
+    const QDate there = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Pacific/Kiritimati")).date();
+    QCOMPARE(Db::scalar(server, QStringLiteral("SELECT CAST(date('now', 'localtime') AS text)")).toString(),
+             there.toString(Qt::ISODate));
+    Db::closeStore(server);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
 }
 
 void tst_serverreports::compare(const QString &layout, const QStringList &params, const QStringList &before, bool empty,
