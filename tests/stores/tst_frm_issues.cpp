@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(balance("G3"), balances.at(2));
         QCOMPARE(balance("G0"), 0.0);
         QCOMPARE(lineCount(), lines);
-        QCOMPARE(folder->scalar("SELECT ferm_grrno FROM mir_grrnos ORDER BY rowid LIMIT 1").toString(), QStringLiteral("G1"));
+        QCOMPARE(folder->scalar("SELECT ferm_grrno FROM mir_grrnos ORDER BY id LIMIT 1").toString(), QStringLiteral("G1"));
     }
 
     void sameDayIsAccepted()
