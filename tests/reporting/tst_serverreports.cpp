@@ -1,7 +1,7 @@
 // Every delivered report layout gives the same figures whether the main store
 // is the folder's SQLite file or the database tarv on a PostgreSQL server.
-// The demonstration firm is built on SQLite, its rows are copied table by
-// table (keys included) into a server store, and each layout is rendered to
+// The demonstration firm is built on SQLite, a copy of the folder is moved to
+// the server with `quellora-cli migrate`, and each layout is rendered to
 // CSV by the set-up tool on both folders with the same values; the files must
 // agree byte for byte. Preparations (stock valuation, ledger, costing, the
 // planning run) run inside `report` on each folder's own main store, so they
@@ -11,7 +11,6 @@
 #include "db/db.h"
 #include "db/dialect.h"
 #include "db/mainstore.h"
-#include "schema/schema.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -66,7 +65,6 @@ private slots:
 
 private:
     int cli(const QStringList &args, QString *output = nullptr, const QByteArray &input = QByteArray());
-    void copyMainStore();
     // Renders `layout` on both folders and compares the files.
     void compare(const QString &layout, const QStringList &params, const QStringList &before, bool empty,
                  const QStringList &options = {});
@@ -119,11 +117,6 @@ void tst_serverreports::initTestCase()
     m_server = m_tmp.filePath(QStringLiteral("server"));
     QString output;
     QVERIFY2(cli({QStringLiteral("init"), m_local, QStringLiteral("--demo")}, &output) == 0, qPrintable(output));
-    QVERIFY2(cli({QStringLiteral("init"), m_server, QStringLiteral("--server"), m_cluster.server(), QStringLiteral("--user"),
-                  m_cluster.user},
-                 &output, "\n")
-                 == 0,
-             qPrintable(output));
     // The demonstration firm estimates no material; two products on the
     // project with an estimate give the material reports lines to compare.
     {
@@ -152,7 +145,16 @@ void tst_serverreports::initTestCase()
             Db::execPlain(local, QString::fromLatin1(sql));
         Db::closeStore(local);
     }
-    copyMainStore();
+    // The same folder again, moved to the server as a firm moves its own.
+    QVERIFY(QDir().mkpath(m_server));
+    for (const QString &file : QDir(m_local).entryList(QDir::Files))
+        QVERIFY(QFile::copy(QDir(m_local).filePath(file), QDir(m_server).filePath(file)));
+    QVERIFY2(cli({QStringLiteral("migrate"), m_server, QStringLiteral("--to-server"), m_cluster.server(),
+                  QStringLiteral("--user"), m_cluster.user},
+                 &output, "\n")
+                 == 0,
+             qPrintable(output));
+    QVERIFY(Db::mainStoreServer(m_server).has_value());
 }
 
 int tst_serverreports::cli(const QStringList &args, QString *output, const QByteArray &input)
@@ -169,48 +171,6 @@ int tst_serverreports::cli(const QStringList &args, QString *output, const QByte
     if (output)
         *output = QString::fromUtf8(p.readAll());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
-}
-
-// Every main-store row of the demonstration firm onto the server, keys
-// included, the rows the server store was created with replaced.
-void tst_serverreports::copyMainStore()
-{
-    QSqlDatabase from, to;
-    QCOMPARE(Db::openStore(from, QStringLiteral("copy_from"), QDir(m_local).filePath(QStringLiteral("tarv.mdb"))), QString());
-    QCOMPARE(Db::openMainStore(to, QStringLiteral("copy_to"), m_server), QString());
-    QVERIFY(Dialect(to).isPostgreSQL());
-    {
-        Transaction tx(to, QStringLiteral("Copying the demonstration firm"));
-        for (const Schema::Table &t : Schema::mainStoreTables()) {
-            QStringList names{Schema::keyColumn()};
-            for (const Schema::Column &c : t.columns)
-                names << c.name;
-            Db::execPlain(to, QStringLiteral("DELETE FROM %1").arg(t.name));
-            QSqlQuery insert(to);
-            QVERIFY(insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(t.name, names.join(QLatin1Char(',')),
-                                            QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')))));
-            for (const QSqlRecord &r : Db::rows(from, QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(names.join(QLatin1Char(',')), t.name))) {
-                insert.addBindValue(r.value(0));
-                for (int i = 0; i < t.columns.size(); ++i) {
-                    QVariant v = r.value(i + 1);
-                    if (t.columns.at(i).type == Schema::Type::Date && !v.isNull()) {
-                        const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-                        v = d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
-                    }
-                    insert.addBindValue(v);
-                }
-                QVERIFY2(insert.exec(), qPrintable(t.name + QStringLiteral(": ") + insert.lastError().text()));
-            }
-            // New rows (a preparation's) are numbered after the copied ones.
-            Db::execPlain(to, QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), "
-                                             "COALESCE((SELECT max(id) FROM %1), 0) + 1, false)")
-                                  .arg(t.name.toLower()));
-        }
-        tx.commit();
-    }
-    Db::closeStore(from);
-    Db::closeStore(to);
 }
 
 namespace {
