@@ -12,7 +12,8 @@
 // Ending the program is recorded instead of ending the test process.
 // With QUELLORA_TEST_ENGINE=postgresql the main store is the database tarv on
 // the throw-away cluster of scripts/pg-cluster.sh (emptied for every folder);
-// the report store is always the folder's SQLite file.
+// the report store is always the folder's SQLite file. The cluster holds one
+// database tarv, so a new folder there empties the store of the one before.
 class TestFolder
 {
 public:
