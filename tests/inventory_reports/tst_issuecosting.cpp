@@ -115,10 +115,11 @@ void tst_issuecosting::costingTwiceChangesNothing()
     fill(tf);
     IssueCosting costing(tf.db());
     costing.costUpTo(kTo);
-    const QVariant before = tf.scalar(QStringLiteral("SELECT group_concat(ferm_cost, ',') FROM mir_grrnos"));
+    auto costs = [&tf] { return Db::column(tf.db(), QStringLiteral("SELECT ferm_cost FROM mir_grrnos ORDER BY id")); };
+    const QStringList before = costs();
     // Only the line priced 0 is stamped again, to the same 0.
     QCOMPARE(costing.costUpTo(kTo), 1);
-    QCOMPARE(tf.scalar(QStringLiteral("SELECT group_concat(ferm_cost, ',') FROM mir_grrnos")), before);
+    QCOMPARE(costs(), before);
 }
 
 void tst_issuecosting::projectRecostsItsLines_data()

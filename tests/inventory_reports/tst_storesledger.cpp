@@ -154,7 +154,7 @@ QStringList costs(TestFolder &tf)
 {
     QStringList out;
     QSqlQuery q(tf.db());
-    q.exec(QStringLiteral("SELECT ferm_mirno, ferm_grrno, ferm_cost FROM mir_grrnos ORDER BY rowid"));
+    q.exec(QStringLiteral("SELECT ferm_mirno, ferm_grrno, ferm_cost FROM mir_grrnos ORDER BY id"));
     while (q.next())
         out << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(),
                                              q.value(2).isNull() ? QStringLiteral("-") : q.value(2).toString());
@@ -238,8 +238,7 @@ void tst_storesledger::refusedCostsKeepTheLedgerAndTheCosts()
     fill(tf);
     StoresLedger(tf.db(), tf.rdb()).run(kFrom, kTo);
     tf.exec(QStringLiteral("UPDATE mir_grrnos SET ferm_cost = 0"));
-    tf.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF ferm_cost ON mir_grrnos WHEN NEW.ferm_issued_qty = 1 "
-                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    Fixtures::refuseRows(tf, QStringLiteral("mir_grrnos"), QStringLiteral("NEW.ferm_issued_qty = 1"));
     const QStringList costsBefore = costs(tf);
     try {
         StoresLedger(tf.db(), tf.rdb()).costAndRun(QDate(2026, 11, 1), QDate(2026, 11, 30));

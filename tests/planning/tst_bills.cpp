@@ -26,7 +26,7 @@ QStringList billRows(TestFolder &f, const char *table, const char *parentColumn,
 {
     QStringList out;
     for (const QSqlRecord &r : Db::rows(f.db(), QStringLiteral("SELECT fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, "
-                                                              "fmrp_nature FROM %1 WHERE %2=? ORDER BY rowid")
+                                                              "fmrp_nature FROM %1 WHERE %2=? ORDER BY id")
                                                     .arg(QLatin1String(table), QLatin1String(parentColumn)),
                                         {parent}))
         out << QStringLiteral("%1|%2|%3|%4|%5")

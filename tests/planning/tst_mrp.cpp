@@ -459,7 +459,8 @@ void tst_mrp::commandLine()
 
     // A report store that is no database: refused, nothing else touched.
     QTemporaryDir broken;
-    QVERIFY(QFile::copy(QDir(tf.path()).filePath("tarv.mdb"), QDir(broken.path()).filePath("tarv.mdb")));
+    const QString mainStore = TestFolder::onServer() ? QStringLiteral("servername.cfg") : QStringLiteral("tarv.mdb");
+    QVERIFY(QFile::copy(QDir(tf.path()).filePath(mainStore), QDir(broken.path()).filePath(mainStore)));
     QFile bad(QDir(broken.path()).filePath("tarvreps.mdb"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write(QByteArray(4096, 'x'));

@@ -333,8 +333,7 @@ void tst_replenishment::failureHalfWayWritesNothing()
     ReplenishmentFirm::build(tf);
     const int headers = count(tf, "master_pos"), poLines = count(tf, "po_items");
     // The second order's line fails after the first order is written.
-    tf.exec("CREATE TRIGGER no_bolts BEFORE INSERT ON po_items WHEN NEW.ferm_mat_code='M2' "
-            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    Fixtures::refuseRows(tf, QStringLiteral("po_items"), QStringLiteral("NEW.ferm_mat_code = 'M2'"));
     QVERIFY_THROWS_EXCEPTION(DbError, Replenishment(tf.db(), tf.rdb())
                                           .create(ticked(run(tf), {"M1", "M2"}), "PO-###", QDate(2026, 3, 14)));
     QCOMPARE(count(tf, "master_pos"), headers);

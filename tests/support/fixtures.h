@@ -66,4 +66,24 @@ inline void add(TestFolder &tf, const IssueLine &l)
             {l.mir, l.grr, l.material, l.qty, l.qty, l.date.isValid() ? QVariant(l.date) : QVariant(), l.cost});
 }
 
+// Makes the store refuse, as a full disk would, every row written to `table`
+// (inserted or changed) for which `condition` holds; the condition names the
+// row's columns as NEW.column. The error says "disk full". For tests of what
+// a failure half way leaves behind, on either engine.
+inline void refuseRows(TestFolder &tf, const QString &table, const QString &condition)
+{
+    if (TestFolder::onServer()) {
+        Db::execPlain(tf.db(), QStringLiteral("CREATE FUNCTION refuse_%1() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                              "BEGIN IF %2 THEN RAISE EXCEPTION 'disk full'; END IF; RETURN NEW; END $$")
+                                   .arg(table, condition));
+        Db::execPlain(tf.db(), QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT OR UPDATE ON %1 FOR EACH ROW "
+                                              "EXECUTE FUNCTION refuse_%1()")
+                                   .arg(table));
+        return;
+    }
+    for (const char *event : {"INSERT", "UPDATE"})
+        tf.exec(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 WHEN %3 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                    .arg(table, QLatin1String(event), condition));
+}
+
 } // namespace Fixtures
