@@ -26,7 +26,7 @@ const QString kRead = QStringLiteral(
 
 QStringList CostEstimation::customers() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT co_cust_id FROM fmrp_cust_ord ORDER BY id"), {},
+    return Db::column(m_db, QStringLiteral("SELECT co_cust_id FROM fmrp_cust_ord GROUP BY co_cust_id ORDER BY min(id)"), {},
                       QStringLiteral("Reading the customers"));
 }
 

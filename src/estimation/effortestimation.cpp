@@ -59,13 +59,14 @@ QStringList EffortEstimation::modules(const QString &project) const
 {
     return Db::column(m_db,
                       QStringLiteral("SELECT DISTINCT fvq_ep_task_module FROM tvqep_task_values "
-                                     "WHERE fvq_ep_project_id=?"),
+                                     "WHERE fvq_ep_project_id=? ORDER BY fvq_ep_task_module NULLS FIRST"),
                       {project}, QStringLiteral("Reading the sub-assemblies"));
 }
 
 QStringList EffortEstimation::stages(const QString &projectType) const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT fvq_ep_phase FROM tvqep_task_master WHERE fvq_ep_prjtype=?"),
+    return Db::column(m_db, QStringLiteral("SELECT DISTINCT fvq_ep_phase FROM tvqep_task_master WHERE fvq_ep_prjtype=? "
+                                           "ORDER BY fvq_ep_phase NULLS FIRST"),
                       {projectType}, QStringLiteral("Reading the manufacturing stages"));
 }
 
@@ -73,7 +74,7 @@ QStringList EffortEstimation::operations(const QString &projectType, const QStri
 {
     return Db::column(m_db,
                       QStringLiteral("SELECT DISTINCT fvq_ep_task FROM tvqep_task_master "
-                                     "WHERE fvq_ep_prjtype=? AND fvq_ep_phase=?"),
+                                     "WHERE fvq_ep_prjtype=? AND fvq_ep_phase=? ORDER BY fvq_ep_task NULLS FIRST"),
                       {projectType, stage}, QStringLiteral("Reading the operations"));
 }
 
@@ -195,7 +196,8 @@ EffortSummary EffortEstimation::summary(const QString &project) const
     EffortSummary s;
     for (const QString &stage :
          Db::column(m_db,
-                    QStringLiteral("SELECT DISTINCT fvq_ep_phase_name FROM tvqep_task_values WHERE fvq_ep_project_id=?"),
+                    QStringLiteral("SELECT fvq_ep_phase_name FROM tvqep_task_values WHERE fvq_ep_project_id=? "
+                                   "GROUP BY fvq_ep_phase_name ORDER BY min(id)"),
                     {project}, doing)) {
         EffortSummary::Stage st{stage, 0, 0.0f};
         for (const QSqlRecord &r : Db::rows(m_db,
@@ -209,7 +211,8 @@ EffortSummary EffortEstimation::summary(const QString &project) const
     }
     for (const QString &category :
          Db::column(m_db,
-                    QStringLiteral("SELECT DISTINCT fvq_ep_pers_cat FROM tvqep_task_values WHERE fvq_ep_project_id=?"),
+                    QStringLiteral("SELECT fvq_ep_pers_cat FROM tvqep_task_values WHERE fvq_ep_project_id=? "
+                                   "GROUP BY fvq_ep_pers_cat ORDER BY min(id)"),
                     {project}, doing)) {
         EffortSummary::Person pe{category, 0.0f};
         for (const QSqlRecord &r : Db::rows(m_db,

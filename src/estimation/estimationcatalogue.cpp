@@ -24,13 +24,14 @@ QString EstimationCatalogue::tooLongMessage(int limit)
 
 QStringList EstimationCatalogue::projectTypes() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT fvq_ep_prjtype FROM tvqep_task_master"), {},
+    return Db::column(m_db, QStringLiteral("SELECT DISTINCT fvq_ep_prjtype FROM tvqep_task_master ORDER BY fvq_ep_prjtype NULLS FIRST"), {},
                       QStringLiteral("Reading the project types"));
 }
 
 QStringList EstimationCatalogue::phases(const QString &type) const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT fvq_ep_phase FROM tvqep_task_master WHERE fvq_ep_prjtype=?"),
+    return Db::column(m_db, QStringLiteral("SELECT DISTINCT fvq_ep_phase FROM tvqep_task_master WHERE fvq_ep_prjtype=? "
+                                     "ORDER BY fvq_ep_phase NULLS FIRST"),
                       {kept(type)}, QStringLiteral("Reading the phases"));
 }
 
@@ -38,13 +39,13 @@ QStringList EstimationCatalogue::tasks(const QString &type, const QString &phase
 {
     return Db::column(m_db,
                       QStringLiteral("SELECT DISTINCT fvq_ep_task FROM tvqep_task_master "
-                                     "WHERE fvq_ep_prjtype=? AND fvq_ep_phase=?"),
+                                     "WHERE fvq_ep_prjtype=? AND fvq_ep_phase=? ORDER BY fvq_ep_task NULLS FIRST"),
                       {kept(type), kept(phase)}, QStringLiteral("Reading the tasks"));
 }
 
 QStringList EstimationCatalogue::tasksOfPhase(const QString &phase) const
 {
-    return Db::column(m_db, QStringLiteral("SELECT fvq_ep_task FROM tvqep_task_master WHERE fvq_ep_phase=?"), {kept(phase)},
+    return Db::column(m_db, QStringLiteral("SELECT fvq_ep_task FROM tvqep_task_master WHERE fvq_ep_phase=? ORDER BY id"), {kept(phase)},
                       QStringLiteral("Reading the tasks"));
 }
 

@@ -62,8 +62,8 @@ QVector<MaterialCostLine> MaterialCostList::refresh(const QString &project, doub
 QStringList MaterialCostList::assemblies(const QString &project) const
 {
     return Db::column(m_db,
-                      QStringLiteral("SELECT DISTINCT fmrp_product FROM matl_estimation WHERE fvq_ep_proj_id = ? "
-                                     "AND fmrp_product IS NOT NULL ORDER BY id"),
+                      QStringLiteral("SELECT fmrp_product FROM matl_estimation WHERE fvq_ep_proj_id = ? "
+                                     "AND fmrp_product IS NOT NULL GROUP BY fmrp_product ORDER BY min(id)"),
                       {project}, QStringLiteral("Reading the project's products"));
 }
 

@@ -16,27 +16,29 @@ QDate dateOf(const QVariant &v)
 
 QStringList Projects::customers() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT co_cust_id FROM fmrp_cust_ord WHERE co_cust_id IS NOT NULL"),
+    return Db::column(m_db, QStringLiteral("SELECT DISTINCT co_cust_id FROM fmrp_cust_ord WHERE co_cust_id IS NOT NULL "
+                                           "ORDER BY co_cust_id"),
                       {}, QStringLiteral("Reading customers"));
 }
 
 QStringList Projects::projectIds(const QString &customer) const
 {
     return Db::column(m_db, QStringLiteral("SELECT DISTINCT co_ord_id FROM fmrp_cust_ord WHERE co_cust_id=? "
-                                           "AND co_ord_id IS NOT NULL"),
+                                           "AND co_ord_id IS NOT NULL ORDER BY co_ord_id"),
                       {customer}, QStringLiteral("Reading the projects of %1").arg(customer));
 }
 
 QStringList Projects::projectTypes() const
 {
     return Db::column(m_db, QStringLiteral("SELECT DISTINCT fvq_ep_prjtype FROM tvqep_task_master "
-                                           "WHERE fvq_ep_prjtype IS NOT NULL"),
+                                           "WHERE fvq_ep_prjtype IS NOT NULL ORDER BY fvq_ep_prjtype"),
                       {}, QStringLiteral("Reading project types"));
 }
 
 QStringList Projects::cities() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT co_del_city FROM fmrp_cust_ord WHERE co_del_city IS NOT NULL"),
+    return Db::column(m_db, QStringLiteral("SELECT co_del_city FROM fmrp_cust_ord WHERE co_del_city IS NOT NULL "
+                                           "GROUP BY co_del_city ORDER BY min(id)"),
                       {}, QStringLiteral("Reading cities"));
 }
 

@@ -10,7 +10,7 @@ QVector<QStringList> Facilities::rows() const
 {
     QVector<QStringList> out;
     for (const QSqlRecord &r :
-         Db::rows(m_db, QStringLiteral("SELECT tarv_facility, tarv_location FROM tarv_facilities"), {},
+         Db::rows(m_db, QStringLiteral("SELECT tarv_facility, tarv_location FROM tarv_facilities ORDER BY id"), {},
                   QStringLiteral("Reading the facilities")))
         out.append({Db::text(r.value(0)), Db::text(r.value(1))});
     return out;
@@ -26,7 +26,7 @@ QStringList Facilities::names() const
 
 QStringList Facilities::locations() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT tarv_location FROM tarv_facilities"), {},
+    return Db::column(m_db, QStringLiteral("SELECT tarv_location FROM tarv_facilities GROUP BY tarv_location ORDER BY min(id)"), {},
                       QStringLiteral("Reading the facility locations"));
 }
 

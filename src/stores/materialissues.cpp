@@ -56,7 +56,8 @@ QStringList MaterialIssues::employeeNames() const
 
 QStringList MaterialIssues::projectIds() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT co_ord_id FROM fmrp_cust_ord WHERE co_ord_id IS NOT NULL"),
+    return Db::column(m_db, QStringLiteral("SELECT DISTINCT co_ord_id FROM fmrp_cust_ord WHERE co_ord_id IS NOT NULL "
+                                                     "ORDER BY co_ord_id"),
                       {}, QStringLiteral("Reading the projects"));
 }
 

@@ -25,7 +25,7 @@ std::optional<QString> VendorBook::check(const QString &typedName)
 
 QStringList VendorBook::names() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT fvq_pb_name FROM pbook"), {},
+    return Db::column(m_db, QStringLiteral("SELECT DISTINCT fvq_pb_name FROM pbook ORDER BY fvq_pb_name NULLS FIRST"), {},
                       QStringLiteral("Reading the vendor names"));
 }
 

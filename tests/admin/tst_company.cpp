@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(folder.scalar(QStringLiteral("select count(*) from Tvqep_CompanyDetails where fvq_ep_companyname = 'Second'")).toInt(), 1);
         // What every report and the About box read: the first row.
         QCOMPARE(CompanyLogic(folder.db()).read().name, QStringLiteral("Renamed"));
-        QCOMPARE(folder.scalar(QStringLiteral("select fvq_ep_companyname from tvqep_companydetails")).toString(),
+        QCOMPARE(folder.scalar(QStringLiteral("select fvq_ep_companyname from tvqep_companydetails order by id limit 1")).toString(),
                  QStringLiteral("Renamed"));
     }
 

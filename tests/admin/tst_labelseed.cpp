@@ -11,6 +11,13 @@ class TestLabelSeed : public QObject
 {
     Q_OBJECT
 
+    // Keys are matched exactly by the screens: the store's case-blind text
+    // compared letter for letter.
+    static QString exactly()
+    {
+        return TestFolder::onServer() ? QStringLiteral("old_label::text = ?") : QStringLiteral("old_label = ? COLLATE BINARY");
+    }
+
 private slots:
     void everyScreenKeyHasOneRow_data()
     {
@@ -31,8 +38,7 @@ private slots:
         TestFolder folder;
         for (const QString &key : keys.split(QLatin1Char('|'))) {
             // Keys are matched exactly by the screens, so count them exactly too.
-            const int rows = folder.scalar(QStringLiteral("SELECT count(*) FROM fmrp_lables "
-                                                          "WHERE old_label = ? COLLATE BINARY"), {key}).toInt();
+            const int rows = folder.scalar(QStringLiteral("SELECT count(*) FROM fmrp_lables WHERE %1").arg(exactly()), {key}).toInt();
             QVERIFY2(rows == 1, qPrintable(key));
         }
     }
@@ -62,7 +68,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, caption);
         TestFolder folder;
-        QCOMPARE(folder.scalar(QStringLiteral("SELECT new_label FROM fmrp_lables WHERE old_label = ? COLLATE BINARY"),
+        QCOMPARE(folder.scalar(QStringLiteral("SELECT new_label FROM fmrp_lables WHERE %1").arg(exactly()),
                                {key}).toString(),
                  caption);
     }

@@ -27,7 +27,7 @@ class TestCatalogue : public QObject
     {
         QStringList out;
         for (const QSqlRecord &r :
-             Db::rows(f.db(), "SELECT fvq_ep_prjtype, fvq_ep_phase, fvq_ep_task FROM tvqep_task_master ORDER BY rowid"))
+             Db::rows(f.db(), "SELECT fvq_ep_prjtype, fvq_ep_phase, fvq_ep_task FROM tvqep_task_master ORDER BY id"))
             out << r.value(0).toString() + "/" + r.value(1).toString() + "/" + r.value(2).toString();
         return out;
     }

@@ -55,7 +55,7 @@ class TestMaterialEstimation : public QObject
         const auto rows = Db::rows(f.db(),
                                    "SELECT fmrp_product, fmrp_assly, fmrp_sub_assly, fmrp_sub_sub_assly, fmrp_item_desc, "
                                    "fmrp_mat_code, fmrp_unit_qty, fmrp_tot_qty, fmrp_rate FROM matl_estimation "
-                                   "WHERE fvq_ep_proj_id = ? ORDER BY rowid",
+                                   "WHERE fvq_ep_proj_id = ? ORDER BY id",
                                    {project});
         for (const QSqlRecord &r : rows) {
             QStringList cells;

@@ -46,7 +46,7 @@ class TestProducts : public QObject
 
     static QStringList stored(TestFolder &f)
     {
-        return Db::column(f.db(), "SELECT fmrp_product FROM products ORDER BY rowid");
+        return Db::column(f.db(), "SELECT fmrp_product FROM products ORDER BY id");
     }
 
 private slots:
@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(p.save("Pump B", b), b);
         QCOMPARE(stored(f), (QStringList{"Pump", "Pump B"}));
         // A row gone meanwhile: the name is added, not lost.
-        f.exec("DELETE FROM products WHERE rowid=?", {a});
+        f.exec("DELETE FROM products WHERE id=?", {a});
         p.save("Valve", a);
         QCOMPARE(stored(f), (QStringList{"Pump B", "Valve"}));
         const QVector<Products::Row> rows = p.all();

@@ -79,7 +79,7 @@ class TestOperations : public QObject
     {
         QStringList out;
         for (const QSqlRecord &r :
-             Db::rows(f.db(), "SELECT tarv_facility, tarv_location FROM tarv_facilities ORDER BY rowid"))
+             Db::rows(f.db(), "SELECT tarv_facility, tarv_location FROM tarv_facilities ORDER BY id"))
             out << r.value(0).toString() + "@" + r.value(1).toString();
         return out;
     }

@@ -69,7 +69,7 @@ QStringList steps(TestFolder &f)
 {
     QStringList out;
     for (const QSqlRecord &r :
-         Db::rows(f.db(), "SELECT tarv_sub_assly, tarv_opcode, tarv_seqs, tarv_qty FROM tarv_workflow ORDER BY rowid"))
+         Db::rows(f.db(), "SELECT tarv_sub_assly, tarv_opcode, tarv_seqs, tarv_qty FROM tarv_workflow ORDER BY id"))
         out << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()}
                    .join('|');
     return out;

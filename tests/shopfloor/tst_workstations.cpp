@@ -65,7 +65,7 @@ QStringList stationRows(TestFolder &f)
 {
     QStringList out;
     for (const QSqlRecord &r : Db::rows(f.db(), "SELECT tarv_facility, tarv_wstn, tarv_hrs, tarv_days, tarv_woff, "
-                                                "tarv_woff2 FROM tarv_wstns ORDER BY rowid"))
+                                                "tarv_woff2 FROM tarv_wstns ORDER BY id"))
         out << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
                            r.value(3).toString(), r.value(4).toString(), r.value(5).toString()}
                    .join('|');
@@ -77,7 +77,7 @@ QStringList timeRows(TestFolder &f)
     QStringList out;
     for (const QSqlRecord &r :
          Db::rows(f.db(), "SELECT tarv_opcode, tarv_facility, tarv_wstn, tarv_setup_time, tarv_stdtime, "
-                          "tarv_wait_time, tarv_pref FROM tarv_ops2stns ORDER BY rowid"))
+                          "tarv_wait_time, tarv_pref FROM tarv_ops2stns ORDER BY id"))
         out << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
                            r.value(3).toString(), r.value(4).toString(), r.value(5).toString(),
                            r.value(6).toString()}
