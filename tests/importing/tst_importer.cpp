@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <cmath>
+
 #include <xlsxwriter.h>
 
 #include <memory>
@@ -19,13 +21,35 @@ namespace {
 QString dump(TestFolder &tf, const QString &table)
 {
     QStringList out;
-    for (const QSqlRecord &r : Db::rows(tf.db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table))) {
+    for (const QSqlRecord &r : Db::rows(tf.db(), QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table))) {
         QStringList cells;
         for (int i = 0; i < r.count(); ++i)
             cells << r.value(i).toString();
         out << cells.join(QLatin1Char('|'));
     }
     return out.join(QLatin1Char('\n'));
+}
+
+// A query's rows as one text, columns joined by `cells`, rows by `rows`:
+// decimals as the store's own text shows them (10.0, 0.75), the same from
+// either engine.
+QString joined(TestFolder &tf, const QString &sql, QChar cells, QChar rows)
+{
+    QStringList out;
+    for (const QSqlRecord &r : Db::rows(tf.db(), sql)) {
+        QStringList line;
+        for (int i = 0; i < r.count(); ++i) {
+            const QVariant v = r.value(i);
+            if (v.typeId() == QMetaType::Double) {
+                const double d = v.toDouble();
+                line << (d == std::floor(d) ? QString::number(d, 'f', 1) : QString::number(d, 'g', 15));
+            } else {
+                line << v.toString();
+            }
+        }
+        out << line.join(cells);
+    }
+    return out.join(rows);
 }
 
 QStringList texts(const Importer::Result &r)
@@ -110,23 +134,22 @@ private slots:
                           "PLATE,Steel plate,Kg,,,\r\n")
             << "3 row(s): 1 added, 1 changed, 1 unchanged"
             // The unit and category take the lists' spelling; a blank cell keeps what the material held.
-            << "SELECT group_concat(ferm_mat_code||'/'||ferm_matl_desc||'/'||ferm_units||'/'||ferm_reord_lvl||'/'||"
-               "ferm_category||'/'||ferm_ved, ';') FROM (SELECT * FROM master_matl ORDER BY ferm_mat_code)"
+            << "SELECT ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl, ferm_category, ferm_ved FROM master_matl "
+               "ORDER BY ferm_mat_code"
             << "BOLT/Hex bolt M8 zinc/Nos/10.0/Fasteners/Not a Spare Part;NUT/Hex nut M8/Nos/25.5/Fasteners/Vital spare Part;"
                "PLATE/Steel plate/Kg/0.0//Not a Spare Part";
         QTest::newRow("vendors")
             << int(Importer::Kind::Vendors)
             << QByteArray("Vendor Name,Address,City,Phone\n acme tools ,12 Mill Road,Pune,020-555\nBolt House,,Mumbai,\n")
             << "2 row(s): 2 added, 0 changed, 0 unchanged"
-            << "SELECT group_concat(fvq_pb_name||'/'||fvq_pb_Ad1||'/'||fvq_pb_City||'/'||fvq_pb_home_no, ';') FROM "
-               "(SELECT * FROM pbook ORDER BY fvq_pb_name)"
+            << "SELECT fvq_pb_name, fvq_pb_Ad1, fvq_pb_City, fvq_pb_home_no FROM pbook ORDER BY fvq_pb_name"
             << "ACME TOOLS/12 Mill Road/Pune/020-555;BOLT HOUSE//Mumbai/";
         QTest::newRow("opening stock")
             << int(Importer::Kind::OpeningStock)
             << QByteArray("Material Code,Quantity,Value,Location\nplate,12.5,250,Rack 4\n")
             << "1 row(s): 1 added, 0 changed, 0 unchanged"
-            << "SELECT ferm_grrno||'/'||ferm_mat_code||'/'||ferm_balance_qty||'/'||ferm_qty_accepted||'/'||ferm_qty_recd||'/'||"
-               "ferm_amt_paid||'/'||ferm_location FROM matl_receipts WHERE ferm_mat_code='PLATE'"
+            << "SELECT ferm_grrno, ferm_mat_code, ferm_balance_qty, ferm_qty_accepted, ferm_qty_recd, ferm_amt_paid, "
+               "ferm_location FROM matl_receipts WHERE ferm_mat_code='PLATE'"
             << "Opening Balance/PLATE/12.5/12.5/12.5/250.0/Rack 4";
         QTest::newRow("product bills")
             << int(Importer::Kind::Bills)
@@ -135,8 +158,8 @@ private slots:
                           "PUMP,3,,Casing machining,1,Sub-contracted\n"
                           "VALVE,1,,Impeller set,2,Made Inhouse\n")
             << "3 row(s): 3 added, 0 changed, 0 unchanged"
-            << "SELECT group_concat(fmrp_product||'/'||fmrp_itemno||'/'||fmrp_matcode||'/'||fmrp_item_desc||'/'||fmrp_qty||'/'||"
-               "fmrp_nature, ';') FROM (SELECT * FROM fmrp_bom WHERE fmrp_itemno<>'1' OR fmrp_product='VALVE' ORDER BY rowid)"
+            << "SELECT fmrp_product, fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature FROM fmrp_bom "
+               "WHERE fmrp_itemno<>'1' OR fmrp_product='VALVE' ORDER BY id"
             << "PUMP/2/BOLT/Hex bolt M8/8.0/Bought-out;PUMP/3/ /Casing machining/1.0/Sub-contracted;"
                "VALVE/1/ /Impeller set/2.0/Made Inhouse";
         QTest::newRow("sub-assembly bills")
@@ -146,8 +169,7 @@ private slots:
                           "Impeller set,2,,Hub,1,Made Inhouse\n"
                           "HUB,1,BOLT,,4,Bought-out\n")
             << "3 row(s): 3 added, 0 changed, 0 unchanged"
-            << "SELECT group_concat(fmrp_assly||'/'||fmrp_itemno||'/'||fmrp_matcode||'/'||fmrp_item_desc||'/'||fmrp_qty, ';') "
-               "FROM (SELECT * FROM fmrp_bom_assly ORDER BY rowid)"
+            << "SELECT fmrp_assly, fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty FROM fmrp_bom_assly ORDER BY id"
             << "Impeller set/1/PLATE/Steel plate/0.75;Impeller set/2/ /Hub/1.0;Hub/1/BOLT/Hex bolt M8/4.0";
     }
     void eachKind()
@@ -162,7 +184,7 @@ private slots:
         QCOMPARE(texts(first), QStringList());
         QVERIFY(first.written);
         QCOMPARE(first.summary(), summary);
-        QCOMPARE(tf->scalar(query).toString(), stored);
+        QCOMPARE(joined(*tf, query, QLatin1Char('/'), QLatin1Char(';')), stored);
 
         const QString after = dump(*tf, tableOf(k));
         const Importer::Result second = import(k, csv);
@@ -385,9 +407,9 @@ private slots:
         QCOMPARE(texts(r), QStringList());
         QCOMPARE(r.captionRows, (QList<int>{2, 4}));
         QCOMPARE(r.notes(), QStringLiteral("Columns not used: Stock. Read as captions of the rows below them, not imported: row(s) 2, 4."));
-        QCOMPARE(tf->scalar(QStringLiteral("SELECT group_concat(ferm_mat_code||'='||ferm_category, ',') FROM "
-                                           "(SELECT * FROM master_matl WHERE ferm_mat_code IN ('NUT','PIN') ORDER BY ferm_mat_code)"))
-                     .toString(),
+        QCOMPARE(joined(*tf, QStringLiteral("SELECT ferm_mat_code, ferm_category FROM master_matl "
+                                            "WHERE ferm_mat_code IN ('NUT','PIN') ORDER BY ferm_mat_code"),
+                        QLatin1Char('='), QLatin1Char(',')),
                  QStringLiteral("NUT=Fasteners,PIN="));
     }
 
