@@ -86,6 +86,15 @@ void closeStore(QSqlDatabase &db)
         QSqlDatabase::removeDatabase(name);
 }
 
+namespace {
+// Rows written per connection through exec(), for engines that keep no count.
+QHash<QString, qint64> &writtenThrough()
+{
+    static QHash<QString, qint64> counts;
+    return counts;
+}
+} // namespace
+
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const Binds &binds, const QString &what)
 {
     QSqlQuery q(db);
@@ -96,7 +105,21 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const Binds &binds, c
         q.bindValue(i, binds.at(i));
     if (!q.exec())
         throw DbError(what.isEmpty() ? QStringLiteral("Running a query") : what, errorText(q.lastError()));
+    if (!q.isSelect() && q.numRowsAffected() > 0)
+        writtenThrough()[db.connectionName()] += q.numRowsAffected();
     return q;
+}
+
+qint64 rowsWritten(const QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        return -1;
+    if (!Dialect(db).isSQLite())
+        return writtenThrough().value(db.connectionName());
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select total_changes()")) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
 }
 
 void execPlain(const QSqlDatabase &db, const QString &sql, const QString &what)

@@ -64,6 +64,12 @@ void insert(const QSqlDatabase &db, const QString &table, const Fields &values,
 // them. Nothing to do on SQLite, whose write transaction holds the whole store.
 void lockKey(const QSqlDatabase &db, const QString &table, const Binds &key, const QString &what = QString());
 
+// How many rows the connection has written so far (added, changed or
+// removed): whether a click wrote anything is told by the difference. SQLite
+// keeps the count itself; on other engines the statements run through these
+// helpers are counted.
+qint64 rowsWritten(const QSqlDatabase &db);
+
 // Text of a column value for display: Null gives `nullText`.
 QString text(const QVariant &v, const QString &nullText = QString());
 

@@ -65,18 +65,6 @@ QString entryValue(const QWidget *w)
     return {};
 }
 
-// Rows the screen's connection has written since it was opened; -1 when it
-// cannot tell.
-qint64 rowsWritten(const QSqlDatabase &db)
-{
-    if (!db.isOpen())
-        return -1;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select total_changes()")) || !q.next())
-        return -1;
-    return q.value(0).toLongLong();
-}
-
 } // namespace
 
 // Watches what the user types into the screen's entry controls, and which
@@ -335,14 +323,14 @@ void ScreenBase::watchTyping()
     for (QAbstractButton *b : buttons) {
         const bool save = ItemButtons::isSaveButton(b);
         connect(b, &QAbstractButton::pressed, t, [this, t, save] {
-            t->writtenAtPress = rowsWritten(mrp.cn);
+            t->writtenAtPress = Db::rowsWritten(mrp.cn);
             if (save)
                 t->savedWhat = t->firstFilledBox();
         });
         connect(b, &QAbstractButton::clicked, t, [this, t, save] {
             const qint64 before = t->writtenAtPress;
             t->writtenAtPress = -1;
-            if (before < 0 || rowsWritten(mrp.cn) <= before)
+            if (before < 0 || Db::rowsWritten(mrp.cn) <= before)
                 return;
             markTypingSaved();
             if (!save)

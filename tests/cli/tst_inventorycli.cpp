@@ -30,7 +30,7 @@ QStringList scratchRows(TestFolder &tf)
 QStringList costs(TestFolder &tf)
 {
     QStringList out;
-    for (const QSqlRecord &r : Db::rows(tf.db(), QStringLiteral("SELECT ferm_cost FROM mir_grrnos ORDER BY rowid")))
+    for (const QSqlRecord &r : Db::rows(tf.db(), QStringLiteral("SELECT ferm_cost FROM mir_grrnos ORDER BY id")))
         out << r.value(0).toString();
     return out;
 }
