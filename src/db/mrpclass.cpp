@@ -2,12 +2,11 @@
 
 #include "db/db.h"
 #include "db/mainstore.h"
+#include "db/serverconfig.h"
 #include "db/storefailure.h"
 #include "base/session.h"
 
 #include <QAtomicInt>
-#include <QDir>
-#include <QFile>
 
 namespace {
 QAtomicInt g_counter;
@@ -33,13 +32,12 @@ void MRPClass::readServerConfig()
     SrUid.clear();
     SrPwd.clear();
     servername.clear();
-    QFile f(QDir(Session::dataDir()).filePath(QStringLiteral("servername.cfg")));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    const auto c = ServerConfig::readLine(Session::dataDir());
+    if (!c || !c->refusal.isEmpty())
         return;
-    const QStringList parts = QString::fromUtf8(f.readLine()).trimmed().split(QLatin1Char(','));
-    if (parts.size() > 0) SrUid = parts.at(0).trimmed();
-    if (parts.size() > 1) SrPwd = parts.at(1).trimmed();
-    if (parts.size() > 2) servername = parts.at(2).trimmed();
+    SrUid = c->userId;
+    SrPwd = c->password;
+    servername = c->server;
 }
 
 void MRPClass::Conopen()

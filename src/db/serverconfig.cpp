@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QStringList>
 
-std::optional<ServerConfig> ServerConfig::read(const QString &dataDir)
+std::optional<ServerConfig> ServerConfig::readLine(const QString &dataDir)
 {
     QFile f(QDir(dataDir).filePath(fileName()));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -12,15 +12,36 @@ std::optional<ServerConfig> ServerConfig::read(const QString &dataDir)
     const QStringList parts = QString::fromUtf8(f.readLine()).trimmed().split(QLatin1Char(','));
     ServerConfig c;
     if (parts.size() > 0) c.userId = parts.at(0).trimmed();
+    if (parts.size() > 3) {
+        // No server name holds a comma, so the password does: what follows
+        // its comma would be taken for the server and shown in every
+        // message about it. Neither is kept.
+        c.refusal = QStringLiteral("%1 holds more than the three fields user id, password and server name: "
+                                   "a password with a comma can not stand in the file. Leave the password "
+                                   "field blank and keep the password in the password file ~/.pgpass.")
+                        .arg(fileName());
+        return c;
+    }
     if (parts.size() > 1) c.password = parts.at(1).trimmed();
-    if (parts.size() > 2) c.server = parts.mid(2).join(QLatin1Char(',')).trimmed();
-    if (c.server.isEmpty())
+    if (parts.size() > 2) c.server = parts.at(2).trimmed();
+    return c;
+}
+
+std::optional<ServerConfig> ServerConfig::read(const QString &dataDir)
+{
+    auto c = readLine(dataDir);
+    if (!c || (c->server.isEmpty() && c->refusal.isEmpty()))
         return std::nullopt;
     return c;
 }
 
 bool ServerConfig::hostAndPort(QString *host, int *port, QString *why) const
 {
+    if (!refusal.isEmpty()) {
+        if (why)
+            *why = refusal;
+        return false;
+    }
     QString h = server.trimmed();
     QString p;
     if (h.startsWith(QLatin1Char('['))) {

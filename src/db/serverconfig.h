@@ -13,6 +13,9 @@ struct ServerConfig
     QString userId;
     QString password;
     QString server;
+    // Set when the line cannot be taken as written (a comma in the password
+    // field): why, without any part of the password. Nothing is opened then.
+    QString refusal;
 
     static QString fileName() { return QStringLiteral("servername.cfg"); }
     // The database every firm's main store lives in on its server.
@@ -20,10 +23,15 @@ struct ServerConfig
 
     // The settings of a data folder; nothing when the file is missing or
     // names no server (the file of older folders was read and never used).
+    // A line with more than three fields comes back with `refusal` set.
     static std::optional<ServerConfig> read(const QString &dataDir);
+    // The file's first line as written, server name or not; nothing when
+    // there is no file. The one reading of the file.
+    static std::optional<ServerConfig> readLine(const QString &dataDir);
 
     // Host and port of `server` ("db1", "db1:5433", "[::1]:5433"); the port is
-    // 5432 unless given. False with the reason when the port is no port.
+    // 5432 unless given. False with the reason when the port is no port, or
+    // with the refusal of a line that is refused.
     bool hostAndPort(QString *host, int *port, QString *why = nullptr) const;
 
     // The file's line, the password field always left blank.
