@@ -6,6 +6,7 @@
 #include "widgets/listview.h"
 #include "admin/passwordhash.h"
 #include "base/messages.h"
+#include "base/roles.h"
 #include "base/values.h"
 
 #include <QComboBox>
@@ -49,8 +50,7 @@ frm_users::frm_users(QWidget *parent)
     KeyFilters::selectOnFocus(txt_passwd);
     cmb_role = new QComboBox(Frame1);
     cmb_role->setObjectName(QStringLiteral("cmb_role"));
-    Combo::fillSorted(cmb_role, {QStringLiteral("Administrator"), QStringLiteral("Production Staff"),
-                                 QStringLiteral("Purchase Staff"), QStringLiteral("Stores Staff")});
+    Combo::fillSorted(cmb_role, Roles::names());
     cmd_save_unit = ItemButtons::save(Frame1);
     cmd_save_unit->setObjectName(QStringLiteral("cmd_save_unit"));
     cmd_del_unit = ItemButtons::remove(Frame1);
@@ -100,7 +100,7 @@ frm_users::frm_users(QWidget *parent)
         return;
     m_logic = std::make_unique<UsersLogic>(mrp.cn);
     guard([this] { listUsers(); });
-    Combo::select(cmb_role, QStringLiteral("Administrator"));
+    Combo::select(cmb_role, Roles::name(Role::Administrator));
 }
 
 void frm_users::listUsers()
@@ -137,7 +137,7 @@ void frm_users::cmd_save_unit_Click()
         txt_emp_name->setFocus();
         return;
     }
-    if (txt_userid->text().isEmpty()) {
+    if (txt_userid->text().trimmed().isEmpty()) {
         Messages::inform(QStringLiteral("User Id is blank"));
         txt_userid->setFocus();
         return;

@@ -2,6 +2,7 @@
 
 #include "db/db.h"
 #include "admin/passwordhash.h"
+#include "admin/userslogic.h"
 
 LoginLogic::Result LoginLogic::check(const QString &typedUserId, const QString &typedPassword) const
 {
@@ -35,36 +36,11 @@ QString LoginLogic::storedUserId(const QString &typedUserId) const
 
 bool LoginLogic::hasUsers() const
 {
-    return Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM emp_table"), {}, QStringLiteral("Counting the users"))
-               .toInt() > 0;
+    return UsersLogic(m_db).hasUsers();
 }
 
 QString LoginLogic::createFirstAdministrator(int empid, const QString &name, const QString &userid,
                                              const QString &password, const QString &repeated) const
 {
-    if (empid < 0 || empid > 32000)
-        return QStringLiteral("The employee id must lie between 0 and 32000.");
-    if (name.trimmed().isEmpty())
-        return QStringLiteral("Enter the administrator's name.");
-    if (userid.trimmed().isEmpty())
-        return QStringLiteral("Enter a user id.");
-    if (password.trimmed().isEmpty())
-        return QStringLiteral("Enter a password.");
-    if (const QString weak = PasswordHash::refusal(password); !weak.isEmpty())
-        return weak;
-    if (password != repeated)
-        return QStringLiteral("The two passwords differ. Type the same password twice.");
-    Transaction tx(m_db, QStringLiteral("Creating the first administrator"));
-    // Checked inside the transaction: two windows racing here add one user.
-    if (hasUsers())
-        return QStringLiteral("Users exist already; sign in with one of them.");
-    Db::insert(m_db, QStringLiteral("emp_table"),
-               {{QStringLiteral("ferm_empid"), empid},
-                {QStringLiteral("ferm_emp_name"), name},
-                {QStringLiteral("ferm_userid"), userid.trimmed()},
-                {QStringLiteral("ferm_passwd"), PasswordHash::hash(password)},
-                {QStringLiteral("ferm_role"), QStringLiteral("Administrator")}},
-               QStringLiteral("Creating the first administrator"));
-    tx.commit();
-    return QString();
+    return UsersLogic(m_db).createFirstAdministrator(empid, name, userid, password, repeated);
 }

@@ -31,8 +31,9 @@ public:
 
     bool hasUsers() const;
 
-    // The first Administrator, allowed only while the users table is empty.
-    // Returns an empty string or the reason it was refused.
+    // The first Administrator, allowed only while the users table is empty;
+    // written by the users' one writer, UsersLogic. Returns an empty string
+    // or the reason it was refused.
     QString createFirstAdministrator(int empid, const QString &name, const QString &userid,
                                      const QString &password, const QString &repeated) const;
 

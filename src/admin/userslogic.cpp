@@ -2,6 +2,7 @@
 
 #include "db/db.h"
 #include "admin/passwordhash.h"
+#include "base/roles.h"
 #include "base/values.h"
 
 #include <cmath>
@@ -27,19 +28,27 @@ QVector<QStringList> UsersLogic::rows() const
     return out;
 }
 
+QStringList UsersLogic::employeeNames(const QSqlDatabase &db)
+{
+    return Db::column(db, QStringLiteral("SELECT ferm_emp_name FROM emp_table ORDER BY id"), {},
+                      QStringLiteral("Reading the employee names"));
+}
+
+bool UsersLogic::hasUsers() const
+{
+    return Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM emp_table"), {}, QStringLiteral("Counting the users"))
+               .toInt() > 0;
+}
+
 QStringList UsersLogic::roles()
 {
-    return {QStringLiteral("Administrator"), QStringLiteral("Stores Staff"), QStringLiteral("Production Staff"),
-            QStringLiteral("Purchase Staff")};
+    return Roles::names();
 }
 
 QString UsersLogic::canonicalRole(const QString &text)
 {
-    const QString wanted = text.trimmed();
-    for (const QString &role : roles())
-        if (role.compare(wanted, Qt::CaseInsensitive) == 0)
-            return role;
-    return QString();
+    const std::optional<Role> role = Roles::fromTyped(text);
+    return role ? Roles::name(*role) : QString();
 }
 
 QString UsersLogic::roleRefusal(const QString &text)
@@ -70,9 +79,10 @@ bool UsersLogic::leavesNoAdministrator(int empid, const QString &newRole) const
                                     QStringLiteral("select id from emp_table where ferm_empid = ? "
                                                    "order by id limit 1"),
                                     {empid}, QStringLiteral("Reading the user"));
+    const QString administrator = Roles::name(Role::Administrator);
     const int now = Db::scalar(m_db,
                                QStringLiteral("select count(*) from emp_table where trim(ferm_role) = ?"),
-                               {QStringLiteral("Administrator")}, QStringLiteral("Counting the administrators"))
+                               {administrator}, QStringLiteral("Counting the administrators"))
                         .toInt();
     if (now == 0)
         return false;
@@ -80,10 +90,36 @@ bool UsersLogic::leavesNoAdministrator(int empid, const QString &newRole) const
                                     : Db::scalar(m_db,
                                                  QStringLiteral("select count(*) from emp_table "
                                                                 "where trim(ferm_role) = ? and id <> ?"),
-                                                 {QStringLiteral("Administrator"), row},
+                                                 {administrator, row},
                                                  QStringLiteral("Counting the administrators"))
                                           .toInt();
-    return others == 0 && newRole.trimmed() != QLatin1String("Administrator");
+    return others == 0 && canonicalRole(newRole) != administrator;
+}
+
+QString UsersLogic::createFirstAdministrator(int empid, const QString &name, const QString &userid,
+                                            const QString &password, const QString &repeated)
+{
+    if (empid < 0 || empid > 32000)
+        return QStringLiteral("The employee id must lie between 0 and 32000.");
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Enter the administrator's name.");
+    if (userid.trimmed().isEmpty())
+        return QStringLiteral("Enter a user id.");
+    if (password.trimmed().isEmpty())
+        return QStringLiteral("Enter a password.");
+    if (const QString weak = PasswordHash::refusal(password); !weak.isEmpty())
+        return weak;
+    if (password != repeated)
+        return QStringLiteral("The two passwords differ. Type the same password twice.");
+    Transaction tx(m_db, QStringLiteral("Creating the first administrator"));
+    // Checked inside the transaction: two windows racing here add one user.
+    if (hasUsers())
+        return QStringLiteral("Users exist already; sign in with one of them.");
+    if (const QString why = write(empid, name, userid, PasswordHash::hash(password), Roles::name(Role::Administrator));
+        !why.isEmpty())
+        return why;
+    tx.commit();
+    return QString();
 }
 
 QString UsersLogic::save(int empid, const QString &name, const QString &userid, const QString &password,
@@ -92,13 +128,18 @@ QString UsersLogic::save(int empid, const QString &name, const QString &userid, 
     const QString weak = PasswordHash::refusal(password);
     if (!weak.isEmpty())
         return weak;
+    return saveAsGiven(empid, name, userid, password, role);
+}
+
+QString UsersLogic::saveAsGiven(int empid, const QString &name, const QString &userid, const QString &password,
+                                const QString &role)
+{
     const QString hash = PasswordHash::hash(password);
     // Counted and written under one write lock: two administrators demoting
     // each other at once leave one of them.
     Transaction t(m_db, QStringLiteral("Saving the user"));
-    if (leavesNoAdministrator(empid, role))
-        return lastAdministratorDemoted();
-    write(empid, name, userid, hash, role);
+    if (const QString why = write(empid, name, userid, hash, role); !why.isEmpty())
+        return why;
     t.commit();
     return QString();
 }
@@ -107,26 +148,35 @@ QString UsersLogic::saveKeepingPassword(int empid, const QString &name, const QS
                                         const QString &role)
 {
     Transaction t(m_db, QStringLiteral("Saving the user"));
-    if (leavesNoAdministrator(empid, role))
-        return lastAdministratorDemoted();
     const QString hash = Db::text(Db::scalar(m_db,
                                              QStringLiteral("select ferm_passwd from emp_table where ferm_empid = ? "
                                                             "order by id limit 1"),
                                              {passwordOf}, QStringLiteral("Reading the stored password")));
-    write(empid, name, userid, hash, role);
+    if (const QString why = write(empid, name, userid, hash, role); !why.isEmpty())
+        return why;
     t.commit();
     return QString();
 }
 
-void UsersLogic::write(int empid, const QString &name, const QString &userid, const QString &hash,
-                       const QString &role)
+QString UsersLogic::write(int empid, const QString &name, const QString &userid, const QString &hash,
+                          const QString &role)
 {
+    const QString id = userid.trimmed();
+    if (id.isEmpty())
+        return QStringLiteral("User Id is blank");
+    // The four names in their own spelling; any other text (an older
+    // folder's) is kept as it was given, without blanks around it.
+    const QString known = canonicalRole(role);
+    const QString stored = known.isEmpty() ? role.trimmed() : known;
+    if (leavesNoAdministrator(empid, stored))
+        return lastAdministratorDemoted();
     Db::upsert(m_db, QStringLiteral("emp_table"), {{QStringLiteral("ferm_empid"), empid}},
                {{QStringLiteral("ferm_emp_name"), name},
-                {QStringLiteral("ferm_userid"), userid},
+                {QStringLiteral("ferm_userid"), id},
                 {QStringLiteral("ferm_passwd"), hash},
-                {QStringLiteral("ferm_role"), role}},
+                {QStringLiteral("ferm_role"), stored}},
                QStringLiteral("Saving the user"));
+    return QString();
 }
 
 QString UsersLogic::remove(int empid)

@@ -82,7 +82,7 @@ int addUser(const QStringList &args)
         err() << why << "\n";
         return 1;
     }
-    out() << "Saved user " << opts.value(QStringLiteral("--userid")) << "\n";
+    out() << "Saved user " << opts.value(QStringLiteral("--userid")).trimmed() << "\n";
     return 0;
 }
 

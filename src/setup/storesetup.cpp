@@ -4,7 +4,7 @@
 #include "db/dialect.h"
 #include "db/mainstore.h"
 #include "admin/labelseed.h"
-#include "admin/passwordhash.h"
+#include "admin/userslogic.h"
 #include "schema/schema.h"
 
 #include <QDir>
@@ -157,7 +157,7 @@ QString addUser(const QString &dir, int empid, const QString &name, const QStrin
         return QStringLiteral("The employee id must lie between 0 and 32000.");
     if (name.isEmpty() || name.size() > 50)
         return QStringLiteral("The name must have 1 to 50 characters.");
-    if (userid.trimmed().isEmpty() || userid.size() > 12)
+    if (userid.trimmed().isEmpty() || userid.trimmed().size() > 12)
         return QStringLiteral("The user id must have 1 to 12 characters.");
     if (password.trimmed().isEmpty() || password.size() > 12)
         return QStringLiteral("The password must have 1 to 12 characters, not all blanks.");
@@ -169,11 +169,8 @@ QString addUser(const QString &dir, int empid, const QString &name, const QStrin
     }
     QString error;
     try {
-        Db::upsert(db, QStringLiteral("emp_table"), {{QStringLiteral("ferm_empid"), empid}},
-                   {{QStringLiteral("ferm_emp_name"), name},
-                    {QStringLiteral("ferm_userid"), userid},
-                    {QStringLiteral("ferm_passwd"), PasswordHash::hash(password)},
-                    {QStringLiteral("ferm_role"), role}});
+        // The users' own writer: the same rules as "User Management".
+        error = UsersLogic(db).saveAsGiven(empid, name, userid, password, role);
     } catch (const DbError &e) {
         error = e.message();
     }

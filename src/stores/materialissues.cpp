@@ -1,6 +1,7 @@
 #include "stores/materialissues.h"
 
 #include "db/db.h"
+#include "shell/staffdirectory.h"
 #include "base/storeevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
@@ -50,8 +51,7 @@ QStringList MaterialIssues::materialCodes() const
 
 QStringList MaterialIssues::employeeNames() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT ferm_emp_name FROM emp_table ORDER BY id"), {},
-                      QStringLiteral("Reading the employee names"));
+    return StaffDirectory::employeeNames(m_db);
 }
 
 QStringList MaterialIssues::projectIds() const

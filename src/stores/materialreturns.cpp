@@ -1,6 +1,7 @@
 #include "stores/materialreturns.h"
 
 #include "db/db.h"
+#include "shell/staffdirectory.h"
 #include "db/dialect.h"
 #include "base/storeevents.h"
 #include "base/values.h"
@@ -46,8 +47,7 @@ QStringList MaterialReturns::mirNumbers() const
 
 QStringList MaterialReturns::employeeNames() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT ferm_emp_name FROM emp_table ORDER BY id"), {},
-                      QStringLiteral("Reading the employee names"));
+    return StaffDirectory::employeeNames(m_db);
 }
 
 QStringList MaterialReturns::grrNumbers(const QString &mirNo) const

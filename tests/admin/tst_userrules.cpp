@@ -14,7 +14,8 @@
 namespace {
 
 // quellora-cli reads the password from its standard input.
-int addUser(TestFolder &folder, const QString &role, const QByteArray &password)
+int addUser(TestFolder &folder, const QString &role, const QByteArray &password,
+            const QString &userid = QStringLiteral("ravi"))
 {
     static QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("password.txt"));
@@ -25,7 +26,7 @@ int addUser(TestFolder &folder, const QString &role, const QByteArray &password)
     f.close();
     if (!std::freopen(QFile::encodeName(input).constData(), "r", stdin))
         return -1;
-    return Cli::run({"quellora-cli", "add-user", folder.path(), "--empid", "4", "--name", "Ravi", "--userid", "ravi",
+    return Cli::run({"quellora-cli", "add-user", folder.path(), "--empid", "4", "--name", "Ravi", "--userid", userid,
                      "--role", role});
 }
 
@@ -80,6 +81,39 @@ private slots:
         TestFolder folder;
         QCOMPARE(addUser(folder, QStringLiteral("Stores Staff"), password), rc);
         QCOMPARE(folder.scalar(QStringLiteral("select count(*) from emp_table")).toInt(), rc == 0 ? 1 : 0);
+    }
+
+    // add-user keeps the users' rules: it cannot demote the only
+    // Administrator (exit 1, nothing changed) and stores the user id trimmed.
+    void addUserKeepsTheUsersRules_data()
+    {
+        QTest::addColumn<bool>("anotherAdministrator");
+        QTest::addColumn<QString>("userid");
+        QTest::addColumn<int>("rc");
+        QTest::newRow("demoting the only Administrator") << false << "ravi" << 1;
+        QTest::newRow("demoting one of two") << true << "ravi" << 0;
+        QTest::newRow("user id with blanks around") << true << "  ravi2 " << 0;
+    }
+    void addUserKeepsTheUsersRules()
+    {
+        QFETCH(bool, anotherAdministrator);
+        QFETCH(QString, userid);
+        QFETCH(int, rc);
+        TestFolder folder;
+        folder.addUser(4, QStringLiteral("Ravi"), QStringLiteral("ravi"), QStringLiteral("Open Sesame"),
+                       QStringLiteral("Administrator"));
+        if (anotherAdministrator)
+            folder.addUser(5, QStringLiteral("Asha"), QStringLiteral("asha"), QStringLiteral("Open Sesame"),
+                           QStringLiteral("Administrator"));
+        QCOMPARE(addUser(folder, QStringLiteral("Stores Staff"), "long enough", userid), rc);
+        const auto stored = [&](const char *column) {
+            return folder.scalar(QStringLiteral("select %1 from emp_table where ferm_empid = 4")
+                                     .arg(QLatin1String(column)))
+                .toString();
+        };
+        QCOMPARE(stored("ferm_role"), rc == 0 ? QStringLiteral("Stores Staff") : QStringLiteral("Administrator"));
+        QCOMPARE(stored("ferm_userid"), rc == 0 ? userid.trimmed() : QStringLiteral("ravi"));
+        QCOMPARE(PasswordHash::verify(stored("ferm_passwd"), QStringLiteral("Open Sesame")), rc != 0);
     }
 
     void theProgramHashesAtItsFullCost()

@@ -12,6 +12,8 @@
 #include "support/scriptedmessages.h"
 #include "support/stockinvariant.h"
 #include "support/testfolder.h"
+#include "admin/userslogic.h"
+#include "shell/staffdirectory.h"
 
 #include <QSignalBlocker>
 
@@ -102,6 +104,9 @@ class TestFrmIssues : public QObject
     }
 
 private slots:
+    // The program hands the users' reader over when it registers admin.
+    void initTestCase() { StaffDirectory::provide(&UsersLogic::employeeNames); }
+
     void init()
     {
         Session::setRole(QString());

@@ -9,6 +9,8 @@
 #include "support/scriptedmessages.h"
 #include "support/stockinvariant.h"
 #include "support/testfolder.h"
+#include "admin/userslogic.h"
+#include "shell/staffdirectory.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -109,6 +111,9 @@ class TestFrmReturns : public QObject
     }
 
 private slots:
+    // The program hands the users' reader over when it registers admin.
+    void initTestCase() { StaffDirectory::provide(&UsersLogic::employeeNames); }
+
     void init()
     {
         Session::setRole(QString());
