@@ -1,6 +1,6 @@
 #include "admin/frm_backup.h"
 
-#include "admin/backuplogic.h"
+#include "storecopy/backuplogic.h"
 #include "admin/frm_changedir.h"
 #include "base/messages.h"
 #include "widgets/statusnote.h"

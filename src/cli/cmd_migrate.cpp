@@ -1,7 +1,7 @@
 // migrate: moving a folder's main store to a PostgreSQL server.
 #include "cli/command.h"
 #include "db/serverconfig.h"
-#include "setup/storemigration.h"
+#include "storecopy/storemigration.h"
 
 namespace Cli {
 

@@ -6,6 +6,7 @@
 #include "admin/labelseed.h"
 #include "admin/userslogic.h"
 #include "schema/schema.h"
+#include "storecopy/storemigration.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,25 +68,6 @@ QString createDataFolder(const QString &dir, const DemoFiller &demo)
     return error;
 }
 
-QString occupiedServer(const QSqlDatabase &serverDb, const ServerConfig &server)
-{
-    // Another folder's firm may already live there: never mix two.
-    QSet<QString> ours;
-    for (const Schema::Table &t : Schema::mainStoreTables())
-        ours.insert(t.name.toLower());
-    QStringList found;
-    for (const QString &t : Dialect(serverDb).tables(serverDb, QStringLiteral("Reading the tables on the server")))
-        if (ours.contains(t.toLower()))
-            found << t;
-    if (found.isEmpty())
-        return QString();
-    if (found.size() > 3)
-        found = found.mid(0, 3) << QStringLiteral("%1 more").arg(found.size() - 3);
-    return QStringLiteral("The database %1 on %2 already holds the tables of a main store (%3); "
-                          "nothing was changed.")
-        .arg(ServerConfig::databaseName(), server.server, found.join(QStringLiteral(", ")));
-}
-
 QString createServerFolder(const QString &dir, const ServerConfig &server)
 {
     QDir d(dir);
@@ -114,7 +96,7 @@ QString createServerFolder(const QString &dir, const ServerConfig &server)
             return why;
         }
         try {
-            error = occupiedServer(mainDb, server);
+            error = StoreMigration::occupiedServer(mainDb, server);
             if (error.isEmpty()) {
                 if (!d.mkpath(QStringLiteral(".")))
                     throw DbError(QStringLiteral("Creating the data folder"),

@@ -26,10 +26,6 @@ QString createDataFolder(const QString &dir, const DemoFiller &demo = {});
 // nothing was created (neither on the server nor in the folder).
 QString createServerFolder(const QString &dir, const ServerConfig &server);
 
-// Empty when the database tarv that `serverDb` is connected to holds none of
-// the main store's tables, else the refusal naming a few of those it holds.
-QString occupiedServer(const QSqlDatabase &serverDb, const ServerConfig &server);
-
 // Adds a user (password hashed). Returns an empty string or the reason.
 QString addUser(const QString &dir, int empid, const QString &name, const QString &userid,
                 const QString &password, const QString &role);

@@ -1,4 +1,4 @@
-#include "schema/tablecopier.h"
+#include "storecopy/tablecopier.h"
 
 #include "db/db.h"
 #include "db/dialect.h"

@@ -1,4 +1,4 @@
-#include "admin/backuplogic.h"
+#include "storecopy/backuplogic.h"
 #include "db/db.h"
 #include "admin/frm_backup.h"
 #include "admin/frm_changedir.h"

@@ -4,9 +4,9 @@
 // scripts/pg-cluster.sh starts; without one every case is skipped. Every case
 // drops and recreates the database tarv, so it refuses any server but such a
 // throw-away cluster.
-#include "admin/backuplogic.h"
+#include "storecopy/backuplogic.h"
 #include "admin/frm_backup.h"
-#include "admin/serverbackup.h"
+#include "storecopy/serverbackup.h"
 #include "base/session.h"
 #include "base/storeevents.h"
 #include "db/db.h"

@@ -1,9 +1,10 @@
 #pragma once
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
-#include "schema/tablecopier.h"
+#include "storecopy/tablecopier.h"
 
 struct ServerConfig;
 
@@ -34,6 +35,11 @@ public:
     };
 
     static Outcome toServer(const QString &dir, const ServerConfig &server);
+
+    // Empty when the database tarv that `serverDb` is connected to holds none
+    // of the main store's tables, else the refusal naming a few of those it
+    // holds: another folder's firm may already live there, and two never mix.
+    static QString occupiedServer(const QSqlDatabase &serverDb, const ServerConfig &server);
 
     // The name tarv.mdb gets once moved: tarv.mdb.migrated, or with "-2",
     // "-3"... when such a file is already there (none is ever replaced).

@@ -1,11 +1,12 @@
-#include "admin/serverbackup.h"
+#include "storecopy/serverbackup.h"
 
-#include "admin/backuplogic.h"
+#include "storecopy/backuplogic.h"
+#include "storecopy/partfile.h"
 #include "db/db.h"
 #include "db/mainstore.h"
 #include "db/serverconfig.h"
 #include "schema/schema.h"
-#include "schema/tablecopier.h"
+#include "storecopy/tablecopier.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -17,8 +18,6 @@
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <filesystem>
-#include <system_error>
 
 namespace ServerBackup {
 
@@ -31,36 +30,14 @@ QString connectionName(const char *what)
     return QStringLiteral("server_backup_%1_%2").arg(QLatin1String(what)).arg(g_serial.fetchAndAddRelaxed(1));
 }
 
-// An empty file beside `target` for the copy; it goes unless kept.
-bool partFile(QTemporaryFile &file, const QString &target, QString &error)
+// An empty file beside `target` for the copy; it goes unless put in place.
+bool partFile(PartFile &file, const QString &target, QString &error)
 {
-    const QFileInfo fi(target);
-    if (fi.isDir()) {
+    if (QFileInfo(target).isDir()) {
         error = QStringLiteral("%1 is a folder; name a file for the backup.").arg(target);
         return false;
     }
-    if (!QFileInfo(fi.absolutePath()).isDir()) {
-        error = QStringLiteral("%1: there is no such folder.").arg(fi.absolutePath());
-        return false;
-    }
-    file.setFileTemplate(QDir(fi.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX.part").arg(fi.fileName())));
-    if (!file.open()) {
-        error = QStringLiteral("%1: %2").arg(fi.absolutePath(), file.errorString());
-        return false;
-    }
-    file.close();
-    return true;
-}
-
-QString putInPlace(QTemporaryFile &part, const QString &target)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(part.fileName().toStdString()),
-                            std::filesystem::path(target.toStdString()), ec);
-    if (ec)
-        return QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(ec.message().c_str()));
-    part.setAutoRemove(false);
-    return QString();
+    return file.create(target, &error, QStringLiteral("%1: there is no such folder."));
 }
 
 // Runs a PostgreSQL client program on the server's database. Empty when it
@@ -103,20 +80,20 @@ QString runTool(const QString &program, QStringList args, const ServerConfig &se
 
 QString pgDump(const ServerConfig &server, const QString &target)
 {
-    QTemporaryFile part;
+    PartFile part;
     QString error;
     if (!partFile(part, target, error))
         return error;
     error = runTool(tool(QStringLiteral("pg_dump")),
-                    {QStringLiteral("--format=custom"), QStringLiteral("--file"), part.fileName(), QStringLiteral("--dbname"),
+                    {QStringLiteral("--format=custom"), QStringLiteral("--file"), part.path(), QStringLiteral("--dbname"),
                      ServerConfig::databaseName()},
                     server);
-    return error.isEmpty() ? putInPlace(part, target) : error;
+    return error.isEmpty() ? part.putInPlace(target) : error;
 }
 
 QString ownCopy(const ServerConfig &server, const QString &target)
 {
-    QTemporaryFile part;
+    PartFile part;
     QString error;
     if (!partFile(part, target, error))
         return error;
@@ -127,8 +104,8 @@ QString ownCopy(const ServerConfig &server, const QString &target)
             // One snapshot of every table, whatever others commit meanwhile.
             Db::execPlain(serverDb, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"),
                           QStringLiteral("Starting the backup"));
-            QFile::remove(part.fileName());
-            file = Db::createStore(connectionName("file"), part.fileName());
+            QFile::remove(part.path());
+            file = Db::createStore(connectionName("file"), part.path());
             Schema::createMainStore(file);
             {
                 Transaction tx(file, QStringLiteral("Writing the backup"));
@@ -144,7 +121,7 @@ QString ownCopy(const ServerConfig &server, const QString &target)
     }
     Db::closeStore(file);
     Db::closeStore(serverDb);
-    return error.isEmpty() ? putInPlace(part, target) : error;
+    return error.isEmpty() ? part.putInPlace(target) : error;
 }
 
 enum class Kind { Archive, StoreFile, Other };

@@ -1,6 +1,7 @@
-#include "admin/backuplogic.h"
+#include "storecopy/backuplogic.h"
 
-#include "admin/serverbackup.h"
+#include "storecopy/partfile.h"
+#include "storecopy/serverbackup.h"
 #include "db/mainstore.h"
 
 #include "db/db.h"
@@ -16,12 +17,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -136,46 +134,22 @@ QString quoted(const QString &identifier)
     return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// An empty file beside `target`, for VACUUM INTO to fill. Fails with the
-// system's description when the folder cannot be written.
-bool prepareEmptyFile(QTemporaryFile &file, const QString &target, QString &error)
-{
-    const QFileInfo fi(target);
-    if (!QFileInfo(fi.absolutePath()).isDir()) {
-        error = QStringLiteral("%1: %2").arg(fi.absolutePath(), QString::fromLocal8Bit(std::strerror(ENOENT)));
-        return false;
-    }
-    file.setFileTemplate(QDir(fi.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX.part").arg(fi.fileName())));
-    if (!file.open()) {
-        error = QStringLiteral("%1: %2").arg(fi.absolutePath(), file.errorString());
-        return false;
-    }
-    file.close();
-    return true;
-}
-
 // Writes a consistent snapshot of the database of `db` to `target`,
 // replacing a file of that name only once the snapshot is complete.
 QString snapshot(QSqlDatabase &db, const QString &target)
 {
     if (QFileInfo(target).isDir())
         return QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(std::strerror(EISDIR)));
-    QTemporaryFile part;
+    PartFile part;
     QString error;
-    if (!prepareEmptyFile(part, target, error))
+    if (!part.create(target, &error))
         return error;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("VACUUM INTO ?"));
-    q.addBindValue(part.fileName());
+    q.addBindValue(part.path());
     if (!q.exec())
         return q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(part.fileName().toStdString()),
-                            std::filesystem::path(target.toStdString()), ec);
-    if (ec)
-        return QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(ec.message().c_str()));
-    part.setAutoRemove(false);
-    return QString();
+    return part.putInPlace(target);
 }
 
 QString checkOpenStore(QSqlDatabase &db)
@@ -369,7 +343,7 @@ BackupLogic::Result BackupLogic::restore(const QString &source)
 
     // A snapshot of the chosen file next to the live store: checked, then
     // read from, without ever writing to the user's file.
-    QTemporaryFile staged;
+    PartFile staged;
     {
         OwnConnection src(source, true);
         if (!src.error().isEmpty()) {
@@ -381,11 +355,11 @@ BackupLogic::Result BackupLogic::restore(const QString &source)
             r.error = QStringLiteral("%1 is not a database of this program.\n%2").arg(source, why);
             return r;
         }
-        if (!prepareEmptyFile(staged, live + QStringLiteral(".restore"), r.error))
+        if (!staged.create(live + QStringLiteral(".restore"), &r.error))
             return r;
         QSqlQuery q(src.db());
         q.prepare(QStringLiteral("VACUUM INTO ?"));
-        q.addBindValue(staged.fileName());
+        q.addBindValue(staged.path());
         if (!q.exec()) {
             r.error = q.lastError().text();
             return r;
@@ -400,7 +374,7 @@ BackupLogic::Result BackupLogic::restore(const QString &source)
     const QString safety = newSafetyCopyPath(live);
     bool attached = false;
     try {
-        Db::exec(cn.db(), QStringLiteral("ATTACH DATABASE ? AS src"), {staged.fileName()},
+        Db::exec(cn.db(), QStringLiteral("ATTACH DATABASE ? AS src"), {staged.path()},
                  QStringLiteral("Opening the restored copy"));
         attached = true;
         // Holding the write lock, nobody can commit between the safety copy

@@ -1,14 +1,15 @@
-#include "setup/storemigration.h"
+#include "storecopy/storemigration.h"
 
 #include "db/db.h"
+#include "db/dialect.h"
 #include "db/mainstore.h"
 #include "db/serverconfig.h"
 #include "schema/schema.h"
-#include "setup/storesetup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -169,6 +170,24 @@ QString StoreMigration::keptName(const QString &dir)
     return name;
 }
 
+QString StoreMigration::occupiedServer(const QSqlDatabase &serverDb, const ServerConfig &server)
+{
+    QSet<QString> ours;
+    for (const Schema::Table &t : Schema::mainStoreTables())
+        ours.insert(t.name.toLower());
+    QStringList found;
+    for (const QString &t : Dialect(serverDb).tables(serverDb, QStringLiteral("Reading the tables on the server")))
+        if (ours.contains(t.toLower()))
+            found << t;
+    if (found.isEmpty())
+        return QString();
+    if (found.size() > 3)
+        found = found.mid(0, 3) << QStringLiteral("%1 more").arg(found.size() - 3);
+    return QStringLiteral("The database %1 on %2 already holds the tables of a main store (%3); "
+                          "nothing was changed.")
+        .arg(ServerConfig::databaseName(), server.server, found.join(QStringLiteral(", ")));
+}
+
 StoreMigration::Outcome StoreMigration::toServer(const QString &dir, const ServerConfig &server)
 {
     Outcome out;
@@ -204,7 +223,7 @@ StoreMigration::Outcome StoreMigration::toServer(const QString &dir, const Serve
         return out;
     }
     try {
-        out.error = StoreSetup::occupiedServer(serverDb, server);
+        out.error = occupiedServer(serverDb, server);
         if (out.error.isEmpty()) {
             Transaction tx(serverDb, QStringLiteral("Moving the main store to the server"));
             Schema::createMainStore(serverDb);
