@@ -1,6 +1,6 @@
 #include "admin/frm_about.h"
 
-#include "admin/companylogic.h"
+#include "records/companylogic.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

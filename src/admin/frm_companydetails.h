@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/companylogic.h"
+#include "records/companylogic.h"
 #include "widgets/screenbase.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/labelslogic.h"
+#include "records/labelslogic.h"
 #include "widgets/screenbase.h"
 
 #include <memory>

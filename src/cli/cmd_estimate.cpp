@@ -6,6 +6,7 @@
 #include "db/db.h"
 #include "estimation/materialcostlist.h"
 #include "estimation/materialestimation.h"
+#include "records/projectrecords.h"
 
 namespace Cli {
 
@@ -23,11 +24,7 @@ int estimateMaterial(const QStringList &args)
         return 1;
     }
     try {
-        const bool known = Db::scalar(stores.main,
-                                      QStringLiteral("SELECT EXISTS (SELECT 1 FROM fmrp_cust_ord WHERE co_ord_id = ?)"),
-                                      {project}, QStringLiteral("Looking up the project"))
-                               .toBool();
-        if (!known) {
+        if (!ProjectRecords(stores.main).projectSpelling(project)) {
             err() << "There is no project " << project << ".\n";
             return 1;
         }

@@ -70,12 +70,7 @@ int costIssues(const QStringList &args)
             out() << "Issue costing up to " << to.toString(Qt::ISODate) << ": " << lines << " line(s) costed\n";
             return 0;
         }
-        const bool known = Db::scalar(s.main,
-                                      QStringLiteral("SELECT EXISTS (SELECT 1 FROM fmrp_cust_ord WHERE co_ord_id = ?) "
-                                                     "OR EXISTS (SELECT 1 FROM matl_issues WHERE ferm_project_id = ?)"),
-                                      {project, project}, QStringLiteral("Looking up the project"))
-                               .toBool();
-        if (!known) {
+        if (!IssueCosting(s.main).knowsProject(project)) {
             err() << "There is no project " << project << ".\n";
             return 1;
         }

@@ -2,6 +2,7 @@
 
 #include "estimation/demoestimation.h"
 #include "planning/demoplanning.h"
+#include "records/companylogic.h"
 #include "setup/demorows.h"
 #include "shopfloor/demoshopfloor.h"
 #include "stores/demostores.h"
@@ -16,9 +17,8 @@ void fill(const QSqlDatabase &db)
 {
     using namespace DemoRows;
     Transaction tx(db, what());
-    put(db, "Tvqep_CompanyDetails",
-        Row()("fvq_ep_companyname", "Kaveri Engineering Works")
-             ("fvq_ep_address", "Plot 42, MIDC Bhosari\nPune 411026\nMaharashtra, India"));
+    CompanyLogic(db).save(QStringLiteral("Kaveri Engineering Works"),
+                          QStringLiteral("Plot 42, MIDC Bhosari\nPune 411026\nMaharashtra, India"));
     DemoStores::fill(db);
     DemoPlanning::fill(db);
     DemoEstimation::fill(db);

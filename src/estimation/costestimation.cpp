@@ -2,6 +2,7 @@
 
 #include "base/values.h"
 #include "db/db.h"
+#include "records/projectrecords.h"
 
 namespace {
 
@@ -26,14 +27,12 @@ const QString kRead = QStringLiteral(
 
 QStringList CostEstimation::customers() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT co_cust_id FROM fmrp_cust_ord GROUP BY co_cust_id ORDER BY min(id)"), {},
-                      QStringLiteral("Reading the customers"));
+    return ProjectRecords(m_db).customers();
 }
 
 QStringList CostEstimation::projectsOf(const QString &customer) const
 {
-    return Db::column(m_db, QStringLiteral("SELECT co_ord_id FROM fmrp_cust_ord WHERE co_cust_id = ? ORDER BY id"),
-                      {customer}, QStringLiteral("Reading the customer's projects"));
+    return ProjectRecords(m_db).projectsOf(customer);
 }
 
 QString CostEstimation::amount(const QString &hours, const QString &rate)

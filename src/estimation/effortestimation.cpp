@@ -2,6 +2,7 @@
 
 #include "base/values.h"
 #include "db/db.h"
+#include "records/projectrecords.h"
 
 #include <QRegularExpression>
 
@@ -34,25 +35,20 @@ QStringList EffortEstimation::personCategories()
 
 QStringList EffortEstimation::customers() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT co_cust_id FROM fmrp_cust_ord"), {},
-                      QStringLiteral("Reading the customers"));
+    return ProjectRecords(m_db).customers();
 }
 
 QStringList EffortEstimation::projectsOf(const QString &customer) const
 {
-    return Db::column(m_db, QStringLiteral("SELECT co_ord_id FROM fmrp_cust_ord WHERE co_cust_id=?"), {customer},
-                      QStringLiteral("Reading the customer's projects"));
+    return ProjectRecords(m_db).projectsOf(customer);
 }
 
 std::optional<QString> EffortEstimation::projectType(const QString &customer, const QString &project) const
 {
-    const auto found = Db::rows(m_db,
-                                QStringLiteral("SELECT co_prj_type FROM fmrp_cust_ord "
-                                               "WHERE co_cust_id=? AND co_ord_id=? ORDER BY id LIMIT 1"),
-                                {customer, project}, QStringLiteral("Reading the project's type"));
-    if (found.isEmpty())
+    const auto found = ProjectRecords(m_db).project(customer, project);
+    if (!found)
         return std::nullopt;
-    return Db::text(found.first().value(0));
+    return found->projectType;
 }
 
 QStringList EffortEstimation::modules(const QString &project) const

@@ -67,7 +67,7 @@ public:
     static constexpr int HoursLength = 8;
     static QStringList personCategories();
 
-    // Customer of every project, one entry per project.
+    // Each customer once, in the order entered (records/projectrecords.h).
     QStringList customers() const;
     QStringList projectsOf(const QString &customer) const;
     // The project's type; nullopt when there is no such project, an empty

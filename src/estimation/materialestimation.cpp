@@ -4,6 +4,7 @@
 #include "base/values.h"
 #include "db/bulkwriter.h"
 #include "db/db.h"
+#include "planning/products.h"
 #include "planning/bomexplosion.h"
 
 #include <QHash>
@@ -51,8 +52,10 @@ size_t qHash(const Key &k, size_t seed = 0) { return qHashMulti(seed, k.product,
 
 QStringList MaterialEstimation::allProducts() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT fmrp_product FROM products ORDER BY id"), {},
-                      QStringLiteral("Reading the products"));
+    QStringList names;
+    for (const Products::Row &p : Products(m_db).all())
+        names << p.name;
+    return names;
 }
 
 QVector<EstimateProduct> MaterialEstimation::products(const QString &project) const

@@ -6,16 +6,13 @@
 #include "inventory_reports/issuecosting.h"
 #include "inventory_reports/stockvaluation.h"
 #include "inventory_reports/storesledger.h"
+#include "records/projectrecords.h"
 #include "reporting/reportpreparations.h"
+#include "stores/materiallookup.h"
+#include "stores/materialmaster.h"
+#include "stores/vendorbook.h"
 
 namespace {
-
-const QString kMaterialCodes = QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY ferm_mat_code");
-const QString kVendorNames = QStringLiteral("SELECT fvq_pb_name FROM pbook ORDER BY fvq_pb_name");
-const QString kProjectIds = QStringLiteral("SELECT co_ord_id FROM fmrp_cust_ord ORDER BY id");
-const QString kCategories = QStringLiteral("SELECT ferm_cats FROM matl_category ORDER BY id");
-const QString kMaterialDesc = QStringLiteral("SELECT ferm_matl_desc FROM master_matl WHERE ferm_mat_code=? "
-                                             "ORDER BY id LIMIT 1");
 
 using In = ReportInputs;
 using Prep = ReportPreparation;
@@ -83,30 +80,30 @@ QString InventoryReports::companyName() const
 
 QStringList InventoryReports::materialCodes() const
 {
-    return Db::column(m_db, kMaterialCodes, {}, QStringLiteral("Reading the material codes"));
+    return MaterialMaster(m_db).codes();
 }
 
 QStringList InventoryReports::vendorNames() const
 {
-    return Db::column(m_db, kVendorNames, {}, QStringLiteral("Reading the vendor names"));
+    return VendorBook(m_db).names();
 }
 
 QStringList InventoryReports::projectIds() const
 {
-    return Db::column(m_db, kProjectIds, {}, QStringLiteral("Reading the projects"));
+    return ProjectRecords(m_db).projects();
 }
 
 QStringList InventoryReports::categories() const
 {
-    return Db::column(m_db, kCategories, {}, QStringLiteral("Reading the material categories"));
+    return MaterialLookup::categories(m_db).all();
 }
 
 std::optional<QString> InventoryReports::materialDescription(const QString &code) const
 {
-    const auto rows = Db::rows(m_db, kMaterialDesc, {code}, QStringLiteral("Reading the material"));
-    if (rows.isEmpty())
+    const auto material = MaterialMaster(m_db).find(code);
+    if (!material)
         return std::nullopt;
-    return rows.first().value(0).toString();
+    return material->description;
 }
 
 std::optional<QString> InventoryReports::checkChoice(const InventoryReportType &type,

@@ -80,7 +80,7 @@ public:
     // List contents.
     QStringList materialCodes() const; // code order
     QStringList vendorNames() const;   // name order
-    QStringList projectIds() const;    // store order
+    QStringList projectIds() const;    // each once, in the order entered
     QStringList categories() const;    // store order
     // Description of a material; nothing when the code is not in the master.
     std::optional<QString> materialDescription(const QString &code) const;

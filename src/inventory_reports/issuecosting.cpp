@@ -8,6 +8,7 @@
 
 #include "db/db.h"
 #include "db/dialect.h"
+#include "records/projectrecords.h"
 #include "stores/stockrecords.h"
 
 #include <QSqlError>
@@ -105,6 +106,14 @@ int IssueCosting::costUpTo(const QDate &to)
         if (pricing.priced(l.pair))
             stamps.push_back({l.id, l.qty * pricing.price(l.pair)});
     return write(stamps, true);
+}
+
+bool IssueCosting::knowsProject(const QString &project) const
+{
+    return ProjectRecords(m_db).projectSpelling(project).has_value()
+        || Db::scalar(m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM matl_issues WHERE ferm_project_id = ?)"),
+                      {project}, QStringLiteral("Looking up the project"))
+               .toBool();
 }
 
 int IssueCosting::costProject(const QString &project)

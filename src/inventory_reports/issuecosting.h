@@ -61,6 +61,9 @@ public:
     // so quantities lowered by returns are valued again. Returns how many
     // lines were stamped. Reports no progress.
     int costProject(const QString &project);
+    // True for a project of the customer orders and for a project id some
+    // issue names (issues may outlive their project's header).
+    bool knowsProject(const QString &project) const;
 
     static QString statusText() { return QStringLiteral("Costing material issues"); }
 

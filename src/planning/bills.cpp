@@ -2,6 +2,7 @@
 
 #include "base/values.h"
 #include "db/db.h"
+#include "stores/materialmaster.h"
 
 #include <QHash>
 #include <QQueue>
@@ -55,20 +56,31 @@ QStringList Bills::subAssemblyUses() const
     return out;
 }
 
+QStringList Bills::routableItems(const QSqlDatabase &db)
+{
+    const QString doing = QStringLiteral("Reading the products and made-in-house items");
+    QStringList all = Db::column(db, QStringLiteral("SELECT fmrp_product FROM products ORDER BY id"), {}, doing);
+    all += Db::column(db,
+                      QStringLiteral("SELECT fmrp_item_desc FROM fmrp_bom WHERE fmrp_nature=? ORDER BY fmrp_itemno"),
+                      {Natures::madeInhouse()}, doing);
+    all += Db::column(db,
+                      QStringLiteral("SELECT DISTINCT fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_nature=? "
+                                     "ORDER BY fmrp_item_desc"),
+                      {Natures::madeInhouse()}, doing);
+    return all;
+}
+
 QStringList Bills::materialCodes() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT ferm_mat_code FROM master_matl ORDER BY ferm_mat_code"), {},
-                      QStringLiteral("Reading material codes"));
+    return MaterialMaster(m_db).codes();
 }
 
 std::optional<std::pair<QString, QString>> Bills::material(const QString &code) const
 {
-    const QVector<QSqlRecord> r = Db::rows(m_db, QStringLiteral("SELECT ferm_matl_desc, ferm_units FROM master_matl "
-                                                                "WHERE ferm_mat_code=? ORDER BY id LIMIT 1"),
-                                           {code}, QStringLiteral("Reading the material %1").arg(code));
-    if (r.isEmpty())
+    const auto m = MaterialMaster(m_db).find(code);
+    if (!m)
         return std::nullopt;
-    return std::make_pair(r.first().value(0).toString(), r.first().value(1).toString());
+    return std::make_pair(m->description, m->units);
 }
 
 std::optional<Refusal> Bills::check(const BomEntry &e, Kind kind)

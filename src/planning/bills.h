@@ -60,6 +60,10 @@ public:
     // item that names it: a sub-assembly used in two bills is listed twice.
     QStringList subAssemblyUses() const;
     QStringList materialCodes() const;
+    // What the shop floor routes: every product (store order), then each
+    // "Made Inhouse" item of the product bills (item number order, once per
+    // item) and each one of the sub-assembly bills (name order, once).
+    static QStringList routableItems(const QSqlDatabase &db);
     // Description and units of the material; nullopt when unknown.
     std::optional<std::pair<QString, QString>> material(const QString &code) const;
 

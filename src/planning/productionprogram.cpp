@@ -1,6 +1,7 @@
 #include "planning/productionprogram.h"
 
 #include "db/db.h"
+#include "records/projectrecords.h"
 
 namespace {
 
@@ -24,15 +25,12 @@ QVector<ProgramEntry> ProductionProgram::entries() const
 
 QStringList ProductionProgram::projectIds() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT co_ord_id FROM fmrp_cust_ord ORDER BY id"), {},
-                      QStringLiteral("Reading projects"));
+    return ProjectRecords(m_db).projects();
 }
 
 QString ProductionProgram::customerOf(const QString &projectId) const
 {
-    return Db::scalar(m_db, QStringLiteral("SELECT co_cust_id FROM fmrp_cust_ord WHERE co_ord_id=? ORDER BY id LIMIT 1"),
-                      {projectId}, QStringLiteral("Reading the customer of %1").arg(projectId))
-        .toString();
+    return ProjectRecords(m_db).customerOf(projectId).value_or(QString());
 }
 
 void ProductionProgram::save(const QString &projectId, const QDate &start, bool completed) const

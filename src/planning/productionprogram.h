@@ -23,8 +23,8 @@ public:
 
     // Every entry in store order.
     QVector<ProgramEntry> entries() const;
-    // Every project id of the customer orders, in store order (an id used by
-    // two customers appears twice).
+    // Every project id of the customer orders, each once, in the order
+    // entered (records/projectrecords.h).
     QStringList projectIds() const;
     // The first customer found with that project id; empty when none.
     QString customerOf(const QString &projectId) const;

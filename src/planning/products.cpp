@@ -1,6 +1,7 @@
 #include "planning/products.h"
 
 #include "db/db.h"
+#include "records/projectrecords.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -11,7 +12,6 @@ namespace {
 QVector<std::pair<QString, QString>> namingColumns()
 {
     return {{QStringLiteral("fmrp_bom"), QStringLiteral("fmrp_product")},
-            {QStringLiteral("co_items"), QStringLiteral("ferm_product")},
             {QStringLiteral("est_products"), QStringLiteral("fvq_ep_product")},
             {QStringLiteral("matl_estimation"), QStringLiteral("fmrp_product")}};
 }
@@ -65,9 +65,11 @@ qint64 Products::save(const QString &name, qint64 id) const
                                 .toInt()
             > 0;
         Db::updateRow(m_db, QStringLiteral("products"), id, {{QStringLiteral("fmrp_product"), name}}, doing);
-        if (!shared && old != name)
+        if (!shared && old != name) {
             for (const auto &[table, column] : namingColumns())
                 Db::exec(m_db, QStringLiteral("UPDATE %1 SET %2=? WHERE %2=?").arg(table, column), {name, old}, doing);
+            ProjectRecords(m_db).renameProduct(old, name);
+        }
     } else {
         const QSqlQuery q = Db::exec(m_db, QStringLiteral("INSERT INTO products (fmrp_product) VALUES (?)"), {name}, doing);
         id = q.lastInsertId().toLongLong();

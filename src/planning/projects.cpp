@@ -3,43 +3,41 @@
 #include "base/values.h"
 #include "db/db.h"
 
-#include <cmath>
+#include <utility>
 
 namespace {
 
-QDate dateOf(const QVariant &v)
+Projects::ProjectTypeSource &projectTypeSource()
 {
-    return v.isNull() ? QDate() : v.toDate();
+    static Projects::ProjectTypeSource source;
+    return source;
 }
 
 } // namespace
 
 QStringList Projects::customers() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT co_cust_id FROM fmrp_cust_ord WHERE co_cust_id IS NOT NULL "
-                                           "ORDER BY co_cust_id"),
-                      {}, QStringLiteral("Reading customers"));
+    return ProjectRecords(m_db).customers();
 }
 
 QStringList Projects::projectIds(const QString &customer) const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT co_ord_id FROM fmrp_cust_ord WHERE co_cust_id=? "
-                                           "AND co_ord_id IS NOT NULL ORDER BY co_ord_id"),
-                      {customer}, QStringLiteral("Reading the projects of %1").arg(customer));
+    return ProjectRecords(m_db).projectsOf(customer);
+}
+
+void Projects::setProjectTypeSource(ProjectTypeSource source)
+{
+    projectTypeSource() = std::move(source);
 }
 
 QStringList Projects::projectTypes() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT fvq_ep_prjtype FROM tvqep_task_master "
-                                           "WHERE fvq_ep_prjtype IS NOT NULL ORDER BY fvq_ep_prjtype"),
-                      {}, QStringLiteral("Reading project types"));
+    return projectTypeSource() ? projectTypeSource()(m_db) : QStringList();
 }
 
 QStringList Projects::cities() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT co_del_city FROM fmrp_cust_ord WHERE co_del_city IS NOT NULL "
-                                           "GROUP BY co_del_city ORDER BY min(id)"),
-                      {}, QStringLiteral("Reading cities"));
+    return ProjectRecords(m_db).cities();
 }
 
 QStringList Projects::products() const
@@ -50,38 +48,12 @@ QStringList Projects::products() const
 
 std::optional<ProjectHeader> Projects::project(const QString &customer, const QString &projectId) const
 {
-    const QVector<QSqlRecord> rows =
-        Db::rows(m_db, QStringLiteral("SELECT co_ord_dt, co_cust_name, co_del_ad1, co_del_ad2, co_del_city, co_del_zip, "
-                                      "co_del_ph, co_prj_type, co_closed FROM fmrp_cust_ord "
-                                      "WHERE co_cust_id=? AND co_ord_id=? ORDER BY id LIMIT 1"),
-                 {customer, projectId}, QStringLiteral("Reading the project %1").arg(projectId));
-    if (rows.isEmpty())
-        return std::nullopt;
-    const QSqlRecord &r = rows.first();
-    ProjectHeader h;
-    h.customer = customer;
-    h.projectId = projectId;
-    h.date = dateOf(r.value(0));
-    h.contact = r.value(1).toString();
-    h.address1 = r.value(2).toString();
-    h.address2 = r.value(3).toString();
-    h.city = r.value(4).toString();
-    h.zip = r.value(5).isNull() ? QString() : Values::plainNumber(r.value(5).toDouble());
-    h.phone = r.value(6).toString();
-    h.projectType = r.value(7).toString();
-    h.closed = r.value(8).toString() == QLatin1String("YES");
-    return h;
+    return ProjectRecords(m_db).project(customer, projectId);
 }
 
 QVector<ProjectLine> Projects::lines(const QString &customer, const QString &projectId) const
 {
-    QVector<ProjectLine> out;
-    for (const QSqlRecord &r :
-         Db::rows(m_db, QStringLiteral("SELECT ferm_product, ferm_item_qty, ferm_dt_del FROM co_items "
-                                       "WHERE ferm_cust_id=? AND ferm_po_no=? ORDER BY id"),
-                  {customer, projectId}, QStringLiteral("Reading the lines of project %1").arg(projectId)))
-        out.append({r.value(0).toString(), r.value(1).toDouble(), dateOf(r.value(2))});
-    return out;
+    return ProjectRecords(m_db).lines(customer, projectId);
 }
 
 std::optional<Refusal> Projects::checkHeader(const ProjectHeader &h, const QDate &today)
@@ -106,21 +78,7 @@ std::optional<Refusal> Projects::checkHeader(const ProjectHeader &h, const QDate
 
 void Projects::saveHeader(const ProjectHeader &h) const
 {
-    const QString doing = QStringLiteral("Saving the project %1").arg(h.projectId);
-    Transaction tx(m_db, doing);
-    Db::upsert(m_db, QStringLiteral("fmrp_cust_ord"),
-               {{QStringLiteral("co_cust_id"), h.customer}, {QStringLiteral("co_ord_id"), h.projectId}},
-               {{QStringLiteral("co_ord_dt"), h.date},
-                {QStringLiteral("co_cust_name"), h.contact},
-                {QStringLiteral("co_del_ad1"), h.address1},
-                {QStringLiteral("co_del_ad2"), h.address2},
-                {QStringLiteral("co_del_city"), h.city},
-                {QStringLiteral("co_del_zip"), qint64(std::trunc(Values::numericValue(h.zip)))},
-                {QStringLiteral("co_del_ph"), h.phone},
-                {QStringLiteral("co_prj_type"), h.projectType},
-                {QStringLiteral("co_closed"), h.closed ? QStringLiteral("YES") : QStringLiteral("NO")}},
-               doing);
-    tx.commit();
+    ProjectRecords(m_db).saveHeader(h);
 }
 
 std::optional<Refusal> Projects::checkLine(const QString &product, const QString &projectId, const QString &qty)
@@ -139,27 +97,10 @@ std::optional<Refusal> Projects::checkLine(const QString &product, const QString
 void Projects::saveLine(const QString &customer, const QString &projectId, const QString &product, const QString &qty,
                         const QDate &delivery) const
 {
-    const QString doing = QStringLiteral("Saving %1 on project %2").arg(product, projectId);
-    Transaction tx(m_db, doing);
-    Db::upsert(m_db, QStringLiteral("co_items"),
-               {{QStringLiteral("ferm_cust_id"), customer},
-                {QStringLiteral("ferm_po_no"), projectId},
-                {QStringLiteral("ferm_product"), product}},
-               {{QStringLiteral("ferm_item_qty"), Values::numericValue(qty)}, {QStringLiteral("ferm_dt_del"), delivery}},
-               doing);
-    tx.commit();
+    ProjectRecords(m_db).saveLine(customer, projectId, product, Values::numericValue(qty), delivery);
 }
 
 bool Projects::removeLine(const QString &customer, const QString &projectId, const QString &product) const
 {
-    const QString doing = QStringLiteral("Deleting %1 from project %2").arg(product, projectId);
-    Transaction tx(m_db, doing);
-    const QVariant id = Db::scalar(m_db, QStringLiteral("SELECT id FROM co_items WHERE ferm_cust_id=? AND ferm_po_no=? "
-                                                        "AND ferm_product=? ORDER BY id LIMIT 1"),
-                                   {customer, projectId, product}, doing);
-    if (id.isNull())
-        return false;
-    Db::exec(m_db, QStringLiteral("DELETE FROM co_items WHERE id=?"), {id}, doing);
-    tx.commit();
-    return true;
+    return ProjectRecords(m_db).removeLine(customer, projectId, product);
 }

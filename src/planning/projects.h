@@ -4,36 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 #include "base/refusal.h"
+#include "records/projectrecords.h"
 
-// A project header as entered on the customer orders screen (texts as typed).
-struct ProjectHeader
-{
-    QString customer;
-    QString projectId;
-    QDate date;
-    QString contact;
-    QString address1;
-    QString address2;
-    QString city;
-    QString zip;      // stored by its numeric value
-    QString phone;
-    QString projectType;
-    bool closed = false;
-};
-
-// A product line of a project (co_items).
-struct ProjectLine
-{
-    QString product;
-    double qty = 0;
-    QDate delivery;  // invalid when the store holds none
-};
-
-// Customers' projects (fmrp_cust_ord) and the products they order
-// (co_items). A project is known by its customer and project id together.
+// The customer orders screen's rules for customers' projects. The projects
+// themselves (fmrp_cust_ord, co_items) are kept by their one owner,
+// records/projectrecords.h; this class checks what is typed and hands it on.
 class Projects
 {
 public:
@@ -41,7 +20,11 @@ public:
 
     QStringList customers() const;
     QStringList projectIds(const QString &customer) const;
+    // The project types of the estimation catalogue, from the source the
+    // estimation area sets (none set: no types).
     QStringList projectTypes() const;
+    using ProjectTypeSource = std::function<QStringList(const QSqlDatabase &)>;
+    static void setProjectTypeSource(ProjectTypeSource source);
     QStringList cities() const;
     QStringList products() const; // in name order
     std::optional<ProjectHeader> project(const QString &customer, const QString &projectId) const;

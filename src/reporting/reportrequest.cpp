@@ -1,6 +1,6 @@
 #include "reporting/reportrequest.h"
 
-#include "db/db.h"
+#include "records/companylogic.h"
 
 ReportRequest::ReportRequest(const QString &layout, Store store)
     : m_layout(layout), m_store(store)
@@ -57,9 +57,5 @@ QMap<int, QVariant> ReportRequest::subreportParameters(const QString &subreport)
 
 QString ReportRequest::readCompanyName(const QSqlDatabase &mainStore)
 {
-    const auto rows = Db::rows(mainStore, QStringLiteral("select fvq_ep_companyname from tvqep_companydetails"),
-                               {}, QStringLiteral("Reading the company name"));
-    if (rows.isEmpty())
-        return QString();
-    return Db::text(rows.first().value(0));
+    return CompanyLogic(mainStore).read().name;
 }

@@ -5,6 +5,7 @@
 #include "db/mainstore.h"
 #include "admin/labelseed.h"
 #include "admin/userslogic.h"
+#include "records/labelslogic.h"
 #include "schema/schema.h"
 #include "storecopy/storemigration.h"
 
@@ -19,11 +20,7 @@ namespace {
 // The rows every new main store is delivered with.
 void writeDeliveredRows(const QSqlDatabase &mainDb)
 {
-    Transaction tx(mainDb, QStringLiteral("Writing the label nomenclature"));
-    for (const auto &row : LabelSeed::rows())
-        Db::insert(mainDb, QStringLiteral("fmrp_lables"),
-                   {{QStringLiteral("old_label"), row.first}, {QStringLiteral("new_label"), row.second}});
-    tx.commit();
+    LabelsLogic(mainDb).seed(LabelSeed::rows());
 }
 
 void removeStoreFiles(const QString &path)

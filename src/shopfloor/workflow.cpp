@@ -2,6 +2,7 @@
 
 #include "base/values.h"
 #include "db/db.h"
+#include "planning/bills.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,7 @@ const char kFind[] = "SELECT id FROM tarv_workflow WHERE tarv_sub_assly=? AND ta
 
 QStringList Workflow::items() const
 {
-    const QString doing = QStringLiteral("Reading the products and made-in-house items");
-    QStringList all = Db::column(m_db, QStringLiteral("SELECT fmrp_product FROM products"), {}, doing);
-    all += Db::column(m_db,
-                      QStringLiteral("SELECT fmrp_item_desc FROM fmrp_bom WHERE fmrp_nature=? ORDER BY fmrp_itemno"),
-                      {QStringLiteral("Made Inhouse")}, doing);
-    all += Db::column(m_db,
-                      QStringLiteral("SELECT DISTINCT fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_nature=? "
-                                     "ORDER BY fmrp_item_desc"),
-                      {QStringLiteral("Made Inhouse")}, doing);
+    QStringList all = Bills::routableItems(m_db);
     std::stable_sort(all.begin(), all.end(),
                      [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     return all;

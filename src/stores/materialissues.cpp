@@ -1,6 +1,7 @@
 #include "stores/materialissues.h"
 
 #include "db/db.h"
+#include "records/projectrecords.h"
 #include "shell/staffdirectory.h"
 #include "base/storeevents.h"
 #include "base/values.h"
@@ -56,9 +57,7 @@ QStringList MaterialIssues::employeeNames() const
 
 QStringList MaterialIssues::projectIds() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT DISTINCT co_ord_id FROM fmrp_cust_ord WHERE co_ord_id IS NOT NULL "
-                                                     "ORDER BY co_ord_id"),
-                      {}, QStringLiteral("Reading the projects"));
+    return ProjectRecords(m_db).projects();
 }
 
 std::optional<std::pair<QString, QString>> MaterialIssues::material(const QString &code) const

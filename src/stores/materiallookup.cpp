@@ -19,7 +19,7 @@ MaterialLookup MaterialLookup::categories(const QSqlDatabase &db)
 
 QStringList MaterialLookup::all() const
 {
-    return Db::column(m_db, QStringLiteral("SELECT %1 FROM %2").arg(m_column, m_table), {},
+    return Db::column(m_db, QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(m_column, m_table), {},
                       QStringLiteral("Reading %1").arg(m_table));
 }
 

@@ -13,7 +13,7 @@ public:
     static MaterialLookup units(const QSqlDatabase &db);
     static MaterialLookup categories(const QSqlDatabase &db);
 
-    // Every description in the order the store returns them.
+    // Every description in the order entered.
     QStringList all() const;
     // Every description, alphabetical (letter case ignored).
     QStringList sorted() const;

@@ -1,6 +1,6 @@
 #include "widgets/nomenclature.h"
 
-#include "db/db.h"
+#include "records/labelslogic.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -10,11 +10,7 @@
 int Nomenclature::apply(const QSqlDatabase &db, const QList<QPair<QString, QObject *>> &keyToWidget)
 {
     int applied = 0;
-    const auto rows = Db::rows(db, QStringLiteral("select * from fmrp_lables"), {},
-                               QStringLiteral("reading the label nomenclature"));
-    for (const QSqlRecord &row : rows) {
-        const QString key = Db::text(row.value(QStringLiteral("old_label")));
-        const QString caption = Db::text(row.value(QStringLiteral("new_label")));
+    for (const auto &[key, caption] : LabelsLogic(db).captions()) {
         for (const auto &pair : keyToWidget) {
             // Exact comparison in code: the store's text columns ignore case.
             if (pair.first == key && setCaption(pair.second, caption))

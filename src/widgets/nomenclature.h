@@ -6,8 +6,8 @@
 class QObject;
 class QSqlDatabase;
 
-// Label nomenclature: replacement captions from fmrp_lables, applied once when
-// a screen loads.
+// Label nomenclature: replacement captions from the labels owner
+// (records/labelslogic.h), applied once when a screen loads.
 //
 //   Nomenclature::apply(mrp.cn, {{"Product Name", Label3}, {"Products", Frame1}});
 //

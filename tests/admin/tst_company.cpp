@@ -1,4 +1,4 @@
-#include "admin/companylogic.h"
+#include "records/companylogic.h"
 #include "admin/frm_about.h"
 #include "admin/frm_companydetails.h"
 #include "support/scriptedmessages.h"

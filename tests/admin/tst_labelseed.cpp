@@ -1,4 +1,4 @@
-#include "admin/labelslogic.h"
+#include "records/labelslogic.h"
 #include "db/db.h"
 #include "support/testfolder.h"
 

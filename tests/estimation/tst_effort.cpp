@@ -297,8 +297,8 @@ private slots:
         Screen s = open();
         auto *cust = control<QComboBox>(s.w.get(), "cmb_cust");
         auto *prj = control<QComboBox>(s.w.get(), "txt_prjname");
-        // One customer entry per project.
-        QCOMPARE(items(cust), (QStringList{"Acme Works", "Zenith", "Zenith", "Zenith"}));
+        // Each customer once, though Zenith has three projects.
+        QCOMPARE(items(cust), (QStringList{"Acme Works", "Zenith"}));
         QCOMPARE(items(prj), QStringList{"A-1"});
         QCOMPARE(s.w->Project_Id, QStringLiteral("A-1"));
         QCOMPARE(s.w->project_type, QStringLiteral("Press"));

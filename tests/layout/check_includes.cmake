@@ -1,7 +1,7 @@
 # Fails when a file of src/ includes a folder it may not use: the direction
 # docs/architecture.md draws, lowest first. Run as
 #   cmake -DSRC=<src folder> -P check_includes.cmake
-set(layers base db schema storecopy widgets reporting shell admin setup)
+set(layers base db schema storecopy records widgets reporting shell admin setup)
 # What each area may use besides the layers.
 set(uses_stores "")
 set(uses_inventory_reports stores)

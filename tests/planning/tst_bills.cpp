@@ -329,7 +329,7 @@ private slots:
         TestFolder f;
         f.exec("INSERT INTO fmrp_cust_ord (co_cust_id, co_ord_id) VALUES ('C1', 'P-1'), ('C2', 'P-1'), ('C2', 'P-2')");
         const ProductionProgram program(f.db());
-        QCOMPARE(program.projectIds(), (QStringList{"P-1", "P-1", "P-2"}));
+        QCOMPARE(program.projectIds(), (QStringList{"P-1", "P-2"}));
         QCOMPARE(program.customerOf("P-1"), QStringLiteral("C1"));
         QCOMPARE(program.customerOf("P-9"), QString());
 

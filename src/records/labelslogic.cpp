@@ -1,10 +1,30 @@
-#include "admin/labelslogic.h"
+#include "records/labelslogic.h"
 
 #include "db/db.h"
+
+#include <QSqlRecord>
 
 LabelsLogic::LabelsLogic(const QSqlDatabase &db)
     : m_db(db)
 {
+}
+
+QVector<QPair<QString, QString>> LabelsLogic::captions() const
+{
+    QVector<QPair<QString, QString>> out;
+    for (const QSqlRecord &r : Db::rows(m_db, QStringLiteral("select old_label, new_label from fmrp_lables order by id"),
+                                        {}, QStringLiteral("reading the label nomenclature")))
+        out.append({Db::text(r.value(0)), Db::text(r.value(1))});
+    return out;
+}
+
+void LabelsLogic::seed(const QVector<QPair<QString, QString>> &rows) const
+{
+    Transaction tx(m_db, QStringLiteral("Writing the label nomenclature"));
+    for (const auto &row : rows)
+        Db::insert(m_db, QStringLiteral("fmrp_lables"),
+                   {{QStringLiteral("old_label"), row.first}, {QStringLiteral("new_label"), row.second}});
+    tx.commit();
 }
 
 QVector<QStringList> LabelsLogic::rows() const

@@ -2,14 +2,21 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QPair>
 #include <QVector>
 
-// The label nomenclature table fmrp_lables as "Maintain Labels" edits it: the
-// keys (old_label) never change, only the captions (new_label).
+// The one owner of the label nomenclature table fmrp_lables. "Maintain
+// Labels" edits it: the keys (old_label) never change, only the captions
+// (new_label); every screen reads it through captions() when it loads.
 class LabelsLogic
 {
 public:
     explicit LabelsLogic(const QSqlDatabase &db);
+
+    // Every row as (key, caption), in store order.
+    QVector<QPair<QString, QString>> captions() const;
+    // Adds the rows a new data folder is delivered with, in one transaction.
+    void seed(const QVector<QPair<QString, QString>> &rows) const;
 
     // One list row per table row, in store order: the current caption.
     QVector<QStringList> rows() const;

@@ -1,4 +1,4 @@
-#include "admin/companylogic.h"
+#include "records/companylogic.h"
 
 #include "db/db.h"
 
