@@ -1,5 +1,8 @@
 #include "schema/tables.h"
 
+// owner: estimation
+// readers: reports preparations whole-store
+
 namespace Schema {
 
 // Person-hour estimates per project and the project's cost summary.

@@ -1,5 +1,8 @@
 #include "schema/tables.h"
 
+// owner: estimation
+// readers: reports preparations whole-store
+
 namespace Schema {
 
 // Project types, their phases and the tasks of each phase.

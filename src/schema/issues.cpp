@@ -1,5 +1,8 @@
 #include "schema/tables.h"
 
+// owner: stores
+// readers: reports preparations whole-store
+
 namespace Schema {
 
 // Issue headers (one per MIR) and issue lines (one per receipt row drawn from).

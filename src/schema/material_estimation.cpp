@@ -1,5 +1,9 @@
 #include "schema/tables.h"
 
+// owner: estimation
+// readers: reports preparations whole-store
+// until moved: planning/products.cpp
+
 namespace Schema {
 
 // Products of a project's material estimate and the material lines drawn from their bills.

@@ -1,5 +1,9 @@
 #include "schema/tables.h"
 
+// owner: stores
+// readers: reports preparations whole-store
+// until moved: planning/replenishment.cpp importing
+
 namespace Schema {
 
 // The material catalogue: every other table refers to a material by its code.

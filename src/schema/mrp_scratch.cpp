@@ -1,5 +1,8 @@
 #include "schema/tables.h"
 
+// owner: planning
+// readers: reports preparations whole-store
+
 namespace Schema {
 
 // Scratch tables of the consolidation run (report store): requirements,

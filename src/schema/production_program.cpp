@@ -1,5 +1,8 @@
 #include "schema/tables.h"
 
+// owner: planning
+// readers: reports preparations whole-store
+
 namespace Schema {
 
 // The production program.

@@ -1,5 +1,9 @@
 #include "schema/tables.h"
 
+// owner: planning
+// readers: reports preparations whole-store
+// until moved: importing
+
 namespace Schema {
 
 // Product names; other tables copy the name as plain text.

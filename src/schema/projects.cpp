@@ -1,5 +1,8 @@
 #include "schema/tables.h"
 
+// owner: records
+// readers: reports preparations whole-store
+
 namespace Schema {
 
 // Customers' projects and the products each one orders.

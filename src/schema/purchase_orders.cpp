@@ -1,5 +1,9 @@
 #include "schema/tables.h"
 
+// owner: stores
+// readers: reports preparations whole-store
+// until moved: planning/replenishment.cpp
+
 namespace Schema {
 
 // Purchase order headers and their lines (one line per material of an order).

@@ -1,5 +1,8 @@
 #include "schema/tables.h"
 
+// owner: inventory_reports
+// readers: reports preparations whole-store
+
 namespace Schema {
 
 // Scratch table of the stock valuation and the priced stores ledger (report

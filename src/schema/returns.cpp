@@ -1,5 +1,8 @@
 #include "schema/tables.h"
 
+// owner: stores
+// readers: reports preparations whole-store
+
 namespace Schema {
 
 // Material returns, one row per MRN.

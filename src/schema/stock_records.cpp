@@ -1,5 +1,9 @@
 #include "schema/tables.h"
 
+// owner: stores
+// readers: reports preparations whole-store
+// until moved: planning/replenishment.cpp importing estimation/materialestimation.cpp
+
 namespace Schema {
 
 // Receipt rows: stock lives here. A row is known by GRR number and material

@@ -1,5 +1,9 @@
 #include "schema/tables.h"
 
+// owner: planning
+// readers: reports preparations whole-store
+// until moved: importing
+
 namespace Schema {
 
 // Bills of sub-assemblies, known by name only.

@@ -3,6 +3,16 @@
 
 #include "schema/tabledef.h"
 
+// Each owner's file starts with who owns its tables and who else may name
+// them in SQL (tests/layout/tst_tableowners checks src/ against the lines):
+//   // owner: <folder>
+//   // readers: <folder or folder/file.cpp> ...
+//   // until moved: <readers whose SQL is still to move into the owner's logic>
+// Three words stand for readers of every table: "reports", the layouts of
+// src/reports/; "preparations", the computations a layout needs first; and
+// "whole-store", the tools that copy or check a whole store:
+// preparations: inventory_reports/stockvaluation.cpp inventory_reports/storesledger.cpp inventory_reports/issuecosting.cpp planning/mrpconsolidation.cpp
+// whole-store: storecopy schema
 // One function per area; each gathers the tables of its owners' files.
 namespace Schema {
 QList<Table> coreTables();            // users, labels, company details
@@ -12,6 +22,10 @@ QList<Table> estimationTables();      // catalogue, effort, material estimates
 QList<Table> shopfloorTables();       // operations ... workflow
 QList<Table> inventoryReportTables(); // scratch: dummy_report
 QList<Table> mrpReportTables();       // scratch: rep_mrp, rep_mrp_qty, rep_mrp_bn
+
+// Users (admin), labels and company details (records).
+QList<Table> userTables();          // emp_table
+QList<Table> labelsCompanyTables(); // fmrp_lables, Tvqep_CompanyDetails
 
 // Stores, one function per owner.
 QList<Table> materialMasterTables();  // master_matl

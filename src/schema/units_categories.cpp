@@ -1,5 +1,9 @@
 #include "schema/tables.h"
 
+// owner: stores
+// readers: reports preparations whole-store
+// until moved: importing
+
 namespace Schema {
 
 // Units of measure and material categories; the description itself is the key.

@@ -1,5 +1,9 @@
 #include "schema/tables.h"
 
+// owner: stores
+// readers: reports preparations whole-store
+// until moved: planning/replenishment.cpp importing
+
 namespace Schema {
 
 // The vendor address book; names are kept trimmed and in upper case.

@@ -1,5 +1,8 @@
 #include "schema/tables.h"
 
+// owner: shopfloor
+// readers: reports preparations whole-store
+
 namespace Schema {
 
 // The sequence of operations of each item made in-house.

@@ -1,5 +1,8 @@
 #include "schema/tables.h"
 
+// owner: shopfloor
+// readers: reports preparations whole-store
+
 namespace Schema {
 
 // Workstations of each facility and the time each operation takes there.

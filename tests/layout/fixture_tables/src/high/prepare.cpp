@@ -1,0 +1,1 @@
+void prepare() { column("SELECT count(*) FROM things"); }

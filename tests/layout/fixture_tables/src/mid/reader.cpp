@@ -1,0 +1,1 @@
+void list() { column("SELECT thing_name FROM things ORDER BY id"); }

@@ -1,0 +1,9 @@
+#include "schema/tables.h"
+
+QList<Table> orphanTables()
+{
+    return {
+        {QStringLiteral("orphans"),
+         {{QStringLiteral("orphan_name"), Type::Text}}},
+    };
+}

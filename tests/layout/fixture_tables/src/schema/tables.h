@@ -1,0 +1,2 @@
+// preparations: high/prepare.cpp
+// whole-store: schema
