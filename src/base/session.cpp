@@ -54,12 +54,9 @@ void Session::setUserId(const QString &userId)
     g_userId = userId;
 }
 
-bool Session::roleIsOneOf(std::initializer_list<const char *> roles)
+bool Session::may(Permission permission)
 {
-    for (const char *r : roles)
-        if (g_role == QLatin1String(r))
-            return true;
-    return false;
+    return Roles::may(g_role, permission);
 }
 
 void Session::endProgram(int exitCode)

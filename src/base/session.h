@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+#include "base/roles.h"
+
 // What the whole run shares: the data folder and the signed-in role.
 class Session
 {
@@ -18,9 +20,9 @@ public:
     static QString userId();
     static void setUserId(const QString &userId);
 
-    // True when the role is one of the names in `roles` (exact, letter case
-    // counts); a role outside the four names is never restricted.
-    static bool roleIsOneOf(std::initializer_list<const char *> roles);
+    // Whether the signed-in role holds the permission (the one table of
+    // base/roles.cpp); a role outside the four names is never restricted.
+    static bool may(Permission permission);
 
     // Ends the program at once, all windows closing without questions. Tests
     // replace the handler so the test process survives.

@@ -171,7 +171,7 @@ void BomScreen::loadItemFields()
     }
     Combo::selectIndex(cmb_mat_code, 0);
     Combo::selectIndex(cmb_nature, 0);
-    if (Session::roleIsOneOf({"Stores Staff", "Purchase Staff"})) {
+    if (!Session::may(Permission::ChangeBills)) {
         m_mayEdit = false;
         cmd_save_item->setEnabled(false);
         cmd_del_item->setEnabled(false);

@@ -70,7 +70,7 @@ frm_products::frm_products(QWidget *parent)
         Nomenclature::apply(mrp.cn, {{QStringLiteral("Product Name"), Label2}, {QStringLiteral("Products"), Label1}});
         fillList();
     });
-    if (Session::roleIsOneOf({"Stores Staff", "Production Staff", "Purchase Staff"}))
+    if (!Session::may(Permission::ChangeProducts))
         savematl->setEnabled(false);
 }
 

@@ -202,7 +202,7 @@ Addressbook::Addressbook(QWidget *parent) : ScreenBase(QStringLiteral("Addressbo
     m_progress->setInterval(100);
     DTP_sel_date->setDate(QDate::currentDate());
     guard([this] { fillList(); });
-    if (Session::roleIsOneOf({"Stores Staff", "Production Staff"}))
+    if (!Session::may(Permission::ChangeVendors))
         Cmd_Psave->setEnabled(false);
 }
 

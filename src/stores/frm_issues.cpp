@@ -173,7 +173,7 @@ void frm_issues::formLoad()
     Combo::selectIndex(cmb_proj_name, 0);
     dt_issued->setDate(QDate::currentDate());
 
-    if (Session::roleIsOneOf({"Production Staff", "Purchase Staff"}))
+    if (!Session::may(Permission::IssueMaterials))
         cmd_issue_matl->hide();
 }
 

@@ -214,7 +214,7 @@ frm_matls::frm_matls(QWidget *parent) : ScreenBase(QStringLiteral("frm_matls"), 
 
 bool frm_matls::mayChange() const
 {
-    return !Session::roleIsOneOf({"Production Staff", "Purchase Staff"});
+    return Session::may(Permission::ChangeMaterials);
 }
 
 bool frm_matls::eventFilter(QObject *watched, QEvent *event)

@@ -172,7 +172,7 @@ void frm_po::buildControls()
 
 bool frm_po::readOnlyRole() const
 {
-    return Session::roleIsOneOf({"Stores Staff", "Production Staff"});
+    return !Session::may(Permission::ChangePurchaseOrders);
 }
 
 void frm_po::formLoad()
