@@ -1,5 +1,6 @@
 #include "admin/adminscreens.h"
 #include "shell/screenregistry.h"
+#include "shell/staffdirectory.h"
 
 #include "admin/frm_about.h"
 #include "admin/frm_backup.h"
@@ -7,15 +8,56 @@
 #include "admin/frm_lbls.h"
 #include "admin/frm_users.h"
 #include "admin/userslogic.h"
-#include "shell/staffdirectory.h"
 
-// Users, labels, company details, About and backup.
+namespace AdminScreens {
+
+constinit const ScreenEntry labels{
+    .name = "frm_lbls",
+    .caption = "Maintain Labels",
+    .menu = {"mnu_admn", 40, "mnulbls", "Maintain Labels"},
+    .access = Permission::Administer,
+    .create = []() -> QWidget * { return new frm_lbls; },
+};
+
+constinit const ScreenEntry users{
+    .name = "frm_users",
+    .caption = "User Management",
+    .menu = {"mnu_admn", 30, "mnu_users", "User Management"},
+    .access = Permission::Administer,
+    .create = []() -> QWidget * { return new frm_users; },
+};
+
+constinit const ScreenEntry companyDetails{
+    .name = "Frm_CompanyDetails",
+    .caption = "CompanyDetails",
+    .menu = {"mnu_admn", 10, "setup", "&Setup"},
+    .access = Permission::Administer,
+    .window = WindowKind::Normal,
+    .create = []() -> QWidget * { return new Frm_CompanyDetails; },
+};
+
+constinit const ScreenEntry about{
+    .name = "Frm_About",
+    .caption = "About Quellora",
+    .menu = {"mnuhlp", 20, "mnuAbtUs", "About Us"},
+    .window = WindowKind::Normal,
+    .create = []() -> QWidget * { return new Frm_About; },
+};
+
+// No visible menu item leads here; Go to Screen does.
+constinit const ScreenEntry backup{
+    .name = "frm_backup",
+    .caption = "Backup Form",
+    .access = Permission::Administer,
+    .window = WindowKind::Separate,
+    .create = []() -> QWidget * { return new frm_backup; },
+};
+
+} // namespace AdminScreens
+
 void registerAdminScreens()
 {
     StaffDirectory::provide(&UsersLogic::employeeNames);
-    ScreenRegistry::provide(QStringLiteral("frm_lbls"), [] { return new frm_lbls; });
-    ScreenRegistry::provide(QStringLiteral("frm_users"), [] { return new frm_users; });
-    ScreenRegistry::provide(QStringLiteral("Frm_CompanyDetails"), [] { return new Frm_CompanyDetails; });
-    ScreenRegistry::provide(QStringLiteral("Frm_About"), [] { return new Frm_About; });
-    ScreenRegistry::provide(QStringLiteral("frm_backup"), [] { return new frm_backup; });
+    using namespace AdminScreens;
+    ScreenRegistry::add({&labels, &users, &companyDetails, &about, &backup});
 }

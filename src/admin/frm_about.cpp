@@ -1,4 +1,5 @@
 #include "admin/frm_about.h"
+#include "admin/adminscreens.h"
 
 #include "records/companylogic.h"
 
@@ -40,7 +41,7 @@ QPixmap productPicture(int size)
 } // namespace
 
 Frm_About::Frm_About(QWidget *parent)
-    : ScreenBase(QStringLiteral("Frm_About"), QStringLiteral("About Quellora"), parent)
+    : ScreenBase(AdminScreens::about.objectName(), AdminScreens::about.title(), parent)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);

@@ -1,4 +1,5 @@
 #include "admin/frm_backup.h"
+#include "admin/adminscreens.h"
 
 #include "storecopy/backuplogic.h"
 #include "admin/frm_changedir.h"
@@ -27,8 +28,8 @@ frm_backup::frm_backup(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::CustomizeWindowHint)
 {
-    setObjectName(QStringLiteral("frm_backup"));
-    setWindowTitle(QStringLiteral("Backup Form"));
+    setObjectName(AdminScreens::backup.objectName());
+    setWindowTitle(AdminScreens::backup.title());
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *outer = new QVBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "admin/frm_companydetails.h"
+#include "admin/adminscreens.h"
 
 #include "widgets/keyfilters.h"
 #include "base/messages.h"
@@ -13,7 +14,7 @@
 #include <QVBoxLayout>
 
 Frm_CompanyDetails::Frm_CompanyDetails(QWidget *parent)
-    : ScreenBase(QStringLiteral("Frm_CompanyDetails"), QStringLiteral("CompanyDetails"), parent)
+    : ScreenBase(AdminScreens::companyDetails.objectName(), AdminScreens::companyDetails.title(), parent)
 {
     auto *outer = new QVBoxLayout(this);
     Frame1 = new QGroupBox(QStringLiteral("Company Details"), this);

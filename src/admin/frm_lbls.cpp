@@ -1,4 +1,5 @@
 #include "admin/frm_lbls.h"
+#include "admin/adminscreens.h"
 
 #include "widgets/itembuttons.h"
 #include "widgets/keyfilters.h"
@@ -14,7 +15,7 @@
 #include <QVBoxLayout>
 
 frm_lbls::frm_lbls(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_lbls"), QStringLiteral("Maintain Labels"), parent)
+    : ScreenBase(AdminScreens::labels.objectName(), AdminScreens::labels.title(), parent)
 {
     auto *outer = new QVBoxLayout(this);
     Frame1 = new QGroupBox(QStringLiteral("Maintain Label Nomenclature"), this);

@@ -1,4 +1,5 @@
 #include "admin/frm_users.h"
+#include "admin/adminscreens.h"
 
 #include "widgets/combo.h"
 #include "widgets/itembuttons.h"
@@ -31,7 +32,7 @@ QLineEdit *box(QWidget *parent, const char *name, int maxLength)
 } // namespace
 
 frm_users::frm_users(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_users"), QStringLiteral("User Management"), parent)
+    : ScreenBase(AdminScreens::users.objectName(), AdminScreens::users.title(), parent)
 {
     auto *outer = new QVBoxLayout(this);
     Frame1 = new QGroupBox(this);

@@ -1,4 +1,5 @@
 #include "estimation/frm_costing.h"
+#include "estimation/estimationscreens.h"
 
 #include "base/messages.h"
 #include "base/values.h"
@@ -50,7 +51,7 @@ QLabel *label(const QString &text, QWidget *parent) { return new QLabel(text, pa
 } // namespace
 
 frm_costing::frm_costing(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_costing"), QStringLiteral("Project Cost Estimation"), parent)
+    : ScreenBase(EstimationScreens::costing.objectName(), EstimationScreens::costing.title(), parent)
 {
     auto *top = new QWidget(this);
     top->setObjectName(QStringLiteral("top"));

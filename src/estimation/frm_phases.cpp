@@ -1,4 +1,5 @@
 #include "estimation/frm_phases.h"
+#include "estimation/estimationscreens.h"
 
 #include "estimation/estimationcatalogue.h"
 #include "widgets/combo.h"
@@ -8,7 +9,7 @@
 
 namespace {
 const CatalogueScreen::Design kDesign = {
-    "frm_phases", "Maintain Development Phases", "Maintain Phases", "txt_phase", "Project Phase",
+    EstimationScreens::phases.name, EstimationScreens::phases.caption, "Maintain Phases", "txt_phase", "Project Phase",
     EstimationCatalogue::PhaseLength, "Project Phase", "List of Existing Phases", "Double Click to Edit Item",
     "Save the Item", "Delete Selected Item"};
 }

@@ -1,11 +1,12 @@
 #include "estimation/frm_prjtypes.h"
+#include "estimation/estimationscreens.h"
 
 #include "estimation/estimationcatalogue.h"
 #include "widgets/listview.h"
 
 namespace {
 const CatalogueScreen::Design kDesign = {
-    "frm_prjtypes", "Maintain Project Types", "Maintain Project Types", "txt_prjtype", "Project Type",
+    EstimationScreens::projectTypes.name, EstimationScreens::projectTypes.caption, "Maintain Project Types", "txt_prjtype", "Project Type",
     EstimationCatalogue::TypeLength, "Project Type", "List of Existing Project Types", "Double Click to Edit",
     "Save Definition or Modifications", "Delete Item"};
 }

@@ -1,4 +1,5 @@
 #include "estimation/frm_task_based_estimation.h"
+#include "estimation/estimationscreens.h"
 
 #include "base/messages.h"
 #include "base/values.h"
@@ -48,7 +49,7 @@ bool passing(QEvent *event)
 } // namespace
 
 Frm_Task_Based_Estimation::Frm_Task_Based_Estimation(QWidget *parent)
-    : ScreenBase(QStringLiteral("Frm_Task_Based_Estimation"), QStringLiteral("Project Effort  Estimation"), parent)
+    : ScreenBase(EstimationScreens::effort.objectName(), EstimationScreens::effort.title(), parent)
 {
     TaskTab = named(new QTabWidget(this), "TaskTab");
     auto *summaryTab = new QWidget;

@@ -1,4 +1,5 @@
 #include "estimation/frm_tasks.h"
+#include "estimation/estimationscreens.h"
 
 #include "estimation/estimationcatalogue.h"
 #include "widgets/combo.h"
@@ -8,7 +9,7 @@
 
 namespace {
 const CatalogueScreen::Design kDesign = {
-    "frm_tasks", "Maintain Tasks", "Maintain Tasks", "txt_phase", "Project Task",
+    EstimationScreens::tasks.name, EstimationScreens::tasks.caption, "Maintain Tasks", "txt_phase", "Project Task",
     EstimationCatalogue::TaskLength, "Development Task", "List of ExistingTasks", nullptr,
     "Save Definition or Modifications", "Delete Item"};
 }

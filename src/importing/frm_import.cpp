@@ -1,4 +1,5 @@
 #include "importing/frm_import.h"
+#include "importing/importingscreens.h"
 
 #include "base/messages.h"
 #include "db/db.h"
@@ -19,7 +20,7 @@
 #include <QVBoxLayout>
 
 frm_import::frm_import(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_import"), QStringLiteral("Import…"), parent)
+    : ScreenBase(ImportingScreens::import.objectName(), ImportingScreens::import.title(), parent)
 {
     auto named = [](QWidget *w, const char *name) {
         w->setObjectName(QString::fromLatin1(name));

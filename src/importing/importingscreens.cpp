@@ -1,8 +1,19 @@
 #include "importing/importingscreens.h"
 #include "importing/frm_import.h"
-#include "shell/screenregistry.h"
+
+namespace ImportingScreens {
+
+constinit const ScreenEntry import{
+    .name = "frm_import",
+    .caption = "Import…",
+    .menu = {"mnu_admn", 50, "mnu_import", "Import..."},
+    .access = Permission::Administer,
+    .create = []() -> QWidget * { return new frm_import; },
+};
+
+} // namespace ImportingScreens
 
 void registerImportingScreens()
 {
-    ScreenRegistry::provide(QStringLiteral("frm_import"), [] { return new frm_import; });
+    ScreenRegistry::add({&ImportingScreens::import});
 }

@@ -1,4 +1,5 @@
 #include "inventory_reports/frm_reports.h"
+#include "inventory_reports/reportscreens.h"
 
 #include "widgets/combo.h"
 #include "widgets/fields.h"
@@ -29,7 +30,7 @@ using Fields::named;
 } // namespace
 
 Frm_Reports::Frm_Reports(QWidget *parent)
-    : ScreenBase(QStringLiteral("Frm_Reports"), QStringLiteral("Reports"), parent)
+    : ScreenBase(ReportScreens::reports.objectName(), ReportScreens::reports.title(), parent)
 {
     buildControls();
     // Stock valuation and the ledger fill the scratch store: both connections.

@@ -1,4 +1,5 @@
 #include "planning/frm_bom.h"
+#include "planning/planningscreens.h"
 
 #include "widgets/combo.h"
 #include "widgets/fields.h"
@@ -10,7 +11,7 @@
 using Fields::named;
 
 frm_bom::frm_bom(QWidget *parent)
-    : BomScreen(QStringLiteral("frm_bom"), QStringLiteral("Bill of Matereial"), Bills::Kind::Product, "Label2", parent)
+    : BomScreen(PlanningScreens::productBill.objectName(), PlanningScreens::productBill.title(), Bills::Kind::Product, "Label2", parent)
 {
     Label1 = named(new QLabel(QStringLiteral("Product Name"), this), "Label1");
     cmb_product = Fields::listCombo(this, "cmb_product");

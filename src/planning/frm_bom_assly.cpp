@@ -1,4 +1,5 @@
 #include "planning/frm_bom_assly.h"
+#include "planning/planningscreens.h"
 
 #include "widgets/combo.h"
 #include "widgets/fields.h"
@@ -9,7 +10,8 @@
 using Fields::named;
 
 frm_bom_assly::frm_bom_assly(QWidget *parent)
-    : BomScreen(QStringLiteral("frm_bom_assly"), QStringLiteral("Bom of Sub-Assembly"), Bills::Kind::SubAssembly,
+    : BomScreen(PlanningScreens::assemblyBill.objectName(), PlanningScreens::assemblyBill.title(),
+                Bills::Kind::SubAssembly,
                 "Label1", parent)
 {
     Label2 = named(new QLabel(QStringLiteral("Sub Assembly"), this), "Label2");

@@ -1,4 +1,5 @@
 #include "planning/frm_cust_ord.h"
+#include "planning/planningscreens.h"
 
 #include "base/messages.h"
 #include "base/values.h"
@@ -52,7 +53,7 @@ void refill(QComboBox *combo, const QStringList &items)
 } // namespace
 
 frm_cust_ord::frm_cust_ord(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_cust_ord"), QStringLiteral("Customer Orders"), parent)
+    : ScreenBase(PlanningScreens::orders.objectName(), PlanningScreens::orders.title(), parent)
 {
     buildControls();
     setEscapeCloses(false);

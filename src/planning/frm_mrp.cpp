@@ -1,4 +1,5 @@
 #include "planning/frm_mrp.h"
+#include "planning/planningscreens.h"
 
 #include "base/messages.h"
 #include "planning/frm_replenishment.h"
@@ -35,7 +36,7 @@ QString dateText(const QVariant &v)
 } // namespace
 
 frm_mrp::frm_mrp(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_mrp"), QStringLiteral("Consolidation of Material Requirements"), parent)
+    : ScreenBase(PlanningScreens::consolidation.objectName(), PlanningScreens::consolidation.title(), parent)
 {
     buildControls();
     // The run fills the report store: both connections.

@@ -1,4 +1,5 @@
 #include "planning/frm_pdn_pgm.h"
+#include "planning/planningscreens.h"
 
 #include "base/messages.h"
 #include "widgets/combo.h"
@@ -30,7 +31,7 @@ QString dateText(const QDate &d)
 } // namespace
 
 frm_pdn_pgm::frm_pdn_pgm(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_pdn_pgm"), QStringLiteral("Define Production Program"), parent)
+    : ScreenBase(PlanningScreens::program.objectName(), PlanningScreens::program.title(), parent)
 {
     SSTab1 = named(new QTabWidget(this), "SSTab1");
     Frame1 = named(new QGroupBox(SSTab1), "Frame1");

@@ -1,4 +1,5 @@
 #include "planning/frm_products.h"
+#include "planning/planningscreens.h"
 
 #include "widgets/itembuttons.h"
 #include "widgets/keyfilters.h"
@@ -15,7 +16,7 @@
 #include <QVBoxLayout>
 
 frm_products::frm_products(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_products"), QStringLiteral("Maintain Products"), parent)
+    : ScreenBase(PlanningScreens::products.objectName(), PlanningScreens::products.title(), parent)
 {
     Frame1 = new QGroupBox(QStringLiteral("Maintain Products"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

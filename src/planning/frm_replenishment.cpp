@@ -1,10 +1,10 @@
 #include "planning/frm_replenishment.h"
+#include "planning/planningscreens.h"
 
 #include "base/messages.h"
 #include "base/session.h"
 #include "base/values.h"
 #include "shell/mdi_pet.h"
-#include "shell/menuaccess.h"
 #include "shell/screenregistry.h"
 #include "widgets/progressdisplay.h"
 #include "widgets/fields.h"
@@ -42,7 +42,7 @@ QTableWidgetItem *cell(const QString &text, bool numeric = false)
 } // namespace
 
 frm_replenishment::frm_replenishment(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_replenishment"), QStringLiteral("Replenishment"), parent)
+    : ScreenBase(PlanningScreens::replenishment.objectName(), PlanningScreens::replenishment.title(), parent)
 {
     buildControls();
     // The consolidation fills the report store: both connections.
@@ -59,19 +59,20 @@ frm_replenishment::frm_replenishment(QWidget *parent)
 
 bool frm_replenishment::mayOpen()
 {
-    const ScreenInfo *info = ScreenRegistry::find(QStringLiteral("frm_replenishment"));
-    return info && info->create && MenuAccess::mayOpen(*info, Session::role());
+    // Registered only where the program runs; a test of the planning area
+    // alone has no catalogue to open it through.
+    const ScreenEntry *entry = ScreenRegistry::find(PlanningScreens::replenishment.objectName());
+    return entry && Session::may(entry->access);
 }
 
 QWidget *frm_replenishment::openFrom(QWidget *from)
 {
-    const QString name = QStringLiteral("frm_replenishment");
+    const QString name = PlanningScreens::replenishment.objectName();
     if (auto *main = qobject_cast<mdi_pet *>(from ? from->window() : nullptr))
         return main->openScreen(name);
-    const ScreenInfo *info = ScreenRegistry::find(name);
-    if (!info || !info->create)
+    if (!ScreenRegistry::find(name))
         return nullptr;
-    QWidget *screen = info->create();
+    QWidget *screen = PlanningScreens::replenishment.create();
     screen->setAttribute(Qt::WA_DeleteOnClose);
     screen->show();
     return screen;

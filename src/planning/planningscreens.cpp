@@ -1,5 +1,4 @@
 #include "planning/planningscreens.h"
-#include "shell/screenregistry.h"
 #include "planning/frm_products.h"
 #include "planning/frm_bom.h"
 #include "planning/frm_bom_assly.h"
@@ -9,15 +8,66 @@
 #include "planning/frm_replenishment.h"
 #include "planning/mrpreports.h"
 
+namespace PlanningScreens {
+
+constinit const ScreenEntry products{
+    .name = "frm_products",
+    .caption = "Maintain Products",
+    .menu = {"mnu_reqs", 10, "mnu_products", "Maintain Products"},
+    .create = []() -> QWidget * { return new frm_products; },
+};
+
+constinit const ScreenEntry productBill{
+    .name = "frm_bom",
+    .caption = "Bill of Matereial",
+    .menu = {"mnuboms", 10, "mnu_bom", "Product BoM"},
+    .create = []() -> QWidget * { return new frm_bom; },
+};
+
+constinit const ScreenEntry assemblyBill{
+    .name = "frm_bom_assly",
+    .caption = "Bom of Sub-Assembly",
+    .menu = {"mnuboms", 20, "mnu_sub_bom", "Sub Assembly BoM"},
+    .create = []() -> QWidget * { return new frm_bom_assly; },
+};
+
+constinit const ScreenEntry orders{
+    .name = "frm_cust_ord",
+    .caption = "Customer Orders",
+    .menu = {"mnu_admn", 20, "mnuprjs", "Projects"},
+    .access = Permission::Administer,
+    .create = []() -> QWidget * { return new frm_cust_ord; },
+};
+
+// No visible menu item leads here; Go to Screen does.
+constinit const ScreenEntry program{
+    .name = "frm_pdn_pgm",
+    .caption = "Define Production Program",
+    .access = Permission::OpenProductionSetUp,
+    .create = []() -> QWidget * { return new frm_pdn_pgm; },
+};
+
+constinit const ScreenEntry consolidation{
+    .name = "frm_mrp",
+    .caption = "Consolidation of Material Requirements",
+    .menu = {"mnu_rpts", 20, "mnu_mrp", "MRP Reports"},
+    .create = []() -> QWidget * { return new frm_mrp; },
+};
+
+// Opened from the consolidation screen and from Go to Screen.
+constinit const ScreenEntry replenishment{
+    .name = "frm_replenishment",
+    .caption = "Replenishment",
+    .access = Permission::OpenReplenishment,
+    .create = []() -> QWidget * { return new frm_replenishment; },
+};
+
+} // namespace PlanningScreens
+
 // Products, bills of materials, orders and production programmes.
 void registerPlanningScreens()
 {
-    ScreenRegistry::provide(QStringLiteral("frm_products"), [] { return new frm_products; });
-    ScreenRegistry::provide(QStringLiteral("frm_bom"), [] { return new frm_bom; });
-    ScreenRegistry::provide(QStringLiteral("frm_bom_assly"), [] { return new frm_bom_assly; });
-    ScreenRegistry::provide(QStringLiteral("frm_cust_ord"), [] { return new frm_cust_ord; });
-    ScreenRegistry::provide(QStringLiteral("frm_pdn_pgm"), [] { return new frm_pdn_pgm; });
-    ScreenRegistry::provide(QStringLiteral("frm_mrp"), [] { return new frm_mrp; });
-    ScreenRegistry::provide(QStringLiteral("frm_replenishment"), [] { return new frm_replenishment; });
+    using namespace PlanningScreens;
+    ScreenRegistry::add({&products, &productBill, &assemblyBill, &orders, &program, &consolidation, &replenishment});
     MrpReports::registerPreparations();
 }

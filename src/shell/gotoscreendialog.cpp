@@ -1,6 +1,5 @@
 #include "shell/gotoscreendialog.h"
 
-#include "shell/menuaccess.h"
 #include "shell/screenregistry.h"
 
 #include <QDialogButtonBox>
@@ -22,17 +21,17 @@ GoToScreenDialog::GoToScreenDialog(const QString &role, QWidget *parent)
     lst_screens = new QListWidget(this);
     lst_screens->setObjectName(QStringLiteral("lst_screens"));
 
-    QList<const ScreenInfo *> offered;
-    for (const ScreenInfo &s : ScreenRegistry::all())
-        if (MenuAccess::mayOpen(s, role))
-            offered << &s;
-    std::sort(offered.begin(), offered.end(), [](const ScreenInfo *a, const ScreenInfo *b) {
-        return a->caption.compare(b->caption, Qt::CaseInsensitive) < 0;
+    QList<const ScreenEntry *> offered;
+    for (const ScreenEntry *s : ScreenRegistry::all())
+        if (ScreenRegistry::mayOpen(*s, role))
+            offered << s;
+    std::sort(offered.begin(), offered.end(), [](const ScreenEntry *a, const ScreenEntry *b) {
+        return a->title().compare(b->title(), Qt::CaseInsensitive) < 0;
     });
-    for (const ScreenInfo *s : offered) {
-        auto *item = new QListWidgetItem(s->caption.simplified(), lst_screens);
-        item->setData(Qt::UserRole, s->name);
-        if (s->menuItem.isEmpty())
+    for (const ScreenEntry *s : offered) {
+        auto *item = new QListWidgetItem(s->title().simplified(), lst_screens);
+        item->setData(Qt::UserRole, s->objectName());
+        if (!s->menu.item)
             item->setToolTip(QStringLiteral("No menu item leads to this screen"));
     }
     if (lst_screens->count() > 0)

@@ -2,7 +2,6 @@
 
 #include "shell/gotoscreendialog.h"
 #include "shell/helpwindow.h"
-#include "shell/menuaccess.h"
 #include "widgets/notavailable.h"
 #include "shell/screenregistry.h"
 #include "base/session.h"
@@ -76,8 +75,8 @@ QAction *mdi_pet::addItem(QMenu *menu, const char *name, const QString &caption,
     if (ScreenRegistry::findByMenuItem(a->objectName())) {
         const QString item = a->objectName();
         connect(a, &QAction::triggered, this, [this, item] {
-            if (const ScreenInfo *s = ScreenRegistry::findByMenuItem(item))
-                openScreen(s->name);
+            if (const ScreenEntry *s = ScreenRegistry::findByMenuItem(item))
+                openScreen(s->objectName());
         });
     }
     return a;
@@ -85,112 +84,89 @@ QAction *mdi_pet::addItem(QMenu *menu, const char *name, const QString &caption,
 
 namespace {
 
-// The menu tree. A row with a deeper row after it is a submenu; a row without
-// a name is a separator.
+// The main window's own rows of the menu: the menus themselves, the commands
+// that open no screen, and the items kept hidden. The screens' items come from
+// their entries (ScreenEntry::menu) and take their places among these by
+// rank; a null parent is the menu bar.
 struct MenuRow
 {
-    int depth;
+    const char *parent;
+    int rank;
     const char *name;
-    const char *caption;
-    bool hidden = false;
+    const char *text;
+    enum Kind { Menu, Command, Hidden } kind;
 };
 
-const MenuRow kMenu[] = {
-    {0, "mnufile", "&File"},
-    {1, "mnu_est", "Estimation"},
-    {2, "mnu_eff_est", "Effort Estimation"},
-    {2, nullptr, nullptr},
-    {2, "mnu_costing", "Cost Estimation"},
-    {1, nullptr, nullptr},
-    {1, "msnu_mats", "Masters"},
-    {2, "mnu_cust_master", "Customer Master", true},
-    {2, nullptr, nullptr, true},
-    {2, "Phonebook", "&Vendor Master"},
-    {2, nullptr, nullptr},
-    {2, "manu_matl_master", "Maintain Material Master"},
-    {1, nullptr, nullptr},
-    {1, "mnu_rpts", "Reports"},
-    {2, "mnu_reports", "Inventory Reports"},
-    {2, nullptr, nullptr},
-    {2, "mnu_mrp", "MRP Reports"},
-    {1, nullptr, nullptr},
-    {1, "mnuexit", "E&xit"},
-    {0, "mnu_matls", "&Materials Management"},
-    {1, "manu_pos", "Purchase Orders"},
-    {1, nullptr, nullptr},
-    {1, "manu_receipts", "Material Receipts"},
-    {1, nullptr, nullptr},
-    {1, "manu_issues", "Material issues"},
-    {1, nullptr, nullptr},
-    {1, "mnu_enquiry", "Stock Enquiry"},
-    {1, nullptr, nullptr},
-    {1, "mnu_mat_rets", "Material Returns"},
-    {0, "mnu_plng", "Planning"},
-    {1, "mnu_reqs", "Pre-Requisites"},
-    {2, "mnu_products", "Maintain Products"},
-    {2, nullptr, nullptr},
-    {2, "mnu_wrokflow", "Maintain Workflow", true},
-    {2, nullptr, nullptr, true},
-    {2, "mnuboms", "Maintain BOMs"},
-    {3, "mnu_bom", "Product BoM"},
-    {3, nullptr, nullptr},
-    {3, "mnu_sub_bom", "Sub Assembly BoM"},
-    {1, nullptr, nullptr, true},
-    {1, "mnu_pdn_pgm", "Schedule Production Program", true},
-    {1, nullptr, nullptr, true},
-    {0, "tools", "&Tools"},
-    {1, "mnu_mat_units", "Maintain Material Units"},
-    {1, nullptr, nullptr},
-    {1, "mnu_mat_cats", "Maintain Material Categories"},
-    {1, nullptr, nullptr, true},
-    {1, "mnu_prj_types", "Maintain Project Types", true},
-    {1, nullptr, nullptr, true},
-    {1, "mnu_phase", "Maintain Project Phases", true},
-    {1, nullptr, nullptr, true},
-    {1, "mnu_tasks", "Maintain Tasks", true},
-    {1, "backup", "&Backup && Restore", true},
-    {0, "mnu_admn", "&Administration"},
-    {1, "setup", "&Setup"},
-    {1, nullptr, nullptr},
-    {1, "mnuprjs", "Projects"},
-    {1, nullptr, nullptr},
-    {1, "mnu_users", "User Management"},
-    {1, nullptr, nullptr},
-    {1, "mnulbls", "Maintain Labels"},
-    {1, nullptr, nullptr},
-    {1, "mnu_import", "Import..."},
-    {0, "mnuwindow", "&Window"},
-    {0, "mnuhlp", "Help"},
-    {1, "mnuUsrGd", "User Guide"},
-    {1, "mnuAbtUs", "About Us"},
+const MenuRow kShellRows[] = {
+    {nullptr, 10, "mnufile", "&File", MenuRow::Menu},
+    {"mnufile", 10, "mnu_est", "Estimation", MenuRow::Menu},
+    {"mnufile", 20, "msnu_mats", "Masters", MenuRow::Menu},
+    {"msnu_mats", 10, "mnu_cust_master", "Customer Master", MenuRow::Hidden},
+    {"mnufile", 30, "mnu_rpts", "Reports", MenuRow::Menu},
+    {"mnufile", 90, "mnuexit", "E&xit", MenuRow::Command},
+    {nullptr, 20, "mnu_matls", "&Materials Management", MenuRow::Menu},
+    {nullptr, 30, "mnu_plng", "Planning", MenuRow::Menu},
+    {"mnu_plng", 10, "mnu_reqs", "Pre-Requisites", MenuRow::Menu},
+    {"mnu_reqs", 20, "mnu_wrokflow", "Maintain Workflow", MenuRow::Hidden},
+    {"mnu_reqs", 30, "mnuboms", "Maintain BOMs", MenuRow::Menu},
+    {"mnu_plng", 20, "mnu_pdn_pgm", "Schedule Production Program", MenuRow::Hidden},
+    {nullptr, 40, "tools", "&Tools", MenuRow::Menu},
+    {"tools", 30, "mnu_prj_types", "Maintain Project Types", MenuRow::Hidden},
+    {"tools", 40, "mnu_phase", "Maintain Project Phases", MenuRow::Hidden},
+    {"tools", 50, "mnu_tasks", "Maintain Tasks", MenuRow::Hidden},
+    {"tools", 60, "backup", "&Backup && Restore", MenuRow::Hidden},
+    {nullptr, 50, "mnu_admn", "&Administration", MenuRow::Menu},
+    {nullptr, 60, "mnuwindow", "&Window", MenuRow::Menu},
+    {nullptr, 70, "mnuhlp", "Help", MenuRow::Menu},
+    {"mnuhlp", 10, "mnuUsrGd", "User Guide", MenuRow::Command},
 };
+
+// Menus whose items follow each other without separators.
+bool separated(const char *menu)
+{
+    return menu && qstrcmp(menu, "mnuhlp") != 0;
+}
+
+// The rows of one menu in rank order: the shell's and the screens'.
+QList<MenuRow> rowsOf(const char *parent)
+{
+    QList<MenuRow> rows;
+    for (const MenuRow &r : kShellRows)
+        if (qstrcmp(r.parent, parent) == 0)
+            rows << r;
+    for (const ScreenEntry *e : ScreenRegistry::all())
+        if (e->menu.menu && qstrcmp(e->menu.menu, parent) == 0)
+            rows << MenuRow{e->menu.menu, e->menu.rank, e->menu.item, e->menu.text, MenuRow::Command};
+    std::stable_sort(rows.begin(), rows.end(), [](const MenuRow &a, const MenuRow &b) { return a.rank < b.rank; });
+    return rows;
+}
 
 } // namespace
 
-void mdi_pet::buildMenu()
+void mdi_pet::buildMenu(QMenu *menu, const char *name)
 {
-    const int rows = int(std::size(kMenu));
-    QMenu *open[4] = {};
-    for (int i = 0; i < rows; ++i) {
-        const MenuRow &r = kMenu[i];
-        QMenu *parent = r.depth > 0 ? open[r.depth - 1] : nullptr;
-        if (!r.name) {
-            parent->addSeparator()->setVisible(!r.hidden);
+    bool shownBefore = false;
+    for (const MenuRow &r : rowsOf(name)) {
+        const bool shown = r.kind != MenuRow::Hidden;
+        if (shown && shownBefore && separated(name))
+            menu->addSeparator();
+        shownBefore = shownBefore || shown;
+        const QString text = QString::fromLatin1(r.text);
+        if (r.kind != MenuRow::Menu) {
+            addItem(menu, r.name, text, !shown);
             continue;
         }
-        const QString name = QString::fromLatin1(r.name);
-        const QString caption = QString::fromLatin1(r.caption);
-        const bool isMenu = r.depth == 0 || (i + 1 < rows && kMenu[i + 1].depth > r.depth);
-        if (isMenu) {
-            QMenu *m = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
-            m->setObjectName(name);
-            m->menuAction()->setObjectName(name);
-            m_actions.insert(name, m->menuAction());
-            open[r.depth] = m;
-        } else {
-            addItem(parent, r.name, caption, r.hidden);
-        }
+        QMenu *m = menu ? menu->addMenu(text) : menuBar()->addMenu(text);
+        m->setObjectName(QString::fromLatin1(r.name));
+        m->menuAction()->setObjectName(m->objectName());
+        m_actions.insert(m->objectName(), m->menuAction());
+        buildMenu(m, r.name);
     }
+}
+
+void mdi_pet::buildMenu()
+{
+    buildMenu(nullptr, nullptr);
 
     connect(m_actions.value(QStringLiteral("mnuexit")), &QAction::triggered, this, &mdi_pet::mnuexit_Click);
     m_windowMenu = findChild<QMenu *>(QStringLiteral("mnuwindow"));
@@ -256,9 +232,10 @@ void mdi_pet::load()
                            this);
     who->setObjectName(QStringLiteral("lbl_signed_in"));
     statusBar()->addWidget(who);
-    for (const QString &name : MenuAccess::disabledMenuItems(Session::role()))
-        if (QAction *a = m_actions.value(name))
-            a->setEnabled(false);
+    // An item the role may not use stays in sight, greyed.
+    for (const ScreenEntry *e : ScreenRegistry::all())
+        if (QAction *a = e->menu.item ? m_actions.value(e->menuItem()) : nullptr)
+            a->setEnabled(ScreenRegistry::mayOpen(*e, Session::role()));
 }
 
 QWidget *mdi_pet::findScreen(const QString &name) const
@@ -288,28 +265,29 @@ QWidget *mdi_pet::openScreen(const QString &name)
         open->activateWindow();
         return open;
     }
-    const ScreenInfo *info = ScreenRegistry::find(name);
+    const ScreenEntry *info = ScreenRegistry::find(name);
     if (!info)
         return nullptr;
-    QWidget *screen = info->create ? info->create() : new NotAvailable(info->name, info->caption);
+    QWidget *screen = info->create ? info->create() : new NotAvailable(info->objectName(), info->title());
     if (screen->objectName().isEmpty())
-        screen->setObjectName(info->name);
+        screen->setObjectName(info->objectName());
     if (screen->windowTitle().isEmpty())
-        screen->setWindowTitle(info->caption);
+        screen->setWindowTitle(info->title());
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    if (!info->childWindow) {
+    if (info->window == WindowKind::Separate) {
         screen->setParent(this, screen->windowFlags() | Qt::Window);
         screen->show();
         return screen;
     }
     // Normal-size windows (About, company details) get a title and a close
     // box only.
-    const Qt::WindowFlags flags = info->maximized
+    const bool maximized = info->window == WindowKind::Maximized;
+    const Qt::WindowFlags flags = maximized
         ? Qt::WindowFlags()
         : Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QMdiSubWindow *sub = m_area->addSubWindow(screen, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    if (info->maximized && info->create) {
+    if (maximized && info->create) {
         sub->showMaximized();
     } else {
         if (!info->create)

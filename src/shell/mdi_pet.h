@@ -51,6 +51,8 @@ protected:
 
 private:
     void buildMenu();
+    // The rows of the menu named `name` (the menu bar: null), into `menu`.
+    void buildMenu(QMenu *menu, const char *name);
     void fillWindowMenu();
     void arrange(void (QMdiArea::*how)());
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, bool hidden = false);

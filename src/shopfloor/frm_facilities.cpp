@@ -1,4 +1,5 @@
 #include "shopfloor/frm_facilities.h"
+#include "shopfloor/shopfloorscreens.h"
 
 #include "widgets/fields.h"
 #include "widgets/itembuttons.h"
@@ -16,7 +17,7 @@
 #include <QVBoxLayout>
 
 frm_facilities::frm_facilities(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_facilities"), QStringLiteral("Maintain Operations Facilities"), parent)
+    : ScreenBase(ShopfloorScreens::facilities.objectName(), ShopfloorScreens::facilities.title(), parent)
 {
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

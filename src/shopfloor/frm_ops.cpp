@@ -1,4 +1,5 @@
 #include "shopfloor/frm_ops.h"
+#include "shopfloor/shopfloorscreens.h"
 
 #include "widgets/itembuttons.h"
 #include "widgets/keyfilters.h"
@@ -17,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-frm_ops::frm_ops(QWidget *parent) : ScreenBase(QStringLiteral("frm_ops"), QStringLiteral("Maintain Operations"), parent)
+frm_ops::frm_ops(QWidget *parent) : ScreenBase(ShopfloorScreens::operations.objectName(), ShopfloorScreens::operations.title(), parent)
 {
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

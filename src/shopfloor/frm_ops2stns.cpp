@@ -1,4 +1,5 @@
 #include "shopfloor/frm_ops2stns.h"
+#include "shopfloor/shopfloorscreens.h"
 
 #include "base/messages.h"
 #include "base/values.h"
@@ -23,7 +24,7 @@
 #include <QVBoxLayout>
 
 frm_ops2stns::frm_ops2stns(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_ops2stns"), QStringLiteral("Map Operations to Workstations"), parent)
+    : ScreenBase(ShopfloorScreens::opsToStations.objectName(), ShopfloorScreens::opsToStations.title(), parent)
 {
     Frame1 = Fields::named(new QGroupBox(this), "Frame1");
     Label1 = Fields::named(new QLabel(QStringLiteral("Operation Code"), Frame1), "Label1");

@@ -1,4 +1,5 @@
 #include "shopfloor/frm_stations.h"
+#include "shopfloor/shopfloorscreens.h"
 
 #include "base/messages.h"
 #include "base/values.h"
@@ -20,7 +21,7 @@
 #include <QVBoxLayout>
 
 frm_stations::frm_stations(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_stations"), QStringLiteral("Maintain Workstations"), parent)
+    : ScreenBase(ShopfloorScreens::stations.objectName(), ShopfloorScreens::stations.title(), parent)
 {
     Frame1 = Fields::named(new QGroupBox(this), "Frame1");
     Label1 = Fields::named(new QLabel(QStringLiteral("Name of the Facility"), Frame1), "Label1");

@@ -1,4 +1,5 @@
 #include "shopfloor/frm_wrkfl.h"
+#include "shopfloor/shopfloorscreens.h"
 
 #include "base/messages.h"
 #include "reporting/reporthost.h"
@@ -23,7 +24,7 @@
 #include <QVBoxLayout>
 
 frm_wrkfl::frm_wrkfl(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_wrkfl"), QStringLiteral("Maintain Workflow of items Made In-house"), parent)
+    : ScreenBase(ShopfloorScreens::workflow.objectName(), ShopfloorScreens::workflow.title(), parent)
 {
     Frame1 = Fields::named(new QGroupBox(QStringLiteral("Select Part/Sub Assembly"), this), "Frame1");
     Label1 = Fields::named(new QLabel(QStringLiteral("Product / Sub Assembly / Part"), Frame1), "Label1");

@@ -1,16 +1,52 @@
 #include "shopfloor/shopfloorscreens.h"
-#include "shell/screenregistry.h"
 #include "shopfloor/frm_facilities.h"
 #include "shopfloor/frm_ops.h"
 #include "shopfloor/frm_ops2stns.h"
 #include "shopfloor/frm_stations.h"
 #include "shopfloor/frm_wrkfl.h"
 
+// No visible menu item leads to these; Go to Screen does.
+namespace ShopfloorScreens {
+
+constinit const ScreenEntry operations{
+    .name = "frm_ops",
+    .caption = "Maintain Operations",
+    .access = Permission::OpenProductionSetUp,
+    .create = []() -> QWidget * { return new frm_ops; },
+};
+
+constinit const ScreenEntry facilities{
+    .name = "frm_facilities",
+    .caption = "Maintain Operations Facilities",
+    .access = Permission::OpenProductionSetUp,
+    .create = []() -> QWidget * { return new frm_facilities; },
+};
+
+constinit const ScreenEntry stations{
+    .name = "frm_stations",
+    .caption = "Maintain Workstations",
+    .access = Permission::OpenProductionSetUp,
+    .create = []() -> QWidget * { return new frm_stations; },
+};
+
+constinit const ScreenEntry opsToStations{
+    .name = "frm_ops2stns",
+    .caption = "Map Operations to Workstations",
+    .access = Permission::OpenProductionSetUp,
+    .create = []() -> QWidget * { return new frm_ops2stns; },
+};
+
+constinit const ScreenEntry workflow{
+    .name = "frm_wrkfl",
+    .caption = "Maintain Workflow of items Made In-house",
+    .access = Permission::OpenProductionSetUp,
+    .create = []() -> QWidget * { return new frm_wrkfl; },
+};
+
+} // namespace ShopfloorScreens
+
 void registerShopfloorScreens()
 {
-    ScreenRegistry::provide(QStringLiteral("frm_ops"), [] { return new frm_ops; });
-    ScreenRegistry::provide(QStringLiteral("frm_facilities"), [] { return new frm_facilities; });
-    ScreenRegistry::provide(QStringLiteral("frm_stations"), [] { return new frm_stations; });
-    ScreenRegistry::provide(QStringLiteral("frm_ops2stns"), [] { return new frm_ops2stns; });
-    ScreenRegistry::provide(QStringLiteral("frm_wrkfl"), [] { return new frm_wrkfl; });
+    using namespace ShopfloorScreens;
+    ScreenRegistry::add({&operations, &facilities, &stations, &opsToStations, &workflow});
 }

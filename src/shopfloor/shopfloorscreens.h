@@ -1,5 +1,17 @@
 #pragma once
+#include "shell/screenregistry.h"
 
-// Operations, facilities, workstations and workflow. Hands the area's screens to the screen registry; called once at
-// start-up by the program (and by tests that open screens from the menu).
+// Operations, facilities, workstations and workflow: the entries the shell
+// builds its catalogue and access from (no visible menu item leads to them),
+// and each screen's name and caption.
+namespace ShopfloorScreens {
+extern const ScreenEntry operations; // frm_ops
+extern const ScreenEntry facilities; // frm_facilities
+extern const ScreenEntry stations;   // frm_stations
+extern const ScreenEntry opsToStations; // frm_ops2stns
+extern const ScreenEntry workflow;   // frm_wrkfl
+} // namespace ShopfloorScreens
+
+// Hands the area's screens to the screen registry; called once at start-up by
+// the program (and by tests that open screens from the menu).
 void registerShopfloorScreens();

@@ -1,4 +1,5 @@
 #include "stores/addressbook.h"
+#include "stores/storesscreens.h"
 
 #include "widgets/keyfilters.h"
 #include "widgets/listview.h"
@@ -28,7 +29,7 @@ const int kAddlInfoLength = 250;
 
 } // namespace
 
-Addressbook::Addressbook(QWidget *parent) : ScreenBase(QStringLiteral("Addressbook"), QStringLiteral("Vendor Master"), parent)
+Addressbook::Addressbook(QWidget *parent) : ScreenBase(StoresScreens::vendors.objectName(), StoresScreens::vendors.title(), parent)
 {
     auto named = [](auto *w, const char *name) {
         w->setObjectName(QLatin1String(name));

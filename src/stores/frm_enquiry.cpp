@@ -1,4 +1,5 @@
 #include "stores/frm_enquiry.h"
+#include "stores/storesscreens.h"
 
 #include "widgets/combo.h"
 #include "widgets/fields.h"
@@ -20,7 +21,7 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
-frm_enquiry::frm_enquiry(QWidget *parent) : ScreenBase(QStringLiteral("frm_enquiry"), QStringLiteral("Stock Enquiry"), parent)
+frm_enquiry::frm_enquiry(QWidget *parent) : ScreenBase(StoresScreens::enquiry.objectName(), StoresScreens::enquiry.title(), parent)
 {
     Frame1 = new QGroupBox(QStringLiteral("Material Enquiry"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

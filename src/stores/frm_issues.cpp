@@ -1,4 +1,5 @@
 #include "stores/frm_issues.h"
+#include "stores/storesscreens.h"
 
 #include "widgets/combo.h"
 #include "widgets/fields.h"
@@ -36,7 +37,7 @@ QString blankIfEmpty(const QString &text)
 } // namespace
 
 frm_issues::frm_issues(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_issues"), QStringLiteral("Material Issues"), parent)
+    : ScreenBase(StoresScreens::issues.objectName(), StoresScreens::issues.title(), parent)
 {
     buildControls();
     // The MIR being typed is not thrown away by a stray Esc.

@@ -1,4 +1,5 @@
 #include "stores/frm_mat_receipts.h"
+#include "stores/storesscreens.h"
 
 #include "widgets/combo.h"
 #include "widgets/fields.h"
@@ -39,7 +40,7 @@ QLineEdit *amountBox(QWidget *parent, const char *name, int maxLength, const QSt
 } // namespace
 
 frm_mat_receipts::frm_mat_receipts(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_mat_receipts"), QStringLiteral("Material Receipts"), parent)
+    : ScreenBase(StoresScreens::receipts.objectName(), StoresScreens::receipts.title(), parent)
 {
     buildControls();
     if (!load())

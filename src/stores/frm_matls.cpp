@@ -1,4 +1,5 @@
 #include "stores/frm_matls.h"
+#include "stores/storesscreens.h"
 
 #include "widgets/combo.h"
 #include "widgets/fields.h"
@@ -39,7 +40,7 @@ void selectEqual(QComboBox *combo, const QString &text)
 
 } // namespace
 
-frm_matls::frm_matls(QWidget *parent) : ScreenBase(QStringLiteral("frm_matls"), QStringLiteral("Maintain Material Master"), parent)
+frm_matls::frm_matls(QWidget *parent) : ScreenBase(StoresScreens::materials.objectName(), StoresScreens::materials.title(), parent)
 {
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -1,4 +1,5 @@
 #include "stores/frm_po.h"
+#include "stores/storesscreens.h"
 
 #include "widgets/combo.h"
 #include "widgets/fields.h"
@@ -38,7 +39,7 @@ QLineEdit *amountBox(QWidget *parent, const char *name)
 } // namespace
 
 frm_po::frm_po(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_po"), QStringLiteral("Purchase Orders"), parent)
+    : ScreenBase(StoresScreens::orders.objectName(), StoresScreens::orders.title(), parent)
 {
     buildControls();
     if (!load())

@@ -1,4 +1,5 @@
 #include "stores/frm_returns.h"
+#include "stores/storesscreens.h"
 
 #include "widgets/combo.h"
 #include "widgets/fields.h"
@@ -39,7 +40,7 @@ void fillAndPickFirst(QComboBox *combo, const QStringList &items)
 } // namespace
 
 frm_returns::frm_returns(QWidget *parent)
-    : ScreenBase(QStringLiteral("frm_returns"), QStringLiteral("Material Returns"), parent)
+    : ScreenBase(StoresScreens::returns.objectName(), StoresScreens::returns.title(), parent)
 {
     buildControls();
     // The return being typed is not thrown away by a stray Esc.

@@ -74,7 +74,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         TestFolder f;
-        ScreenInfo *info = ScreenRegistry::find(name);
+        const ScreenEntry *info = ScreenRegistry::find(name);
         QVERIFY(info && info->create);
         std::unique_ptr<QWidget> w(info->create());
         QCOMPARE(w->objectName(), name);

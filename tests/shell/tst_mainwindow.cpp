@@ -352,17 +352,18 @@ private slots:
         w.load();
         showActive(w);
         QStringList stayed;
-        for (const ScreenInfo &info : ScreenRegistry::all()) {
-            if (!info.create || !info.childWindow)
+        for (const ScreenEntry *info : ScreenRegistry::all()) {
+            if (!info->create || info->window == WindowKind::Separate)
                 continue;
-            QWidget *screen = w.openScreen(info.name);
+            const QString name = info->objectName();
+            QWidget *screen = w.openScreen(name);
             QVERIFY(screen);
             QCoreApplication::processEvents();
             QWidget *focus = QApplication::focusWidget();
             QTest::keyClick(focus && screen->isAncestorOf(focus) ? focus : screen, Qt::Key_Escape);
             QCoreApplication::processEvents();
-            if (w.findScreen(info.name))
-                stayed << info.name;
+            if (w.findScreen(name))
+                stayed << name;
             w.closeAllScreens();
             QCoreApplication::processEvents();
         }

@@ -103,10 +103,12 @@ private slots:
         QFETCH(QString, caption);
         TestFolder f;
         registerAreas();
-        ScreenInfo *info = ScreenRegistry::find(name);
+        const ScreenEntry *info = ScreenRegistry::find(name);
         QVERIFY(info && info->create);
         // Go to Screen offers them to these two roles only.
-        QCOMPARE(info->roles, (QStringList{"Administrator", "Production Staff"}));
+        for (const QString &role : Roles::names())
+            QCOMPARE(ScreenRegistry::mayOpen(*info, role),
+                     role == QLatin1String("Administrator") || role == QLatin1String("Production Staff"));
         std::unique_ptr<QWidget> w(info->create());
         QCOMPARE(w->objectName(), name);
         QCOMPARE(w->windowTitle(), caption);

@@ -27,7 +27,7 @@ class TestMasterScreens : public QObject
 
     static std::unique_ptr<QWidget> open(const char *name)
     {
-        const ScreenInfo *info = ScreenRegistry::find(QLatin1String(name));
+        const ScreenEntry *info = ScreenRegistry::find(QLatin1String(name));
         if (!info || !info->create)
             return nullptr;
         std::unique_ptr<QWidget> w(info->create());
