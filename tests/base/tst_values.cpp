@@ -72,6 +72,11 @@ private slots:
         QTest::newRow("negative") << -0.25 << "-0.25";
         QTest::newRow("big") << 12345678.0 << "12345678";
         QTest::newRow("sum noise") << (0.1 + 0.2) << "0.3";
+        // Below 1e-4 the shortest form has an exponent, which no box reads.
+        QTest::newRow("a hundred-thousandth") << 0.00001 << "0.00001";
+        QTest::newRow("a millionth") << 0.000001 << "0.000001";
+        QTest::newRow("negative millionths") << -0.000025 << "-0.000025";
+        QTest::newRow("huge") << 1e20 << "100000000000000000000";
     }
     void plainNumber()
     {

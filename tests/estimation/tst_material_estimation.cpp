@@ -141,6 +141,7 @@ private slots:
                                                          "G3;2026-04-01;10;10;300"}
                                           << 12.5;
         QTest::newRow("nothing accepted: received") << QStringList{"G1;2026-03-01;8;0;100"} << 12.5;
+        QTest::newRow("part rejected: per accepted") << QStringList{"G1;2026-03-01;10;8;100"} << 12.5;
         QTest::newRow("opening balance only") << QStringList{"Opening Balance;;4;4;10"} << 2.5;
         QTest::newRow("dated before opening balance") << QStringList{"Opening Balance;;4;4;10", "G1;2026-01-01;2;2;7"}
                                                       << 3.5;

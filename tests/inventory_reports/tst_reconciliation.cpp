@@ -1,8 +1,8 @@
 // An accountant reconciles the priced stores ledger with the Stock Report:
-// for a period ending today the ledger's closing quantity and value of every
-// material equal the stock on hand and its value, whatever the period's
-// start, opening stock entered without a date and receipts where nothing was
-// accepted included.
+// for a period ending after the last movement the ledger's closing quantity
+// and value of every material equal the stock on hand and its value,
+// whatever the period's start, opening stock entered without a date and
+// receipts where nothing was accepted included.
 #include "inventory_reports/issuecosting.h"
 #include "inventory_reports/stockvaluation.h"
 #include "inventory_reports/storesledger.h"
@@ -113,6 +113,8 @@ QString stockConserved(TestFolder &tf)
     return bad.join(QStringLiteral(", "));
 }
 
+const QDate kTo(2026, 12, 31);
+
 } // namespace
 
 class tst_reconciliation : public QObject
@@ -125,14 +127,15 @@ private slots:
         QTest::addColumn<bool>("issuesFromOpeningStock");
         // The bearing's receipt GRR-004 (nothing accepted, 12000 paid) falls
         // in the period, or before it from 21 November on; the cable's and
-        // the shaft's opening stock has no date.
-        const QDate today = QDate::currentDate();
+        // the shaft's opening stock has no date. The last movement is on 26
+        // November; the period ends with the year.
         for (bool fromStock : {false, true}) {
             const char *tag = fromStock ? ", issues from opening stock" : "";
             QTest::addRow("whole history%s", tag) << QDate(2026, 1, 1) << fromStock;
             QTest::addRow("from October%s", tag) << QDate(2026, 10, 1) << fromStock;
             QTest::addRow("from 21 November%s", tag) << QDate(2026, 11, 21) << fromStock;
-            QTest::addRow("today only%s", tag) << today << fromStock;
+            QTest::addRow("from the last movement's day%s", tag) << QDate(2026, 11, 26) << fromStock;
+            QTest::addRow("last day only%s", tag) << kTo << fromStock;
         }
     }
     void ledgerClosesAtTheStockReport()
@@ -153,9 +156,8 @@ private slots:
             tf.exec(QStringLiteral("UPDATE matl_receipts SET ferm_balance_qty = 230 "
                                    "WHERE ferm_grrno = 'Opening Balance' AND ferm_mat_code = 'E-CABLE-01'"));
         }
-        const QDate to = std::max(QDate::currentDate(), QDate(2026, 11, 30));
         QString disagree;
-        const QMap<QString, Figures> ledger = ledgerClosing(tf, from, to, &disagree);
+        const QMap<QString, Figures> ledger = ledgerClosing(tf, from, kTo, &disagree);
         QVERIFY2(disagree.isEmpty(), qPrintable(disagree));
         const QMap<QString, Figures> stock = stockReport(tf);
         QVERIFY(stock.size() >= 6);

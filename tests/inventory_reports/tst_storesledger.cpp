@@ -4,6 +4,7 @@
 #include "reporting/reportengine.h"
 #include "inventory_reports/issuecosting.h"
 #include "inventory_reports/storesledger.h"
+#include "support/recordedprogress.h"
 #include "support/fixtures.h"
 #include "support/reportfixture.h"
 #include "support/golden.h"
@@ -94,6 +95,7 @@ class tst_storesledger : public QObject
 {
     Q_OBJECT
 private slots:
+    void ledgerOfThePeriod_data();
     void ledgerOfThePeriod();
     void runningTwiceGivesTheSameRows();
     void costingFirstGivesTheCosts();
@@ -105,12 +107,53 @@ private slots:
     void layouts();
 };
 
+namespace {
+// kExpected with the nut's rows (its opening row and what follows it) in
+// place of its opening row.
+QStringList withNut(const QStringList &nut)
+{
+    QStringList out = kExpected;
+    const qsizetype at = out.indexOf(QStringLiteral("B-NUT|Nut M10|16|8|-|-|-|-|-|-|-"));
+    out.removeAt(at);
+    for (qsizetype i = 0; i < nut.size(); ++i)
+        out.insert(at + i, nut.at(i));
+    return out;
+}
+} // namespace
+
+// One more movement of the nut at an end of the period: the first and the
+// last day belong to it (the fixture has a receipt on the first day and an
+// issue on the last); the day before is the opening.
+void tst_storesledger::ledgerOfThePeriod_data()
+{
+    QTest::addColumn<QString>("movement"); // "", "receipt" (3 for 1.50) or "issue" (5 from GRR-1, 2.50)
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QStringList>("expected");
+    const QString heading = QStringLiteral("B-NUT|Nut M10|-|-|-|-|-|-|-|-|-");
+    QTest::newRow("October") << QString() << QDate() << kExpected;
+    QTest::newRow("issue on the first day") << "issue" << kFrom
+                                            << withNut({"B-NUT|Nut M10|16|8|-|-|-|-|-|-|-", heading,
+                                                        "B-NUT|-|-|-|-|-|-|MIR-4|5|2.5|-"});
+    QTest::newRow("issue the day before") << "issue" << kFrom.addDays(-1)
+                                          << withNut({"B-NUT|Nut M10|11|5.5|-|-|-|-|-|-|-"});
+    QTest::newRow("receipt on the last day") << "receipt" << kTo
+                                             << withNut({"B-NUT|Nut M10|16|8|-|-|-|-|-|-|-", heading,
+                                                         "B-NUT|-|-|-|GRR-5|3|1.5|-|-|-|-"});
+}
+
 void tst_storesledger::ledgerOfThePeriod()
 {
+    QFETCH(QString, movement);
+    QFETCH(QDate, date);
+    QFETCH(QStringList, expected);
     TestFolder tf;
     fill(tf);
-    QCOMPARE(StoresLedger(tf.db(), tf.rdb()).run(kFrom, kTo), int(kExpected.size()));
-    QCOMPARE(scratchRows(tf), kExpected);
+    if (movement == QLatin1String("receipt"))
+        receipt(tf, "GRR-5", "B-NUT", date, 3, 1.5);
+    else if (movement == QLatin1String("issue"))
+        line(tf, "MIR-4", "GRR-1", "B-NUT", 5, date, 2.5);
+    QCOMPARE(StoresLedger(tf.db(), tf.rdb()).run(kFrom, kTo), int(expected.size()));
+    QCOMPARE(scratchRows(tf), expected);
 }
 
 void tst_storesledger::runningTwiceGivesTheSameRows()
@@ -141,12 +184,13 @@ void tst_storesledger::progressIsReported()
 {
     TestFolder tf;
     fill(tf);
-    QStringList seen;
+    RecordedProgress progress;
+    QStringList &seen = progress.seen;
     StoresLedger ledger(tf.db(), tf.rdb());
-    ledger.setProgress([&](const QString &status, int count) { seen << QStringLiteral("%1:%2").arg(status).arg(count); });
+    ledger.setProgress(&progress);
     ledger.run(kFrom, kTo);
     const QString g = StoresLedger::computingText();
-    QCOMPARE(seen, (QStringList{"Cleaning up ...:1", g + ":1", g + ":1", g + ":4", ":-1"}));
+    QCOMPARE(seen, (QStringList{"Cleaning up ...:1", g + ":1", g + ":1", g + ":4", "finished"}));
 }
 
 namespace {
