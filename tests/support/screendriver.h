@@ -1,4 +1,5 @@
 #pragma once
+#include "support/modalguard.h"
 #include "widgets/listview.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@ T *control(QWidget *screen, const char *name)
 // Shows and activates the window so focus and clicks behave as on a desk.
 inline void show(QWidget *screen)
 {
+    ModalGuard::install();
     screen->resize(1200, 800);
     screen->show();
     QApplication::setActiveWindow(screen);

@@ -1,9 +1,12 @@
 #include "support/scriptedmessages.h"
 
+#include "support/modalguard.h"
+
 #include <QtTest/QTest>
 
 ScriptedMessages::ScriptedMessages()
 {
+    ModalGuard::install();
     Messages::setService(this);
 }
 

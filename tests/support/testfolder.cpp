@@ -7,6 +7,7 @@
 #include "setup/storesetup.h"
 #include "db/mainstore.h"
 #include "db/serverconfig.h"
+#include "support/modalguard.h"
 #include "support/testcluster.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@ TestFolder::Program &TestFolder::program()
 
 TestFolder::TestFolder(bool demo)
 {
+    ModalGuard::install();
     // Screens opened from the menu or Go to Screen need the areas' factories,
     // as in the program (tests linked with the whole program install them).
     if (program().registerAreas)
