@@ -5,7 +5,7 @@
 QVector<QStringList> Operations::rows() const
 {
     QVector<QStringList> out;
-    for (const QSqlRecord &r : Db::rows(m_db, QStringLiteral("SELECT tarv_opcode, tarv_operation FROM tarv_ops"), {},
+    for (const QSqlRecord &r : Db::rows(m_db, QStringLiteral("SELECT tarv_opcode, tarv_operation FROM tarv_ops ORDER BY id"), {},
                                         QStringLiteral("Reading the operations")))
         out.append({Db::text(r.value(0)), Db::text(r.value(1))});
     return out;

@@ -18,7 +18,8 @@ public:
     // Longer descriptions are kept, but the box warns when left.
     static constexpr int DescriptionAdvised = 100;
 
-    // {code, description} per row, in the order the store returns them.
+    // {code, description} per row, in the order they were stored: a server
+    // would move a row whose description changed to the end.
     QVector<QStringList> rows() const;
     // Every code, in the order they were stored.
     QStringList codes() const;
