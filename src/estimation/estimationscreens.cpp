@@ -1,10 +1,14 @@
 #include "estimation/estimationscreens.h"
 
+#include "estimation/estimationcatalogue.h"
 #include "estimation/frm_costing.h"
 #include "estimation/frm_phases.h"
 #include "estimation/frm_prjtypes.h"
 #include "estimation/frm_task_based_estimation.h"
 #include "estimation/frm_tasks.h"
+#include "estimation/materialestimation.h"
+#include "planning/products.h"
+#include "planning/projects.h"
 
 namespace EstimationScreens {
 
@@ -52,4 +56,12 @@ void registerEstimationScreens()
 {
     using namespace EstimationScreens;
     ScreenRegistry::add({&projectTypes, &phases, &tasks, &effort, &costing});
+    // A customer order takes one of the catalogue's project types; the
+    // catalogue is this area's, above planning, so it hands the list down.
+    Projects::setProjectTypeSource([](const QSqlDatabase &db) {
+        QStringList types = EstimationCatalogue(db).projectTypes();
+        types.removeAll(QString());
+        return types;
+    });
+    Products::addRenameFollower(&MaterialEstimation::renameProduct);
 }

@@ -105,6 +105,13 @@ bool MaterialEstimation::removeProduct(const QString &project, const QString &pr
     return true;
 }
 
+void MaterialEstimation::renameProduct(const QSqlDatabase &db, const QString &from, const QString &to)
+{
+    const QString doing = QStringLiteral("Renaming %1 on the material estimates").arg(from);
+    Db::exec(db, QStringLiteral("UPDATE est_products SET fvq_ep_product=? WHERE fvq_ep_product=?"), {to, from}, doing);
+    Db::exec(db, QStringLiteral("UPDATE matl_estimation SET fmrp_product=? WHERE fmrp_product=?"), {to, from}, doing);
+}
+
 double MaterialEstimation::latestRate(const QSqlDatabase &db, const QString &code)
 {
     const auto rows = Db::rows(db,

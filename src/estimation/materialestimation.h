@@ -60,6 +60,9 @@ public:
     // quantity when nothing was accepted. 0 without a receipt, and when the
     // newest receipt has neither quantity above 0 or no amount paid.
     static double latestRate(const QSqlDatabase &db, const QString &code);
+    // The estimates' copies of a product's name follow its rename (in the
+    // caller's transaction).
+    static void renameProduct(const QSqlDatabase &db, const QString &from, const QString &to);
 
     static QString blankQtyText() { return QStringLiteral("Quantity is blank"); }
     static QString negativeQtyText() { return QStringLiteral("Quantity can not be below 0"); }

@@ -5,20 +5,30 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 namespace {
 
 // Where other tables copy a product's name.
 QVector<std::pair<QString, QString>> namingColumns()
 {
-    return {{QStringLiteral("fmrp_bom"), QStringLiteral("fmrp_product")},
-            {QStringLiteral("est_products"), QStringLiteral("fvq_ep_product")},
-            {QStringLiteral("matl_estimation"), QStringLiteral("fmrp_product")}};
+    return {{QStringLiteral("fmrp_bom"), QStringLiteral("fmrp_product")}};
+}
+
+QVector<Products::RenameFollower> &followers()
+{
+    static QVector<Products::RenameFollower> all;
+    return all;
 }
 
 } // namespace
 
 Products::Products(const QSqlDatabase &db) : m_db(db) {}
+
+void Products::addRenameFollower(RenameFollower follower)
+{
+    followers().append(std::move(follower));
+}
 
 std::optional<Refusal> Products::checkRename(const QString &name, qint64 id) const
 {
@@ -69,6 +79,8 @@ qint64 Products::save(const QString &name, qint64 id) const
             for (const auto &[table, column] : namingColumns())
                 Db::exec(m_db, QStringLiteral("UPDATE %1 SET %2=? WHERE %2=?").arg(table, column), {name, old}, doing);
             ProjectRecords(m_db).renameProduct(old, name);
+            for (const RenameFollower &follow : followers())
+                follow(m_db, old, name);
         }
     } else {
         const QSqlQuery q = Db::exec(m_db, QStringLiteral("INSERT INTO products (fmrp_product) VALUES (?)"), {name}, doing);

@@ -5,6 +5,7 @@
 
 #include "base/refusal.h"
 
+#include <functional>
 #include <optional>
 
 // The list of product names (products.fmrp_product). A product is known by
@@ -25,6 +26,12 @@ public:
     static constexpr int advisedLength = 20;
 
     explicit Products(const QSqlDatabase &db);
+
+    // Areas above planning that keep a copy of product names (the material
+    // estimates) follow a rename through this, inside the rename's
+    // transaction; they add themselves when they register.
+    using RenameFollower = std::function<void(const QSqlDatabase &db, const QString &from, const QString &to)>;
+    static void addRenameFollower(RenameFollower follower);
 
     // Every product in store order.
     QVector<Row> all() const;

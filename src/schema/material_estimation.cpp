@@ -2,7 +2,6 @@
 
 // owner: estimation
 // readers: reports preparations whole-store
-// until moved: planning/products.cpp
 
 namespace Schema {
 
