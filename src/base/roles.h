@@ -31,7 +31,7 @@ enum class Permission {
 
 namespace Roles {
 
-// The four roles in their order of the users table's documentation.
+// The four roles, Administrator first.
 QList<Role> all();
 // The role's name, exactly as stored: "Administrator", "Stores Staff",
 // "Production Staff", "Purchase Staff".
