@@ -1,7 +1,8 @@
 #pragma once
 #include <QObject>
 
-// Program-wide news about the main store that open windows may need.
+// Program-wide news about the main store as a whole that open windows may
+// need (news about one material's stock is the stores' StockEvents).
 class StoreEvents : public QObject
 {
     Q_OBJECT
@@ -14,11 +15,6 @@ signals:
     // under them), but every open screen shows data that is gone: the main
     // window closes and reopens them, or screens refresh their lists.
     void storeReplaced();
-
-    // Stock or order figures of the material changed: a receipt, an issue,
-    // a return, an opening balance or an order line was saved or removed.
-    // Open screens showing that material read their figures again.
-    void stockMoved(const QString &matCode);
 
 private:
     StoreEvents() = default;

@@ -1,9 +1,9 @@
 #include "cli/demodata.h"
 
+#include "db/demorows.h"
 #include "estimation/demoestimation.h"
 #include "planning/demoplanning.h"
 #include "records/companylogic.h"
-#include "setup/demorows.h"
 #include "shopfloor/demoshopfloor.h"
 #include "stores/demostores.h"
 

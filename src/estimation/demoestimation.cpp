@@ -1,8 +1,8 @@
 #include "estimation/demoestimation.h"
 
-#include "estimation/effortestimation.h"
-#include "setup/demorows.h"
 #include "base/values.h"
+#include "db/demorows.h"
+#include "estimation/effortestimation.h"
 
 #include <iterator>
 #include <utility>

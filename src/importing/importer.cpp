@@ -1,6 +1,6 @@
 #include "importing/importer.h"
 
-#include "base/storeevents.h"
+#include "stores/stockevents.h"
 #include "base/values.h"
 #include "db/db.h"
 #include "planning/bills.h"
@@ -383,7 +383,7 @@ Importer::Result Importer::run(const ImportFile &file, const Options &options, c
     tx.commit();
     c.result.written = true;
     for (const QString &code : c.stockMoved)
-        emit StoreEvents::instance()->stockMoved(code);
+        emit StockEvents::instance()->stockMoved(code);
     return c.result;
 }
 

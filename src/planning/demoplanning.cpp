@@ -1,11 +1,11 @@
 #include "planning/demoplanning.h"
 
 #include "base/values.h"
+#include "db/demorows.h"
 #include "planning/bills.h"
 #include "planning/productionprogram.h"
 #include "planning/products.h"
 #include "planning/projects.h"
-#include "setup/demorows.h"
 
 #include <QHash>
 #include <iterator>

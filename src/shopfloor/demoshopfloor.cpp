@@ -1,6 +1,6 @@
 #include "shopfloor/demoshopfloor.h"
 
-#include "setup/demorows.h"
+#include "db/demorows.h"
 
 #include <QHash>
 #include <iterator>

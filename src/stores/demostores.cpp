@@ -1,7 +1,7 @@
 #include "stores/demostores.h"
 
-#include "setup/demorows.h"
 #include "base/values.h"
+#include "db/demorows.h"
 #include "stores/materialissues.h"
 #include "stores/materiallookup.h"
 #include "stores/materialmaster.h"

@@ -5,7 +5,7 @@
 #include "widgets/fields.h"
 #include "widgets/keyfilters.h"
 #include "widgets/listview.h"
-#include "base/storeevents.h"
+#include "stores/stockevents.h"
 #include "base/values.h"
 
 #include <QComboBox>
@@ -100,7 +100,7 @@ frm_enquiry::frm_enquiry(QWidget *parent) : ScreenBase(StoresScreens::enquiry.ob
     connect(cmb_mat_code, &QComboBox::activated, this, guarded([this] { showFigures(); }));
     // A receipt, issue, return or order line saved in another window changes
     // the figures shown: they are read again at once.
-    connect(StoreEvents::instance(), &StoreEvents::stockMoved, this, [this](const QString &matCode) {
+    connect(StockEvents::instance(), &StockEvents::stockMoved, this, [this](const QString &matCode) {
         if (!cmb_mat_code->currentText().isEmpty()
             && cmb_mat_code->currentText().compare(matCode, Qt::CaseInsensitive) == 0)
             guard([this] { showFigures(); });

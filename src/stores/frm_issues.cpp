@@ -8,7 +8,7 @@
 #include "base/messages.h"
 #include "widgets/nomenclature.h"
 #include "base/session.h"
-#include "base/storeevents.h"
+#include "stores/stockevents.h"
 #include "base/values.h"
 #include "stores/farahead.h"
 
@@ -156,7 +156,7 @@ void frm_issues::buildControls()
     connect(cmb_mat_code, &QComboBox::activated, this, guarded([this] { cmb_mat_code_Click(); }));
     connect(cmd_avail, &QPushButton::clicked, this, guarded([this] { cmd_avail_Click(); }));
     connect(cmd_issue_matl, &QPushButton::clicked, this, guarded([this] { cmd_issue_matl_Click(); }));
-    connect(StoreEvents::instance(), &StoreEvents::stockMoved, this,
+    connect(StockEvents::instance(), &StockEvents::stockMoved, this,
             [this](const QString &matCode) { guard([&] { stockMoved(matCode); }); });
 }
 

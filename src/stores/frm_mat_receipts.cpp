@@ -8,7 +8,7 @@
 #include "widgets/listview.h"
 #include "base/messages.h"
 #include "widgets/nomenclature.h"
-#include "widgets/taxboxes.h"
+#include "stores/taxboxes.h"
 #include "base/values.h"
 #include "stores/farahead.h"
 #include "stores/materialreceipts.h"

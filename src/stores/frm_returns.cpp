@@ -8,7 +8,7 @@
 #include "widgets/listview.h"
 #include "base/messages.h"
 #include "widgets/nomenclature.h"
-#include "base/storeevents.h"
+#include "stores/stockevents.h"
 #include "base/values.h"
 
 #include <QComboBox>
@@ -142,7 +142,7 @@ void frm_returns::buildControls()
     connect(cmb_grrno, &QComboBox::activated, this, guarded([this] { cmb_grrno_Click(); }));
     connect(cmb_mat_code, &QComboBox::activated, this, guarded([this] { cmb_mat_code_Click(); }));
     connect(cmd_save, &QToolButton::clicked, this, guarded([this] { cmd_save_Click(); }));
-    connect(StoreEvents::instance(), &StoreEvents::stockMoved, this, [this] { guard([this] { stockMoved(); }); });
+    connect(StockEvents::instance(), &StockEvents::stockMoved, this, [this] { guard([this] { stockMoved(); }); });
 }
 
 void frm_returns::formLoad()

@@ -3,7 +3,7 @@
 #include "db/db.h"
 #include "records/projectrecords.h"
 #include "shell/staffdirectory.h"
-#include "base/storeevents.h"
+#include "stores/stockevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
 
@@ -195,7 +195,7 @@ MaterialIssues::Outcome MaterialIssues::issue(const IssueEntry &e, const QVector
     } catch (const StockMoved &) {
         return Outcome::StockChanged;
     }
-    emit StoreEvents::instance()->stockMoved(e.matCode);
+    emit StockEvents::instance()->stockMoved(e.matCode);
     return Outcome::Issued;
 }
 

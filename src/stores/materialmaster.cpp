@@ -1,7 +1,7 @@
 #include "stores/materialmaster.h"
 
 #include "db/db.h"
-#include "base/storeevents.h"
+#include "stores/stockevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
 
@@ -158,7 +158,7 @@ bool MaterialMaster::save(const Material &m, const std::optional<OpeningBalance>
     if (openingWritten)
         *openingWritten = wrote;
     if (wrote)
-        emit StoreEvents::instance()->stockMoved(m.code);
+        emit StockEvents::instance()->stockMoved(m.code);
     return added;
 }
 

@@ -2,7 +2,7 @@
 
 #include "db/db.h"
 #include "db/dialect.h"
-#include "base/storeevents.h"
+#include "stores/stockevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
 
@@ -307,8 +307,8 @@ MaterialReceipts::Outcome MaterialReceipts::save(const ReceiptEntry &e, const Gr
     }
     tx.commit();
     if (now.kind == GrrMatch::Kind::OtherMaterial)
-        emit StoreEvents::instance()->stockMoved(now.matCode);
-    emit StoreEvents::instance()->stockMoved(e.matCode);
+        emit StockEvents::instance()->stockMoved(now.matCode);
+    emit StockEvents::instance()->stockMoved(e.matCode);
     return Outcome::Saved;
 }
 
@@ -335,7 +335,7 @@ MaterialReceipts::Removal MaterialReceipts::deleteReceipt(const QString &grrNo, 
         return Removal::IssuedFrom;
     Db::exec(m_db, QStringLiteral("DELETE FROM matl_receipts WHERE id=?"), {id}, doing);
     tx.commit();
-    emit StoreEvents::instance()->stockMoved(matCode);
+    emit StockEvents::instance()->stockMoved(matCode);
     return Removal::Deleted;
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "base/taxamounts.h"
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -8,6 +7,7 @@
 #include <optional>
 
 #include "base/refusal.h"
+#include "stores/taxamounts.h"
 
 // A receipt as entered on the receipts screen: the texts of the boxes as typed
 // (numbers are taken from them by their numeric value).

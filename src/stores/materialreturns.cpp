@@ -3,7 +3,7 @@
 #include "db/db.h"
 #include "shell/staffdirectory.h"
 #include "db/dialect.h"
-#include "base/storeevents.h"
+#include "stores/stockevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
 
@@ -211,7 +211,7 @@ MaterialReturns::Outcome MaterialReturns::save(const ReturnEntry &e)
     } catch (const Undo &u) {
         return u.outcome;
     }
-    emit StoreEvents::instance()->stockMoved(e.matCode);
+    emit StockEvents::instance()->stockMoved(e.matCode);
     return Outcome::Returned;
 }
 

@@ -1,7 +1,7 @@
 #include "stores/purchaseorders.h"
 
 #include "db/db.h"
-#include "base/storeevents.h"
+#include "stores/stockevents.h"
 
 #include <QSqlRecord>
 
@@ -203,7 +203,7 @@ void PurchaseOrders::saveLine(const PoLine &l)
                 {QStringLiteral("ferm_oth_tax"), l.taxes.other},
                 {QStringLiteral("ferm_item_amt"), l.amount()}},
                doing);
-    emit StoreEvents::instance()->stockMoved(l.matCode);
+    emit StockEvents::instance()->stockMoved(l.matCode);
 }
 
 bool PurchaseOrders::deleteLine(const QString &poNo, const QString &matCode)
@@ -215,6 +215,6 @@ bool PurchaseOrders::deleteLine(const QString &poNo, const QString &matCode)
         return false;
     Db::exec(m_db, QStringLiteral("DELETE FROM po_items WHERE id=?"), {id}, doing);
     tx.commit();
-    emit StoreEvents::instance()->stockMoved(matCode);
+    emit StockEvents::instance()->stockMoved(matCode);
     return true;
 }

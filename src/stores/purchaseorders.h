@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "base/refusal.h"
-#include "base/taxamounts.h"
+#include "stores/taxamounts.h"
 
 // Header of a purchase order (master_pos).
 struct PoHeader

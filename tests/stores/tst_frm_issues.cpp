@@ -7,7 +7,7 @@
 #include "support/fixtures.h"
 #include "support/screendriver.h"
 #include "stores/stockrecords.h"
-#include "base/storeevents.h"
+#include "stores/stockevents.h"
 #include "stores/materialreceipts.h"
 #include "support/scriptedmessages.h"
 #include "support/stockinvariant.h"
@@ -356,7 +356,7 @@ private slots:
         // Another program issues from G2 after this one checked availability
         // (no news of it reaches this window).
         {
-            const QSignalBlocker otherProgram(StoreEvents::instance());
+            const QSignalBlocker otherProgram(StockEvents::instance());
             issueElsewhere(QStringLiteral("G2"), 8);
         }
         msgs->answer(true);

@@ -1,5 +1,5 @@
-#include "widgets/taxboxes.h"
-#include "base/taxamounts.h"
+#include "stores/taxboxes.h"
+#include "stores/taxamounts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
