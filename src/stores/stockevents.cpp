@@ -1,0 +1,7 @@
+#include "stores/stockevents.h"
+
+StockEvents *StockEvents::instance()
+{
+    static StockEvents events;
+    return &events;
+}
