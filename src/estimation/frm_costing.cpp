@@ -12,6 +12,7 @@
 #include "widgets/itembuttons.h"
 #include "widgets/keyfilters.h"
 #include "widgets/listview.h"
+#include "widgets/progressdisplay.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -601,26 +602,22 @@ void frm_costing::estimate()
         Messages::inform(MaterialEstimation::noProductsText());
         return;
     }
-    txt_processing->show();
+    // The box counts on from the steps of the screen's earlier runs.
+    ProgressDisplay shown(nullptr, txt_processing);
+    shown.countFrom(m_counter);
+    shown.report(QString(), 0);
     MaterialEstimation run(mrp.cn);
-    const int base = m_counter;
-    int last = 0;
-    run.setProgress([this, base, &last](const QString &, int count) {
-        last = count;
-        txt_processing->setText(QString::number(base + count));
-        txt_processing->repaint();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    run.setProgress(&shown);
     MaterialEstimation::Result result;
     struct Hide
     {
-        QLineEdit *box;
-        ~Hide() { box->hide(); }
-    } hide{txt_processing};
+        ProgressDisplay &display;
+        ~Hide() { display.finish(); }
+    } hide{shown};
     if (const auto r = run.run(m_project, &result)) {
         Messages::inform(r->message);
         return;
     }
-    m_counter = base + result.steps;
+    m_counter += result.steps;
     txt_processing->setText(QString::number(m_counter));
 }

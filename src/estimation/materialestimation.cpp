@@ -202,10 +202,7 @@ std::optional<Refusal> MaterialEstimation::run(const QString &project, Result *r
     const QVector<EstimateProduct> list = products(project);
     if (list.isEmpty())
         return Refusal{noProductsText(), QString()};
-    auto progress = [this](int count) {
-        if (m_progress)
-            m_progress(QString(), count);
-    };
+    auto progress = [this](int count) { m_progress->report(QString(), count); };
     Result res;
     const QString doing = QStringLiteral("Estimating the project's material");
     Transaction tx(m_db, doing);
@@ -275,7 +272,7 @@ std::optional<Refusal> MaterialEstimation::run(const QString &project, Result *r
         };
         auto step = [&] {
             ++res.steps;
-            if (PreparationSteps::due(res.steps))
+            if (Progress::due(res.steps))
                 progress(res.steps);
         };
         bills.explode(ep.product, ep.qty, visit, step);
@@ -296,4 +293,5 @@ std::optional<Refusal> MaterialEstimation::run(const QString &project, Result *r
     if (result)
         *result = res;
     return std::nullopt;
+    m_progress->finish();
 }

@@ -5,7 +5,7 @@
 #include <QVector>
 #include <optional>
 
-#include "base/preparationprogress.h"
+#include "base/progress.h"
 #include "base/refusal.h"
 
 // A product of a project's material estimate (est_products).
@@ -37,7 +37,7 @@ public:
 
     explicit MaterialEstimation(const QSqlDatabase &db) : m_db(db) {}
 
-    void setProgress(PreparationProgress progress) { m_progress = std::move(progress); }
+    void setProgress(Progress *progress) { m_progress = &Progress::orSilent(progress); }
 
     QStringList allProducts() const;
     QVector<EstimateProduct> products(const QString &project) const;
@@ -72,5 +72,5 @@ public:
 
 private:
     QSqlDatabase m_db;
-    PreparationProgress m_progress;
+    Progress *m_progress = &Progress::silent();
 };

@@ -4,6 +4,7 @@
 #include "base/messages.h"
 #include "db/db.h"
 #include "widgets/listview.h"
+#include "widgets/progressdisplay.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -165,19 +166,6 @@ void frm_import::saveTemplate()
     lbl_status->setText(QStringLiteral("Template written to %1").arg(QDir::toNativeSeparators(path)));
 }
 
-Importer::Progress frm_import::progress()
-{
-    return [this](const QString &status, int done, int total) {
-        prog_import->setVisible(true);
-        prog_import->setMaximum(qMax(total, 1));
-        prog_import->setValue(done);
-        lbl_status->setText(QStringLiteral("%1: %2 of %3").arg(status).arg(done).arg(total));
-        // The work runs on this thread: the bar and the caption repaint now.
-        prog_import->repaint();
-        lbl_status->repaint();
-    };
-}
-
 bool frm_import::check()
 {
     forget();
@@ -197,8 +185,9 @@ bool frm_import::check()
     Importer::Options options;
     options.dryRun = true;
     options.createLookups = chk_create->isEnabled() && chk_create->isChecked();
-    const Importer::Result r = Importer(mrp.cn, k).run(m_file, options, progress());
-    prog_import->setVisible(false);
+    ProgressDisplay shown = ProgressDisplay::onStatusLine(lbl_status, prog_import);
+    const Importer::Result r = Importer(mrp.cn, k).run(m_file, options, &shown);
+    shown.finish();
 
     // Problems by row, for the preview's last column.
     QHash<int, QStringList> byRow;
@@ -248,8 +237,9 @@ void frm_import::import()
         return;
     Importer::Options options;
     options.createLookups = chk_create->isEnabled() && chk_create->isChecked();
-    const Importer::Result r = Importer(mrp.cn, kind()).run(m_file, options, progress());
-    prog_import->setVisible(false);
+    ProgressDisplay shown = ProgressDisplay::onStatusLine(lbl_status, prog_import);
+    const Importer::Result r = Importer(mrp.cn, kind()).run(m_file, options, &shown);
+    shown.finish();
     cmd_import->setEnabled(false);
     m_checked = false;
     if (!r.written) {

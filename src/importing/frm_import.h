@@ -49,7 +49,6 @@ private:
     bool check();
     void import();
     void showResult(const Importer::Result &r);
-    Importer::Progress progress();
 
     ImportFile m_file;
     bool m_checked = false; // the file was checked as the boxes stand now

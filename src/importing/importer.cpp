@@ -69,7 +69,7 @@ struct Importer::Context
     const ImportFile &file;
     Mapping mapping;
     Options options;
-    Progress progress;
+    Progress &progress;
     QVector<Column> columns;
     QVector<ImportFile::Row> rows; // the data rows: header, blank and caption rows left out
     Result result;
@@ -99,8 +99,8 @@ struct Importer::Context
     }
     void tick(const QString &status, int done)
     {
-        if (progress && (done == rows.size() || done % 500 == 0))
-            progress(status, done, int(rows.size()));
+        if (done == rows.size() || done % Progress::reportEvery == 0)
+            progress.report(status, done, int(rows.size()));
     }
 };
 
@@ -355,10 +355,10 @@ Importer::DataRows Importer::dataRows(const ImportFile &file, Kind kind)
     return out;
 }
 
-Importer::Result Importer::run(const ImportFile &file, const Options &options, const Progress &progress) const
+Importer::Result Importer::run(const ImportFile &file, const Options &options, Progress *progress) const
 {
     const DataRows data = dataRows(file, m_kind);
-    Context c{file, data.mapping, options, progress, columns(m_kind), {}, {}, {}};
+    Context c{file, data.mapping, options, Progress::orSilent(progress), columns(m_kind), {}, {}, {}};
     if (c.mapping.headerIndex < 0) {
         c.result.problems.append({0, QString(),
                                   QStringLiteral("No header row names the column(s) %1")
@@ -590,8 +590,8 @@ void Importer::materials(Context &c) const
         if (w.id)
             q.bindValue(i++, w.id);
         run(q);
-        if (c.progress && (++done % 500 == 0 || done == writes.size()))
-            c.progress(QStringLiteral("Writing materials"), done, int(writes.size()));
+        if (++done % Progress::reportEvery == 0 || done == writes.size())
+            c.progress.report(QStringLiteral("Writing materials"), done, int(writes.size()));
     }
 }
 
@@ -706,8 +706,8 @@ void Importer::openingStock(Context &c) const
             insert.bindValue(i, values.at(i));
         if (!insert.exec())
             throw DbError(doing, insert.lastError().text());
-        if (c.progress && (++done % 500 == 0 || done == writes.size()))
-            c.progress(QStringLiteral("Writing opening stock"), done, int(writes.size()));
+        if (++done % Progress::reportEvery == 0 || done == writes.size())
+            c.progress.report(QStringLiteral("Writing opening stock"), done, int(writes.size()));
     }
 }
 

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <functional>
 #include <optional>
 
+#include "base/progress.h"
 #include "importing/importfile.h"
 
 // Brings a firm's existing lists into the store: materials, vendors, opening
@@ -93,15 +93,13 @@ public:
         QString notes() const;
     };
 
-    // Where a long file is: a status text, rows done, rows in all.
-    using Progress = std::function<void(const QString &status, int done, int total)>;
-
     Importer(const QSqlDatabase &db, Kind kind) : m_db(db), m_kind(kind) {}
 
     // Checks every row and, when all are good and this is no dry run, writes
     // them in one transaction. A store error is thrown (DbError) and leaves
-    // the store as it was.
-    Result run(const ImportFile &file, const Options &options, const Progress &progress = {}) const;
+    // the store as it was. A long file reports its rows checked and written
+    // to `progress` (the caller says when the run has finished).
+    Result run(const ImportFile &file, const Options &options, Progress *progress = nullptr) const;
 
     // A figure of the file: blanks give 0; '.' is the decimal point, and in a
     // file written with decimal commas ',' as well. Nothing when the text is

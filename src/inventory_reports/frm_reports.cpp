@@ -37,7 +37,8 @@ Frm_Reports::Frm_Reports(QWidget *parent)
     if (!load(true))
         return;
     m_reports = std::make_unique<InventoryReports>(mrp.cn, rep.get());
-    m_reports->setProgress([this](const QString &status, int count) { showProgress(status, count); });
+    m_progress = std::make_unique<ProgressDisplay>(Label8, txt_processing);
+    m_reports->setProgress(m_progress.get());
     guard([this] { formLoad(); });
 }
 
@@ -176,11 +177,6 @@ void Frm_Reports::formLoad()
     Todate->setDate(QDate::currentDate());
 }
 
-void Frm_Reports::showProgress(const QString &status, int count)
-{
-    ProgressDisplay::show(Label8, txt_processing, status, count);
-}
-
 bool Frm_Reports::isShowingReport() const
 {
     return m_host->isShowing();
@@ -275,7 +271,7 @@ void Frm_Reports::Command4_Click()
     std::optional<QString> why;
     // A failed preparation leaves no status behind.
     const bool prepared = guard([&] { why = m_reports->prepare(*type, choice); });
-    showProgress(QString(), -1);
+    m_progress->finish();
     if (!prepared)
         return;
     if (why) {

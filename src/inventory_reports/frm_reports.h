@@ -12,6 +12,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class ProgressDisplay;
 class QPushButton;
 class ReportHost;
 class RptView;
@@ -65,9 +66,9 @@ private:
     void Command4_Click();
     void Cmdrepexit_Click();
     void showInputs(ReportInputs inputs);
-    void showProgress(const QString &status, int count);
     static void refill(QComboBox *combo, const QStringList &items);
 
+    std::unique_ptr<ProgressDisplay> m_progress; // Label8 and txt_processing
     std::unique_ptr<InventoryReports> m_reports;
     ReportHost *m_host = nullptr;
     QString m_company; // read once at load

@@ -121,22 +121,22 @@ std::optional<QString> InventoryReports::prepare(const InventoryReportType &type
         if (!m_rep)
             return QStringLiteral("The report \"%1\" is not available in this version yet.").arg(type.name);
         m_rep->rConopen();
-        return prepareOn(m_db, m_rep->rcn, type, choice, m_progress);
+        return prepareOn(m_db, m_rep->rcn, type, choice, *m_progress);
     }
-    return prepareOn(m_db, QSqlDatabase(), type, choice, m_progress);
+    return prepareOn(m_db, QSqlDatabase(), type, choice, *m_progress);
 }
 
 std::optional<QString> InventoryReports::prepareOn(const QSqlDatabase &db, const QSqlDatabase &scratch,
                                                    const InventoryReportType &type,
                                                    const InventoryReportChoice &choice,
-                                                   const PreparationProgress &progress)
+                                                   Progress &progress)
 {
     switch (type.preparation) {
     case Prep::None:
         return std::nullopt;
     case Prep::IssueCosting: {
         IssueCosting costing(db);
-        costing.setProgress(progress);
+        costing.setProgress(&progress);
         costing.costUpTo(choice.to);
         return std::nullopt;
     }
@@ -145,14 +145,14 @@ std::optional<QString> InventoryReports::prepareOn(const QSqlDatabase &db, const
         return std::nullopt;
     case Prep::StockValuation: {
         StockValuation valuation(db, scratch);
-        valuation.setProgress(progress);
+        valuation.setProgress(&progress);
         valuation.run();
         return std::nullopt;
     }
     case Prep::IssueCostingAndLedger: {
         // The ledger prices issues at their costs, stamped up to its end first.
         StoresLedger ledger(db, scratch);
-        ledger.setProgress(progress);
+        ledger.setProgress(&progress);
         ledger.costAndRun(choice.from, choice.to);
         return std::nullopt;
     }
@@ -185,7 +185,7 @@ void InventoryReports::registerPreparations()
             continue;
         ReportPreparations::add(type.layout, type.store, [&type](const PreparationContext &context) {
             return prepareOn(context.mainStore, context.scratchStore, type, choiceOf(type, context.request),
-                             context.progress);
+                             Progress::orSilent(context.progress));
         });
     }
 }

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "reporting/reportrequest.h"
-#include "base/preparationprogress.h"
+#include "base/progress.h"
 
 class rep_class;
 
@@ -68,7 +68,7 @@ public:
     explicit InventoryReports(const QSqlDatabase &db, rep_class *rep = nullptr) : m_db(db), m_rep(rep) {}
 
     // Where the long preparations report their status and running count.
-    void setProgress(PreparationProgress progress) { m_progress = std::move(progress); }
+    void setProgress(Progress *progress) { m_progress = &Progress::orSilent(progress); }
 
     // Every report type, in the order of the table below (by name).
     static const QVector<InventoryReportType> &types();
@@ -99,7 +99,7 @@ public:
     // tool's commands and its `report` command all run.
     static std::optional<QString> prepareOn(const QSqlDatabase &db, const QSqlDatabase &scratch,
                                             const InventoryReportType &type, const InventoryReportChoice &choice,
-                                            const PreparationProgress &progress);
+                                            Progress &progress);
 
     // The choice a request was built from: the inverse of request(), for the
     // values a type's layout takes.
@@ -115,5 +115,5 @@ public:
 private:
     QSqlDatabase m_db;
     rep_class *m_rep = nullptr;
-    PreparationProgress m_progress;
+    Progress *m_progress = &Progress::silent();
 };

@@ -56,8 +56,7 @@ void ReceiptPricing::offer(int pair, double price)
 
 int IssueCosting::costUpTo(const QDate &to)
 {
-    if (m_progress)
-        m_progress(statusText(), 1);
+    m_progress->report(statusText(), 1);
     // A line without a cost at all is as uncosted as one at 0; a line whose
     // receipt is missing keeps its cost.
     struct Line
@@ -126,8 +125,8 @@ int IssueCosting::costProject(const QString &project)
 
 int IssueCosting::stamp(const QString &select, const QVariantList &binds, bool withProgress)
 {
-    if (withProgress && m_progress)
-        m_progress(statusText(), 1);
+    if (withProgress)
+        m_progress->report(statusText(), 1);
 
     QVector<Stamp> stamps;
     {
@@ -150,15 +149,15 @@ int IssueCosting::write(const QVector<Stamp> &stamps, bool withProgress)
     for (const Stamp &s : stamps) {
         upd.set(s.id, s.cost);
         ++count;
-        if (withProgress && m_progress && PreparationSteps::due(count))
-            m_progress(statusText(), count);
+        if (withProgress && Progress::due(count))
+            m_progress->report(statusText(), count);
     }
     upd.finish();
     tx.commit();
 
-    if (withProgress && m_progress) {
-        m_progress(statusText(), count);
-        m_progress(QString(), -1);
+    if (withProgress) {
+        m_progress->report(statusText(), count);
+        m_progress->finish();
     }
     return count;
 }

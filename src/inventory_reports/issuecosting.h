@@ -7,7 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "base/preparationprogress.h"
+#include "base/progress.h"
 
 // The price of issue lines at their receipt row: the first row, in store
 // order, of the line's GRR number and material. Each (GRR number, material)
@@ -50,7 +50,7 @@ class IssueCosting
 public:
     explicit IssueCosting(const QSqlDatabase &db) : m_db(db) {}
 
-    void setProgress(PreparationProgress progress) { m_progress = std::move(progress); }
+    void setProgress(Progress *progress) { m_progress = &Progress::orSilent(progress); }
 
     // Costs, once, every line issued up to `to` (that day included) whose
     // cost is still 0 or less (or missing). A line costed before keeps its
@@ -81,5 +81,5 @@ private:
     int write(const QVector<Stamp> &stamps, bool withProgress);
 
     QSqlDatabase m_db;
-    PreparationProgress m_progress;
+    Progress *m_progress = &Progress::silent();
 };

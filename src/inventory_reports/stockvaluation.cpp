@@ -38,8 +38,7 @@ struct Valued
 
 int StockValuation::run()
 {
-    if (m_progress)
-        m_progress(computingText(), 1);
+    m_progress->report(computingText(), 1);
 
     // Each material's rows add up in store order. The master compares codes
     // without letter case, so materials are found by their code in capitals.
@@ -67,8 +66,8 @@ int StockValuation::run()
             v.qty += balance;
             v.value += balance * StockRecords::receiptPrice(q.number(2), q.number(3), q.number(4));
             ++count;
-            if (m_progress && PreparationSteps::due(count))
-                m_progress(computingText(), count);
+            if (Progress::due(count))
+                m_progress->report(computingText(), count);
         }
     }
     QVector<Valued> rows;
@@ -76,8 +75,7 @@ int StockValuation::run()
         if (held.at(i))
             rows.push_back(materials.at(i));
 
-    if (m_progress)
-        m_progress(cleaningText(), count);
+    m_progress->report(cleaningText(), count);
     Transaction tx(m_scratch, QStringLiteral("Writing the stock report"));
     Db::exec(m_scratch, QStringLiteral("DELETE FROM dummy_report"), {}, QStringLiteral("Cleaning up the stock report"));
     BulkWriter ins(m_scratch,
@@ -88,9 +86,7 @@ int StockValuation::run()
         ins.text(v.code).value(v.desc).number(v.qty).number(v.value).row();
     tx.commit();
 
-    if (m_progress) {
-        m_progress(computingText(), count);
-        m_progress(QString(), -1);
-    }
+    m_progress->report(computingText(), count);
+    m_progress->finish();
     return int(rows.size());
 }

@@ -2,7 +2,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "base/preparationprogress.h"
+#include "base/progress.h"
 
 // Values the stock into the scratch table dummy_report: one row per material
 // of the master holding stock, in material-code order, with the quantity in
@@ -15,7 +15,7 @@ class StockValuation
 public:
     StockValuation(const QSqlDatabase &db, const QSqlDatabase &scratch) : m_db(db), m_scratch(scratch) {}
 
-    void setProgress(PreparationProgress progress) { m_progress = std::move(progress); }
+    void setProgress(Progress *progress) { m_progress = &Progress::orSilent(progress); }
 
     // Returns the number of rows written.
     int run();
@@ -26,5 +26,5 @@ public:
 private:
     QSqlDatabase m_db;
     QSqlDatabase m_scratch;
-    PreparationProgress m_progress;
+    Progress *m_progress = &Progress::silent();
 };

@@ -101,8 +101,7 @@ int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *cost
     const QString t = to.toString(Qt::ISODate);
     const QByteArray f = from.toString(Qt::ISODate).toUtf8();
     const QByteArray tBytes = t.toUtf8();
-    if (m_progress)
-        m_progress(cost ? IssueCosting::statusText() : cleaningText(), 1);
+    m_progress->report(cost ? IssueCosting::statusText() : cleaningText(), 1);
 
     // Hundreds of thousands of rows are matched by material code, GRR and
     // MIR number: keys are folded from the stored UTF-8 into one buffer, and
@@ -233,8 +232,7 @@ int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *cost
         }
     }
 
-    if (m_progress)
-        m_progress(computingText(), 1);
+    m_progress->report(computingText(), 1);
     const QString what = QStringLiteral("Writing the priced stores ledger");
     Transaction tx(m_scratch, what);
     Db::exec(m_scratch, QStringLiteral("DELETE FROM dummy_report"), {}, QStringLiteral("Cleaning up the ledger"));
@@ -291,8 +289,8 @@ int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *cost
             }
         }
         ++count;
-        if (m_progress && PreparationSteps::due(count))
-            m_progress(computingText(), count);
+        if (Progress::due(count))
+            m_progress->report(computingText(), count);
     }
     const int written = ins.finish();
     indexes.rebuild();
@@ -303,9 +301,7 @@ int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *cost
     }
     tx.commit();
 
-    if (m_progress) {
-        m_progress(computingText(), count);
-        m_progress(QString(), -1);
-    }
+    m_progress->report(computingText(), count);
+    m_progress->finish();
     return written;
 }

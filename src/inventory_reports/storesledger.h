@@ -3,7 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "base/preparationprogress.h"
+#include "base/progress.h"
 
 // The priced stores ledger of a period into the scratch table dummy_report.
 // For every material of the master, in code order:
@@ -24,7 +24,7 @@ class StoresLedger
 public:
     StoresLedger(const QSqlDatabase &db, const QSqlDatabase &scratch) : m_db(db), m_scratch(scratch) {}
 
-    void setProgress(PreparationProgress progress) { m_progress = std::move(progress); }
+    void setProgress(Progress *progress) { m_progress = &Progress::orSilent(progress); }
 
     // Returns the number of rows written.
     int run(const QDate &from, const QDate &to);
@@ -43,5 +43,5 @@ private:
 
     QSqlDatabase m_db;
     QSqlDatabase m_scratch;
-    PreparationProgress m_progress;
+    Progress *m_progress = &Progress::silent();
 };

@@ -154,11 +154,6 @@ void frm_mrp::cmb_rep_type_Click()
     Frame14->setVisible(type && type->dates);
 }
 
-void frm_mrp::showProgress(const QString &status, int count)
-{
-    ProgressDisplay::show(Label1, txt_processing, status, count);
-}
-
 bool frm_mrp::isShowingReport() const
 {
     return m_host->isShowing();
@@ -176,11 +171,12 @@ void frm_mrp::cmd_bom_rep_Click()
     MrpConsolidation::Result result;
     {
         BusyCursor busy;
+        ProgressDisplay shown(Label1, txt_processing);
         MrpConsolidation run(mrp.cn, rep->rcn);
-        run.setProgress([this](const QString &status, int count) { showProgress(status, count); });
+        run.setProgress(&shown);
         // A failed run leaves no status behind; the last run's rows stay.
         const bool done = guard([&] { result = run.run(m_projects); });
-        showProgress(QString(), -1);
+        shown.finish();
         if (!done)
             return;
     }

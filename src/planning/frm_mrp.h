@@ -46,7 +46,6 @@ private:
     void formLoad();
     void cmb_rep_type_Click();
     void cmd_bom_rep_Click();
-    void showProgress(const QString &status, int count);
 
     ReportHost *m_host = nullptr;
     QStringList m_projects; // the listed program entries' projects, as loaded

@@ -180,17 +180,11 @@ void frm_replenishment::cmd_refresh_Click()
     rep->rConopen();
     BusyCursor busy;
     Replenishment logic(mrp.cn, rep->rcn);
+    ProgressDisplay shown = ProgressDisplay::onStatusLine(lbl_status);
     bool nothingToPlan = false;
     QVector<ProposalLine> lines;
     const bool done = guard([&] {
-        lines = logic.runAndPropose(
-            [this](const QString &status, int count) {
-                if (count < 0)
-                    return;
-                lbl_status->setText(QStringLiteral("%1 %2").arg(status).arg(count));
-                lbl_status->repaint();
-            },
-            &nothingToPlan);
+        lines = logic.runAndPropose(&shown, &nothingToPlan);
     });
     if (!done) {
         updateNotes();

@@ -265,8 +265,10 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
 {
     const QString doing = QStringLiteral("Consolidating material requirements");
     auto progress = [this](const QString &status, int count) {
-        if (m_progress)
-            m_progress(status, count);
+        if (count < 0)
+            m_progress->finish();
+        else
+            m_progress->report(status, count);
     };
     Result result;
     progress(cleaningText(), 1);
@@ -336,7 +338,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     int count = 0;
     auto step = [&] {
         ++count;
-        if (PreparationSteps::due(count))
+        if (Progress::due(count))
             progress(bomText(), count);
     };
     for (int p = 0; p < projects.size(); ++p) {
@@ -514,7 +516,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
                 bottlenecks.push_back({r.material >= 0 ? r.code : -1, r.desc, r.nature, 0.0, found});
             }
             bottlenecks[*group].total += r.total;
-            if (PreparationSteps::due(++n))
+            if (Progress::due(++n))
                 progress(bottleneckText(), n);
         }
     }

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QVector>
 
-#include "base/preparationprogress.h"
+#include "base/progress.h"
 
 // The consolidation of material requirements: the projects of the open
 // production program are exploded through their products' bills and the
@@ -44,7 +44,7 @@ public:
 
     MrpConsolidation(const QSqlDatabase &db, const QSqlDatabase &scratch) : m_db(db), m_scratch(scratch) {}
 
-    void setProgress(PreparationProgress progress) { m_progress = std::move(progress); }
+    void setProgress(Progress *progress) { m_progress = &Progress::orSilent(progress); }
 
     // The program entries not completed, in store order.
     static QVector<ProgramEntry> openProgram(const QSqlDatabase &db);
@@ -63,5 +63,5 @@ public:
 private:
     QSqlDatabase m_db;
     QSqlDatabase m_scratch;
-    PreparationProgress m_progress;
+    Progress *m_progress = &Progress::silent();
 };

@@ -180,11 +180,10 @@ QVector<ProposalLine> Replenishment::propose() const
     return shortOnes;
 }
 
-QVector<ProposalLine> Replenishment::runAndPropose(const PreparationProgress &progress, bool *nothingToPlan)
+QVector<ProposalLine> Replenishment::runAndPropose(Progress *progress, bool *nothingToPlan)
 {
     MrpConsolidation run(m_db, m_scratch);
-    if (progress)
-        run.setProgress(progress);
+    run.setProgress(progress);
     const MrpConsolidation::Result r = run.run();
     if (nothingToPlan)
         *nothingToPlan = r.nothingToPlan;

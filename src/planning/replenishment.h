@@ -7,7 +7,7 @@
 #include <QVector>
 #include <optional>
 
-#include "base/preparationprogress.h"
+#include "base/progress.h"
 #include "base/refusal.h"
 #include "stores/purchaseorders.h"
 
@@ -51,7 +51,7 @@ public:
     QVector<ProposalLine> propose() const;
     // Runs the consolidation of the open program first, then proposes.
     // `nothingToPlan` tells when the program had no open project.
-    QVector<ProposalLine> runAndPropose(const PreparationProgress &progress = {}, bool *nothingToPlan = nullptr);
+    QVector<ProposalLine> runAndPropose(Progress *progress = nullptr, bool *nothingToPlan = nullptr);
 
     // The vendor master's names, alphabetical.
     QStringList vendorNames() const;

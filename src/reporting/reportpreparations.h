@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "base/preparationprogress.h"
+#include "base/progress.h"
 #include "reporting/reportrequest.h"
 
 // Some layouts read what a computation writes first: the stock valuation into
@@ -18,7 +18,7 @@ struct PreparationContext
     QSqlDatabase mainStore;     // tarv.mdb
     QSqlDatabase scratchStore;  // tarvreps.mdb
     ReportRequest request;      // the layout and its parameters by position
-    PreparationProgress progress; // may be empty
+    Progress *progress = nullptr; // nullptr: reports nowhere
 };
 
 // Runs the computation; returns the message to show instead of the report when

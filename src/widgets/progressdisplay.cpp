@@ -2,28 +2,47 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 
-namespace ProgressDisplay {
+ProgressDisplay::ProgressDisplay(QLabel *caption, QLineEdit *count) : m_caption(caption), m_count(count) {}
 
-void show(QLabel *caption, QLineEdit *count, const QString &status, int n)
+ProgressDisplay ProgressDisplay::onStatusLine(QLabel *line, QProgressBar *bar)
 {
-    if (n < 0) {
-        caption->hide();
-        count->hide();
-        return;
+    ProgressDisplay d;
+    d.m_line = line;
+    d.m_bar = bar;
+    return d;
+}
+
+void ProgressDisplay::report(const QString &status, int done, int total)
+{
+    if (m_caption) {
+        m_caption->setText(status);
+        m_caption->show();
+        m_caption->repaint();
     }
-    caption->setText(status);
-    count->setText(QString::number(n));
-    caption->show();
-    count->show();
-    // The computation runs on this thread: paint now, not after it.
-    caption->repaint();
-    count->repaint();
+    if (m_count) {
+        m_count->setText(QString::number(m_first + done));
+        m_count->show();
+        m_count->repaint();
+    }
+    if (m_line) {
+        m_line->setText(total > 0 ? QStringLiteral("%1: %2 of %3").arg(status).arg(done).arg(total)
+                                  : QStringLiteral("%1 %2").arg(status).arg(done));
+        m_line->repaint();
+    }
+    if (m_bar) {
+        // Without a total the bar only says that the job is busy.
+        m_bar->setRange(0, qMax(total, 0));
+        m_bar->setValue(total > 0 ? done : 0);
+        m_bar->show();
+        m_bar->repaint();
+    }
 }
 
-PreparationProgress on(QLabel *caption, QLineEdit *count)
+void ProgressDisplay::finish()
 {
-    return [caption, count](const QString &status, int n) { show(caption, count, status, n); };
+    for (QWidget *w : std::initializer_list<QWidget *>{m_caption, m_count, m_bar})
+        if (w)
+            w->hide();
 }
-
-} // namespace ProgressDisplay

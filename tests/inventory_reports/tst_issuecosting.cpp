@@ -2,6 +2,7 @@
 // drawn from, stamped once up to a date, or again for one project.
 #include "reporting/reportengine.h"
 #include "inventory_reports/issuecosting.h"
+#include "support/recordedprogress.h"
 #include "support/fixtures.h"
 #include "support/reportfixture.h"
 #include "support/golden.h"
@@ -150,11 +151,12 @@ void tst_issuecosting::progressIsReported()
 {
     TestFolder tf;
     fill(tf);
-    QStringList seen;
+    RecordedProgress progress;
+    QStringList &seen = progress.seen;
     IssueCosting costing(tf.db());
-    costing.setProgress([&](const QString &status, int count) { seen << QStringLiteral("%1:%2").arg(status).arg(count); });
+    costing.setProgress(&progress);
     costing.costUpTo(kTo);
-    QCOMPARE(seen, (QStringList{"Costing material issues:1", "Costing material issues:1", "Costing material issues:7", ":-1"}));
+    QCOMPARE(seen, (QStringList{"Costing material issues:1", "Costing material issues:1", "Costing material issues:7", "finished"}));
 
     seen.clear();
     costing.costProject(QStringLiteral("P-1"));

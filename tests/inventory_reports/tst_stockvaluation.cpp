@@ -3,6 +3,7 @@
 // "Stock Report" layout drawn from it.
 #include "reporting/reportengine.h"
 #include "inventory_reports/stockvaluation.h"
+#include "support/recordedprogress.h"
 #include "support/fixtures.h"
 #include "support/reportfixture.h"
 #include "support/golden.h"
@@ -100,12 +101,13 @@ void tst_stockvaluation::progressIsReported()
 {
     TestFolder tf;
     fill(tf);
-    QStringList seen;
+    RecordedProgress progress;
+    QStringList &seen = progress.seen;
     StockValuation valuation(tf.db(), tf.rdb());
-    valuation.setProgress([&](const QString &status, int count) { seen << QStringLiteral("%1:%2").arg(status).arg(count); });
+    valuation.setProgress(&progress);
     valuation.run();
     // Four open batches of materials in the master.
-    QCOMPARE(seen, (QStringList{"Computing Stock...:1", "Computing Stock...:1", "Cleaning up...:4", "Computing Stock...:4", ":-1"}));
+    QCOMPARE(seen, (QStringList{"Computing Stock...:1", "Computing Stock...:1", "Cleaning up...:4", "Computing Stock...:4", "finished"}));
 }
 
 // The layout read from the scratch store after a valuation of the report

@@ -4,6 +4,7 @@
 #include "cli/clitool.h"
 #include "planning/mrpconsolidation.h"
 #include "reporting/reportpreparations.h"
+#include "support/recordedprogress.h"
 #include "support/testfolder.h"
 
 #include <QDir>
@@ -423,15 +424,16 @@ void tst_mrp::progressIsReported()
     TestFolder tf;
     Firm f{tf};
     workedExample(f);
-    QStringList seen;
+    RecordedProgress progress;
+    QStringList &seen = progress.seen;
     MrpConsolidation run(tf.db(), tf.rdb());
-    run.setProgress([&](const QString &status, int count) { seen << QStringLiteral("%1:%2").arg(status).arg(count); });
+    run.setProgress(&progress);
     run.run();
     // Three bill rows visited; one bottleneck.
     QCOMPARE(seen.first(), QStringLiteral("Cleaning up...:1"));
     QVERIFY(seen.contains(QStringLiteral("Getting BOM Quantities...:3")));
     QVERIFY(seen.contains(QStringLiteral("Getting Bottlenecks...:1")));
-    QCOMPARE(seen.last(), QStringLiteral(":-1"));
+    QCOMPARE(seen.last(), QStringLiteral("finished"));
 }
 
 void tst_mrp::reportLayoutsRunTheConsolidationFirst()
