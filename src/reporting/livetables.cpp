@@ -1,5 +1,5 @@
 #include "reporting/livetables.h"
-#include "reporting/reportengine.h"
+#include "reporting/reportsource.h"
 
 #include "db/bulkwriter.h"
 #include "db/db.h"
@@ -248,7 +248,7 @@ bool LiveTables::openMain(QString *why)
 bool LiveTables::runOnServer(const Part &part, const QMap<int, QVariant> &params, QString *why)
 {
     QList<int> order;
-    QString sql = ReportEngine::bindableQuery(part.body, &order);
+    QString sql = ReportSource::bindableQuery(part.body, &order);
     sql.replace(livePrefix(), QString());
     QSqlQuery read(m_main);
     read.setForwardOnly(true);
