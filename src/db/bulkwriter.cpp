@@ -1,6 +1,7 @@
 #include "db/bulkwriter.h"
 
 #include "db/dberror.h"
+#include "db/db.h"
 
 #include <QDate>
 #include <QSqlDriver>
@@ -11,14 +12,6 @@
 #include <algorithm>
 #include <utility>
 
-
-struct BulkWriter::Sqlite
-{
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *stmt = nullptr;
-
-    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
-};
 
 namespace {
 
@@ -44,6 +37,37 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(h.constData());
 }
 
+// What the store said, without Qt's own words where the store said anything.
+QString errorText(const QSqlError &e)
+{
+    const QString t = e.databaseText().trimmed();
+    return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+// Binds a value to the engine's statement as what it is: Null, a number or
+// text (dates as ISO text, as Qt's own binding stores them).
+int bindVariant(sqlite3_stmt *st, int i, const QVariant &v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    default: {
+        const QByteArray t = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8()
+                                                             : v.toString().toUtf8();
+        return sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
 // A stored value as read, handed on as what it is: Null, a number or text.
 template <class Writer>
 Writer &byType(Writer &w, const QVariant &v)
@@ -66,98 +90,6 @@ Writer &byType(Writer &w, const QVariant &v)
 }
 
 } // namespace
-
-BulkWriter::BulkWriter(const QSqlDatabase &db, const QString &sql, const QString &what)
-    : m_query(db), m_what(what)
-{
-    if (sqlite3 *h = sqliteHandle(db)) {
-        m_sqlite = std::make_unique<Sqlite>();
-        m_sqlite->db = h;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_sqlite->stmt, nullptr) != SQLITE_OK)
-            throw DbError(what, m_sqlite->error());
-        return;
-    }
-    if (!m_query.prepare(sql))
-        throw DbError(what, m_query.lastError().text());
-}
-
-BulkWriter::~BulkWriter()
-{
-    if (m_sqlite && m_sqlite->stmt)
-        sqlite3_finalize(m_sqlite->stmt);
-}
-
-BulkWriter &BulkWriter::null()
-{
-    if (m_sqlite)
-        sqlite3_bind_null(m_sqlite->stmt, ++m_next);
-    else
-        m_query.bindValue(m_next++, QVariant());
-    return *this;
-}
-
-BulkWriter &BulkWriter::number(double v)
-{
-    if (m_sqlite)
-        sqlite3_bind_double(m_sqlite->stmt, ++m_next, v);
-    else
-        m_query.bindValue(m_next++, v);
-    return *this;
-}
-
-BulkWriter &BulkWriter::integer(qint64 v)
-{
-    if (m_sqlite)
-        sqlite3_bind_int64(m_sqlite->stmt, ++m_next, v);
-    else
-        m_query.bindValue(m_next++, v);
-    return *this;
-}
-
-BulkWriter &BulkWriter::text(const QString &v)
-{
-    if (m_sqlite) {
-        // The stores keep UTF-8: handing that over spares the engine a conversion.
-        const QByteArray utf8 = v.toUtf8();
-        sqlite3_bind_text(m_sqlite->stmt, ++m_next, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    } else
-        m_query.bindValue(m_next++, v);
-    return *this;
-}
-
-BulkWriter &BulkWriter::utf8(const QByteArray &v)
-{
-    if (m_sqlite)
-        sqlite3_bind_text(m_sqlite->stmt, ++m_next, v.constData(), int(v.size()), SQLITE_STATIC);
-    else
-        m_query.bindValue(m_next++, QString::fromUtf8(v));
-    return *this;
-}
-
-BulkWriter &BulkWriter::value(const QVariant &v)
-{
-    return byType(*this, v);
-}
-
-int BulkWriter::row()
-{
-    m_next = 0;
-    if (m_sqlite) {
-        const int rc = sqlite3_step(m_sqlite->stmt);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            const QString why = m_sqlite->error();
-            sqlite3_reset(m_sqlite->stmt);
-            throw DbError(m_what, why);
-        }
-        sqlite3_reset(m_sqlite->stmt);
-        sqlite3_clear_bindings(m_sqlite->stmt);
-        return sqlite3_changes(m_sqlite->db);
-    }
-    if (!m_query.exec())
-        throw DbError(m_what, m_query.lastError().text());
-    return m_query.numRowsAffected();
-}
 
 struct BulkInsert::Held
 {
@@ -184,16 +116,20 @@ struct BulkInsert::Statement
 
 namespace {
 // SQLite's oldest limit on a statement's values is 999; 64 rows a statement
-// already take most of the gain.
+// already take most of the gain. A server takes more values a statement and
+// gains more from fewer round trips.
 constexpr int kMaxValues = 999;
 constexpr int kMaxGroup = 64;
+constexpr int kMaxServerValues = 4000;
+constexpr int kMaxServerGroup = 200;
 } // namespace
 
 BulkInsert::BulkInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, const QString &what)
     : m_db(db), m_table(table), m_columns(columns), m_what(what)
 {
     const int n = int(columns.size());
-    m_group = sqliteHandle(db) && n > 0 ? std::max(1, std::min(kMaxGroup, kMaxValues / n)) : 1;
+    m_group = sqliteHandle(db) ? std::max(1, std::min(kMaxGroup, kMaxValues / std::max(n, 1)))
+                               : std::max(1, std::min(kMaxServerGroup, kMaxServerValues / std::max(n, 1)));
     m_held.reserve(size_t(m_group) * size_t(n));
     m_full = statementFor(m_group);
 }
@@ -291,15 +227,36 @@ int BulkInsert::finish()
     return m_written;
 }
 
-void BulkInsert::send(int rows)
+void BulkInsert::nameRefusedRows(int keyColumn)
 {
-    std::unique_ptr<Statement> &slot = rows == m_group ? m_full : m_tail;
-    if (!slot || slot->rows != rows)
-        slot = statementFor(rows);
-    Statement &st = *slot;
+    m_nameRows = true;
+    m_keyColumn = keyColumn;
+}
+
+QString BulkInsert::rowName(int row) const
+{
+    if (m_keyColumn < 0 || m_keyColumn >= m_columns.size())
+        return QStringLiteral("A row");
+    const Held &h = m_held.at(size_t(row) * size_t(m_columns.size()) + size_t(m_keyColumn));
+    QString key;
+    switch (h.kind) {
+    case Held::Null: return QStringLiteral("A row");
+    case Held::Number: key = QString::number(h.number); break;
+    case Held::Integer: key = QString::number(h.integer); break;
+    case Held::Text: key = QString::fromUtf8(h.text); break;
+    case Held::Borrowed: key = QString::fromUtf8(*h.borrowed); break;
+    }
+    return QStringLiteral("The row with id %1").arg(key);
+}
+
+QString BulkInsert::run(Statement &st, int first, int count)
+{
+    const size_t from = size_t(first) * size_t(m_columns.size());
+    const size_t to = from + size_t(count) * size_t(m_columns.size());
     if (st.stmt) {
         int i = 0;
-        for (const Held &h : m_held) {
+        for (size_t at = from; at < to; ++at) {
+            const Held &h = m_held[at];
             ++i;
             switch (h.kind) {
             case Held::Null: sqlite3_bind_null(st.stmt, i); break;
@@ -317,22 +274,52 @@ void BulkInsert::send(int rows)
         const QString why = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(st.db));
         sqlite3_reset(st.stmt);
         sqlite3_clear_bindings(st.stmt);
-        if (rc != SQLITE_DONE)
+        return why;
+    }
+    int i = 0;
+    for (size_t at = from; at < to; ++at) {
+        const Held &h = m_held[at];
+        switch (h.kind) {
+        case Held::Null: st.query->bindValue(i, QVariant()); break;
+        case Held::Number: st.query->bindValue(i, h.number); break;
+        case Held::Integer: st.query->bindValue(i, h.integer); break;
+        case Held::Text: st.query->bindValue(i, QString::fromUtf8(h.text)); break;
+        case Held::Borrowed: st.query->bindValue(i, QString::fromUtf8(*h.borrowed)); break;
+        }
+        ++i;
+    }
+    return st.query->exec() ? QString() : errorText(st.query->lastError());
+}
+
+void BulkInsert::send(int rows)
+{
+    std::unique_ptr<Statement> &slot = rows == m_group ? m_full : m_tail;
+    if (!slot || slot->rows != rows)
+        slot = statementFor(rows);
+    if (!m_nameRows) {
+        const QString why = run(*slot, 0, rows);
+        if (!why.isEmpty())
             throw DbError(m_what, why);
     } else {
-        int i = 0;
-        for (const Held &h : m_held) {
-            switch (h.kind) {
-            case Held::Null: st.query->bindValue(i, QVariant()); break;
-            case Held::Number: st.query->bindValue(i, h.number); break;
-            case Held::Integer: st.query->bindValue(i, h.integer); break;
-            case Held::Text: st.query->bindValue(i, QString::fromUtf8(h.text)); break;
-            case Held::Borrowed: st.query->bindValue(i, QString::fromUtf8(*h.borrowed)); break;
-            }
-            ++i;
+        QString why;
+        {
+            Transaction part(m_db, m_what);
+            why = run(*slot, 0, rows);
+            if (why.isEmpty())
+                part.commit();
         }
-        if (!st.query->exec())
-            throw DbError(m_what, st.query->lastError().text());
+        if (!why.isEmpty()) {
+            // Find the row the store refuses, so the message names it.
+            if (!m_one)
+                m_one = statementFor(1);
+            for (int r = 0; r < rows; ++r) {
+                Transaction part(m_db, m_what);
+                const QString refused = run(*m_one, r, 1);
+                if (!refused.isEmpty())
+                    throw DbError(m_what, QStringLiteral("%1: %2").arg(rowName(r), refused));
+                part.commit();
+            }
+        }
     }
     m_written += rows;
     m_rows = 0;
@@ -341,25 +328,58 @@ void BulkInsert::send(int rows)
 
 BulkUpdate::BulkUpdate(const QSqlDatabase &db, const QString &table, const QString &column, const QString &key,
                        const QString &what)
-    : m_db(db), m_table(table), m_column(column), m_key(key), m_what(what)
+    : BulkUpdate(db, table, QStringList{column}, key, what)
 {
 }
 
-int BulkUpdate::grouped(void *handle, const QString &table, const QString &column, const QString &key,
+BulkUpdate::BulkUpdate(const QSqlDatabase &db, const QString &table, const QStringList &columns, const QString &key,
+                       const QString &what)
+    : m_db(db), m_table(table), m_columns(columns), m_key(key), m_what(what)
+{
+}
+
+void BulkUpdate::set(qint64 key, double value)
+{
+    if (m_columns.size() != 1)
+        throw DbError(m_what, QStringLiteral("A row of %1 was given 1 value for %2 columns").arg(m_table).arg(m_columns.size()));
+    m_rows.keys.push_back(key);
+    m_rows.values.emplace_back(value);
+}
+
+void BulkUpdate::set(qint64 key, const QVariantList &values)
+{
+    if (values.size() != m_columns.size())
+        throw DbError(m_what, QStringLiteral("A row of %1 was given %2 values for %3 columns")
+                                  .arg(m_table)
+                                  .arg(values.size())
+                                  .arg(m_columns.size()));
+    m_rows.keys.push_back(key);
+    m_rows.values.insert(m_rows.values.end(), values.begin(), values.end());
+}
+
+int BulkUpdate::grouped(void *handle, const QString &table, const QStringList &columns, const QString &key,
                         const Rows &rows, QString *error)
 {
     auto *h = static_cast<sqlite3 *>(handle);
-    // Up to kGroup rows a statement: "SET c = CASE k WHEN ?1 THEN ?2 ... END
-    // WHERE k IN (?1, ...)"; the last, smaller group gets its own statement.
-    constexpr size_t kGroup = 32;
+    const size_t width = size_t(columns.size());
+    // Up to kGroup rows a statement: "SET c = CASE k WHEN ?1 THEN ?2 ... END,
+    // d = CASE k WHEN ?1 THEN ?3 ... END WHERE k IN (?1, ...)"; the last,
+    // smaller group gets its own statement. Within SQLite's oldest limit of
+    // 999 values a statement.
+    const size_t kGroup = std::max<size_t>(1, std::min<size_t>(32, 999 / (width + 1)));
     auto prepare = [&](size_t n) -> sqlite3_stmt * {
-        QString cases, keys;
-        for (size_t i = 0; i < n; ++i) {
-            cases += QStringLiteral(" WHEN ?%1 THEN ?%2").arg(2 * i + 1).arg(2 * i + 2);
-            keys += QStringLiteral("%1?%2").arg(i ? QStringLiteral(",") : QString()).arg(2 * i + 1);
+        QStringList sets;
+        for (size_t c = 0; c < width; ++c) {
+            QString cases;
+            for (size_t i = 0; i < n; ++i)
+                cases += QStringLiteral(" WHEN ?%1 THEN ?%2").arg(i * (width + 1) + 1).arg(i * (width + 1) + 2 + c);
+            sets << QStringLiteral("%1 = CASE %2%3 END").arg(columns.at(int(c)), key, cases);
         }
-        const QByteArray sql = QStringLiteral("UPDATE %1 SET %2 = CASE %3%4 END WHERE %3 IN (%5)")
-                                   .arg(table, column, key, cases, keys)
+        QString keys;
+        for (size_t i = 0; i < n; ++i)
+            keys += QStringLiteral("%1?%2").arg(i ? QStringLiteral(",") : QString()).arg(i * (width + 1) + 1);
+        const QByteArray sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (%4)")
+                                   .arg(table, sets.join(QStringLiteral(", ")), key, keys)
                                    .toUtf8();
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
@@ -370,14 +390,17 @@ int BulkUpdate::grouped(void *handle, const QString &table, const QString &colum
     };
     int changed = 0;
     sqlite3_stmt *full = nullptr;
-    for (size_t at = 0; at < rows.size();) {
-        const size_t n = std::min(kGroup, rows.size() - at);
+    const size_t count = rows.keys.size();
+    for (size_t at = 0; at < count;) {
+        const size_t n = std::min(kGroup, count - at);
         sqlite3_stmt *st = n == kGroup ? (full ? full : (full = prepare(n))) : prepare(n);
         if (!st)
             break;
         for (size_t i = 0; i < n; ++i) {
-            sqlite3_bind_int64(st, int(2 * i + 1), rows[at + i].first);
-            sqlite3_bind_double(st, int(2 * i + 2), rows[at + i].second);
+            const int base = int(i * (width + 1));
+            sqlite3_bind_int64(st, base + 1, rows.keys[at + i]);
+            for (size_t c = 0; c < width; ++c)
+                bindVariant(st, base + 2 + int(c), rows.values[(at + i) * width + c]);
         }
         const bool ok = sqlite3_step(st) == SQLITE_DONE;
         if (!ok)
@@ -397,21 +420,26 @@ int BulkUpdate::grouped(void *handle, const QString &table, const QString &colum
 int BulkUpdate::finish()
 {
     Rows rows;
-    rows.swap(m_rows);
+    std::swap(rows, m_rows);
     if (sqlite3 *h = sqliteHandle(m_db)) {
         QString error;
-        const int changed = grouped(h, m_table, m_column, m_key, rows, &error);
+        const int changed = grouped(h, m_table, m_columns, m_key, rows, &error);
         if (!error.isEmpty())
             throw DbError(m_what, error);
         return changed;
     }
+    QStringList sets;
+    for (const QString &c : std::as_const(m_columns))
+        sets << c + QStringLiteral(" = ?");
     QSqlQuery q(m_db);
-    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_table, m_column, m_key)))
+    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_table, sets.join(QStringLiteral(", ")), m_key)))
         throw DbError(m_what, q.lastError().text());
+    const size_t width = size_t(m_columns.size());
     int changed = 0;
-    for (const auto &[key, value] : rows) {
-        q.bindValue(0, value);
-        q.bindValue(1, key);
+    for (size_t r = 0; r < rows.keys.size(); ++r) {
+        for (size_t c = 0; c < width; ++c)
+            q.bindValue(int(c), rows.values[r * width + c]);
+        q.bindValue(int(width), rows.keys[r]);
         if (!q.exec())
             throw DbError(m_what, q.lastError().text());
         changed += q.numRowsAffected();
@@ -422,6 +450,12 @@ int BulkUpdate::finish()
 BackgroundUpdate::BackgroundUpdate(const QSqlDatabase &db, const QString &table, const QString &column,
                                    const QString &key, const QString &what)
     : m_update(db, table, column, key, what)
+{
+}
+
+BackgroundUpdate::BackgroundUpdate(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                                   const QString &key, const QString &what)
+    : m_update(db, table, columns, key, what)
 {
 }
 
@@ -465,7 +499,7 @@ void BackgroundUpdate::start()
         }
         QString error;
         const BulkUpdate &u = m_update;
-        m_changed = BulkUpdate::grouped(own, u.m_table, u.m_column, u.m_key, u.m_rows, &error);
+        m_changed = BulkUpdate::grouped(own, u.m_table, u.m_columns, u.m_key, u.m_rows, &error);
         if (error.isEmpty() && sqlite3_exec(own, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             error = QString::fromUtf8(sqlite3_errmsg(own));
         if (!error.isEmpty()) {

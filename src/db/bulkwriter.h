@@ -12,53 +12,27 @@
 
 #include "db/db.h"
 
-// Writes many rows with one prepared statement: the report computations fill
-// scratch tables with hundreds of thousands of rows and stamp as many issue
-// costs. On SQLite the values go straight to the engine's own statement;
-// Qt's per-value binding would cost more than the writing itself. Other
-// engines take the ordinary bound query. Values are always bound, never
-// pasted into the SQL. Run it inside a Transaction.
-class BulkWriter
-{
-public:
-    BulkWriter(const QSqlDatabase &db, const QString &sql, const QString &what);
-    ~BulkWriter();
-    BulkWriter(const BulkWriter &) = delete;
-    BulkWriter &operator=(const BulkWriter &) = delete;
-
-    // The next value of the row, in placeholder order.
-    BulkWriter &null();
-    BulkWriter &number(double v);
-    BulkWriter &integer(qint64 v);
-    BulkWriter &text(const QString &v);
-    // Text already in UTF-8, which the caller keeps unchanged until row():
-    // a name repeated on many rows is converted once and never copied.
-    BulkWriter &utf8(const QByteArray &v);
-    // A stored value as read: Null, a number or text.
-    BulkWriter &value(const QVariant &v);
-
-    // Runs the statement with the values given since the last row; throws
-    // DbError naming `what` on failure. Returns the rows changed.
-    int row();
-
-private:
-    struct Sqlite;
-    std::unique_ptr<Sqlite> m_sqlite;
-    QSqlQuery m_query;
-    QString m_what;
-    int m_next = 0;
-};
-
-// Inserts many rows into one table, sent to the engine a group of rows per
-// statement: the engine's work per statement run outweighs its work per row
-// when a hundred thousand rows go into a scratch table. Values are held until
-// their group is sent, so text given to utf8() must outlive finish(). Call
-// finish() to write the last, partial group; rows not finished are dropped
-// (an exception on the way rolls the Transaction back anyway).
+// The one way to insert many rows: the report computations fill scratch
+// tables with hundreds of thousands of rows, the import writes a catalogue,
+// a store is copied table by table. Rows go to the engine a group per
+// statement: the engine's work per statement run outweighs its work per row.
+// On SQLite the values go straight to the engine's own statement (Qt's
+// per-value binding would cost more than the writing itself); other engines
+// take an ordinary bound query. Values are always bound, never pasted into
+// the SQL. Values are held until their group is sent, so text given to utf8()
+// must outlive finish(). Call finish() to write the last, partial group; rows
+// not finished are dropped (an exception on the way rolls the Transaction
+// back anyway). Run it inside a Transaction.
 class BulkInsert
 {
 public:
     BulkInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, const QString &what);
+
+    // A group the store refuses is tried again row by row, so that the
+    // message names the row by the value of `keyColumn` ("The row with id
+    // 12: ..."; -1: "A row: ..."). Each group then runs in a savepoint of the
+    // caller's transaction. For copies whose rows the user must find.
+    void nameRefusedRows(int keyColumn);
     ~BulkInsert();
     BulkInsert(const BulkInsert &) = delete;
     BulkInsert &operator=(const BulkInsert &) = delete;
@@ -77,6 +51,9 @@ private:
     struct Held;
     struct Statement;
     void send(int rows);
+    // Runs `st` on `count` held rows from `first`; empty or the store's refusal.
+    QString run(Statement &st, int first, int count);
+    QString rowName(int row) const;
     std::unique_ptr<Statement> statementFor(int rows);
 
     QSqlDatabase m_db;
@@ -87,35 +64,49 @@ private:
     int m_rows = 0; // held, not yet sent
     int m_written = 0;
     std::vector<Held> m_held;
-    std::unique_ptr<Statement> m_full, m_tail;
+    int m_keyColumn = -1;
+    bool m_nameRows = false;
+    std::unique_ptr<Statement> m_full, m_tail, m_one;
 };
 
-// Sets one column of many rows, each found by its integer key, with one
-// value each: issue costing stamps a year's lines at once. On SQLite the rows
-// go to the engine a group per statement (a statement run costs the engine
-// as much as the row it changes); other engines take a plain bound UPDATE per
-// row. Give each key once. Values are held until finish(), which writes them
-// in the order given and returns the rows changed. Run it inside a Transaction.
+// The one way to change many rows: sets one or several columns of many
+// rows, each found by its integer key (issue costing stamps a year's lines at
+// once, estimation prices its lines, the import changes a catalogue). On
+// SQLite the rows go to the engine a group per statement (a statement run
+// costs the engine as much as the row it changes); other engines take a
+// plain bound UPDATE per row. Give each key once. Values are held until
+// finish(), which writes them in the order given and returns the rows
+// changed. Run it inside a Transaction.
 class BulkUpdate
 {
 public:
     BulkUpdate(const QSqlDatabase &db, const QString &table, const QString &column, const QString &key,
                const QString &what);
+    BulkUpdate(const QSqlDatabase &db, const QString &table, const QStringList &columns, const QString &key,
+               const QString &what);
 
-    void set(qint64 key, double value) { m_rows.push_back({key, value}); }
-    bool isEmpty() const { return m_rows.empty(); }
+    void set(qint64 key, double value); // the one column
+    // One value per column, in their order; throws DbError on another count.
+    void set(qint64 key, const QVariantList &values);
+    bool isEmpty() const { return m_rows.keys.empty(); }
     int finish();
 
 private:
     friend class BackgroundUpdate;
-    using Rows = std::vector<std::pair<qint64, double>>;
+    struct Rows
+    {
+        std::vector<qint64> keys;
+        std::vector<QVariant> values; // columns.size() per key
+    };
     // Writes `rows` through the engine's own handle; the error text, if any,
     // goes to `error`. Returns the rows changed.
-    static int grouped(void *sqlite, const QString &table, const QString &column, const QString &key,
+    static int grouped(void *sqlite, const QString &table, const QStringList &columns, const QString &key,
                        const Rows &rows, QString *error);
 
     QSqlDatabase m_db;
-    QString m_table, m_column, m_key, m_what;
+    QString m_table;
+    QStringList m_columns;
+    QString m_key, m_what;
     Rows m_rows;
 };
 
@@ -133,11 +124,14 @@ class BackgroundUpdate
 public:
     BackgroundUpdate(const QSqlDatabase &db, const QString &table, const QString &column, const QString &key,
                      const QString &what);
+    BackgroundUpdate(const QSqlDatabase &db, const QString &table, const QStringList &columns, const QString &key,
+                     const QString &what);
     ~BackgroundUpdate(); // waits for the thread; a failure not collected by finish() is dropped
     BackgroundUpdate(const BackgroundUpdate &) = delete;
     BackgroundUpdate &operator=(const BackgroundUpdate &) = delete;
 
     void set(qint64 key, double value) { m_update.set(key, value); }
+    void set(qint64 key, const QVariantList &values) { m_update.set(key, values); }
     void start();
     int finish();
 

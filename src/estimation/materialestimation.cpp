@@ -13,9 +13,10 @@ namespace {
 
 const QString kProducts = QStringLiteral(
     "SELECT fvq_ep_product, fvq_ep_qty FROM est_products WHERE fvq_ep_proj_id = ? ORDER BY id");
-const QString kInsertLine = QStringLiteral(
-    "INSERT INTO matl_estimation (fvq_ep_proj_id, fmrp_product, fmrp_assly, fmrp_sub_assly, fmrp_sub_sub_assly, "
-    "fmrp_item_desc, fmrp_mat_code, fmrp_unit_qty, fmrp_tot_qty) VALUES (?,?,?,?,?,?,?,?,?)");
+const QStringList kLineColumns = {
+    QStringLiteral("fvq_ep_proj_id"), QStringLiteral("fmrp_product"), QStringLiteral("fmrp_assly"),
+    QStringLiteral("fmrp_sub_assly"), QStringLiteral("fmrp_sub_sub_assly"), QStringLiteral("fmrp_item_desc"),
+    QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_unit_qty"), QStringLiteral("fmrp_tot_qty")};
 
 // Every receipt once, front to back: one scan is far cheaper than ranking
 // the receipts of each material in the store.
@@ -185,15 +186,16 @@ int MaterialEstimation::priceAll(const QSqlDatabase &db)
             n.rate = price(q.value(3), q.value(4), q.value(5));
         }
     }
-    BulkWriter upd(db, QStringLiteral("UPDATE matl_estimation SET fmrp_rate = ? WHERE id = ?"), doing);
+    BulkUpdate upd(db, QStringLiteral("matl_estimation"), QStringLiteral("fmrp_rate"), QStringLiteral("id"), doing);
     int changed = 0;
     for (const Line &l : lines) {
         const double rate = l.material >= 0 ? newest.at(l.material).rate : 0.0;
         if (!l.rate.isNull() && l.rate.toDouble() == rate)
             continue;
-        upd.number(rate).integer(l.id).row();
+        upd.set(l.id, rate);
         ++changed;
     }
+    upd.finish();
     return changed;
 }
 
@@ -280,11 +282,12 @@ std::optional<Refusal> MaterialEstimation::run(const QString &project, Result *r
 
     Db::exec(m_db, QStringLiteral("DELETE FROM matl_estimation WHERE fvq_ep_proj_id = ?"), {project}, doing);
     {
-        BulkWriter ins(m_db, kInsertLine, doing);
+        BulkInsert ins(m_db, QStringLiteral("matl_estimation"), kLineColumns, doing);
         for (const auto &[product, l] : lines) {
             ins.text(project).text(product).value(l.assly).value(l.subAssly).value(l.subSubAssly).value(l.desc);
             ins.value(l.code).value(l.unit).number(Values::round2(l.total)).row();
         }
+        ins.finish();
     }
     res.lines = int(lines.size());
     res.priced = priceAll(m_db);

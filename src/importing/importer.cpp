@@ -2,6 +2,7 @@
 
 #include "stores/stockevents.h"
 #include "base/values.h"
+#include "db/bulkwriter.h"
 #include "db/db.h"
 #include "planning/bills.h"
 #include "stores/materialmaster.h"
@@ -551,48 +552,39 @@ void Importer::materials(Context &c) const
     if (!c.result.problems.isEmpty() || c.options.dryRun)
         return;
 
-    // A large catalogue: each statement prepared once, bound per row.
-    QSqlQuery addUnit(m_db), addCategory(m_db), insert(m_db), update(m_db);
-    const auto prepare = [&](QSqlQuery &q, const QString &sql) {
-        if (!q.prepare(sql))
-            throw DbError(doing, q.lastError().text());
-    };
-    const auto run = [&](QSqlQuery &q) {
-        if (!q.exec())
-            throw DbError(doing, q.lastError().text());
-    };
-    prepare(addUnit, QStringLiteral("INSERT INTO units_matl (feru_units) VALUES (?)"));
-    prepare(addCategory, QStringLiteral("INSERT INTO matl_category (ferm_cats) VALUES (?)"));
-    prepare(insert, QStringLiteral("INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl, "
-                                   "ferm_ord_qty, ferm_safe_stk, ferm_category, ferm_ved, ferm_iil) "
-                                   "VALUES (?,?,?,?,?,?,?,?,?)"));
-    prepare(update, QStringLiteral("UPDATE master_matl SET ferm_matl_desc=?, ferm_units=?, ferm_reord_lvl=?, "
-                                   "ferm_ord_qty=?, ferm_safe_stk=?, ferm_category=?, ferm_ved=?, ferm_iil=? WHERE id=?"));
-    for (const QString &u : newUnits) {
-        addUnit.bindValue(0, u);
-        run(addUnit);
-    }
-    for (const QString &s : newCategories) {
-        addCategory.bindValue(0, s);
-        run(addCategory);
-    }
+    // A large catalogue: many rows a statement.
+    BulkInsert addUnit(m_db, QStringLiteral("units_matl"), {QStringLiteral("feru_units")}, doing);
+    for (const QString &u : newUnits)
+        addUnit.text(u).row();
+    addUnit.finish();
+    BulkInsert addCategory(m_db, QStringLiteral("matl_category"), {QStringLiteral("ferm_cats")}, doing);
+    for (const QString &s : newCategories)
+        addCategory.text(s).row();
+    addCategory.finish();
+    const QStringList figures = {QStringLiteral("ferm_matl_desc"), QStringLiteral("ferm_units"),
+                                 QStringLiteral("ferm_reord_lvl"), QStringLiteral("ferm_ord_qty"),
+                                 QStringLiteral("ferm_safe_stk"), QStringLiteral("ferm_category"),
+                                 QStringLiteral("ferm_ved"), QStringLiteral("ferm_iil")};
+    BulkInsert insert(m_db, QStringLiteral("master_matl"), QStringList{QStringLiteral("ferm_mat_code")} + figures, doing);
+    BulkUpdate update(m_db, QStringLiteral("master_matl"), figures, QStringLiteral("id"), doing);
     done = 0;
     for (const Write &w : writes) {
         const Material &m = w.m;
         const QVariantList values = {m.description, m.units, m.reorderLevel, m.orderQty, m.safetyStock,
                                      m.category, m.ved, m.source};
-        QSqlQuery &q = w.id ? update : insert;
-        int i = 0;
-        if (!w.id)
-            q.bindValue(i++, m.code);
-        for (const QVariant &v : values)
-            q.bindValue(i++, v);
-        if (w.id)
-            q.bindValue(i++, w.id);
-        run(q);
+        if (w.id) {
+            update.set(w.id, values);
+        } else {
+            insert.value(m.code);
+            for (const QVariant &v : values)
+                insert.value(v);
+            insert.row();
+        }
         if (++done % Progress::reportEvery == 0 || done == writes.size())
             c.progress.report(QStringLiteral("Writing materials"), done, int(writes.size()));
     }
+    insert.finish();
+    update.finish();
 }
 
 void Importer::openingStock(Context &c) const
@@ -693,22 +685,19 @@ void Importer::openingStock(Context &c) const
     if (!c.result.problems.isEmpty() || c.options.dryRun)
         return;
 
-    QSqlQuery insert(m_db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_balance_qty, "
-                                       "ferm_qty_accepted, ferm_qty_recd, ferm_amt_paid, ferm_location) "
-                                       "VALUES (?,?,?,?,?,?,?)")))
-        throw DbError(doing, insert.lastError().text());
+    BulkInsert insert(m_db, QStringLiteral("matl_receipts"),
+                      {QStringLiteral("ferm_grrno"), QStringLiteral("ferm_mat_code"), QStringLiteral("ferm_balance_qty"),
+                       QStringLiteral("ferm_qty_accepted"), QStringLiteral("ferm_qty_recd"), QStringLiteral("ferm_amt_paid"),
+                       QStringLiteral("ferm_location")},
+                      doing);
     done = 0;
     for (const Write &w : writes) {
-        const QVariantList values = {StockRecords::openingBalanceGrr(), w.code, w.opening.quantity, w.opening.quantity,
-                                     w.opening.quantity, w.opening.value, w.opening.location};
-        for (int i = 0; i < values.size(); ++i)
-            insert.bindValue(i, values.at(i));
-        if (!insert.exec())
-            throw DbError(doing, insert.lastError().text());
+        insert.text(StockRecords::openingBalanceGrr()).text(w.code).number(w.opening.quantity).number(w.opening.quantity);
+        insert.number(w.opening.quantity).number(w.opening.value).text(w.opening.location).row();
         if (++done % Progress::reportEvery == 0 || done == writes.size())
             c.progress.report(QStringLiteral("Writing opening stock"), done, int(writes.size()));
     }
+    insert.finish();
 }
 
 void Importer::vendors(Context &c) const

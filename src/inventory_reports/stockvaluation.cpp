@@ -78,12 +78,13 @@ int StockValuation::run()
     m_progress->report(cleaningText(), count);
     Transaction tx(m_scratch, QStringLiteral("Writing the stock report"));
     Db::exec(m_scratch, QStringLiteral("DELETE FROM dummy_report"), {}, QStringLiteral("Cleaning up the stock report"));
-    BulkWriter ins(m_scratch,
-                   QStringLiteral("INSERT INTO dummy_report (rep_mat_code, rep_mat_desc, rep_mat_bal, rep_mat_amt) "
-                                  "VALUES (?,?,?,?)"),
+    BulkInsert ins(m_scratch, QStringLiteral("dummy_report"),
+                   {QStringLiteral("rep_mat_code"), QStringLiteral("rep_mat_desc"), QStringLiteral("rep_mat_bal"),
+                    QStringLiteral("rep_mat_amt")},
                    QStringLiteral("Writing the stock report"));
     for (const Valued &v : rows)
         ins.text(v.code).value(v.desc).number(v.qty).number(v.value).row();
+    ins.finish();
     tx.commit();
 
     m_progress->report(computingText(), count);

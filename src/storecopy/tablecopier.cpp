@@ -1,5 +1,6 @@
 #include "storecopy/tablecopier.h"
 
+#include "db/bulkwriter.h"
 #include "db/db.h"
 #include "db/dialect.h"
 #include "schema/schema.h"
@@ -9,7 +10,6 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -35,28 +35,11 @@ struct Plan
     QList<bool> whole;    // per column: holds whole numbers only
 };
 
-// Several rows to one INSERT, within what either engine takes in bound
-// values per statement.
-int rowsPerStatement(int columns)
-{
-    return std::clamp(4000 / std::max(columns, 1), 1, 200);
-}
-
-QString insertSql(const QString &table, const QStringList &columns, int rows)
-{
-    QStringList marks(columns.size(), QStringLiteral("?"));
-    const QString one = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    QStringList all(rows, one);
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columns.join(QLatin1Char(',')), all.join(QLatin1Char(',')));
-}
-
 class TableCopy
 {
 public:
     TableCopy(const QSqlDatabase &from, const QSqlDatabase &to, const Plan &plan)
-        : m_from(from), m_to(to), m_plan(plan),
-          m_what(QStringLiteral("Copying the rows of %1").arg(plan.table.name)),
-          m_perStatement(rowsPerStatement(plan.columns.size()))
+        : m_from(from), m_to(to), m_plan(plan), m_what(QStringLiteral("Copying the rows of %1").arg(plan.table.name))
     {
     }
 
@@ -70,18 +53,12 @@ public:
                                      keyAt >= 0 ? QStringLiteral(" ORDER BY ") + Schema::keyColumn() : QString());
         if (!read.exec(sql))
             throw DbError(m_what, errorText(read.lastError()));
+        BulkInsert write(m_to, m_plan.table.name, m_plan.columns, m_what);
+        write.nameRefusedRows(keyAt);
         qint64 count = 0;
-        QList<QVariantList> group;
-        group.reserve(m_perStatement);
         while (read.next()) {
-            QVariantList row;
-            row.reserve(m_plan.columns.size());
             for (int i = 0; i < m_plan.columns.size(); ++i) {
-                QVariant v = read.value(i);
-                // Qt's PostgreSQL driver hands a positive bigint over as
-                // unsigned, which not every driver binds as a number.
-                if (v.typeId() == QMetaType::ULongLong && !v.isNull())
-                    v = QVariant(v.toLongLong());
+                const QVariant v = read.value(i);
                 // A fraction in a whole-number column would be rounded away
                 // by the destination without a word.
                 if (m_plan.whole.at(i) && !v.isNull() && v.typeId() == QMetaType::Double
@@ -89,19 +66,14 @@ public:
                     throw DbError(m_what, QStringLiteral("%1 holds %2 in the column %3, which takes whole numbers only")
                                               .arg(rowName(keyAt >= 0 ? read.value(keyAt) : QVariant()), v.toString(),
                                                    m_plan.columns.at(i)));
-                row << v;
+                write.value(v);
             }
-            group << row;
+            write.row();
             ++count;
-            if (group.size() == m_perStatement) {
-                write(group, keyAt);
-                group.clear();
-            }
         }
         if (read.lastError().isValid())
             throw DbError(m_what, errorText(read.lastError()));
-        if (!group.isEmpty())
-            write(group, keyAt);
+        write.finish();
         return count;
     }
 
@@ -111,57 +83,10 @@ private:
         return key.isValid() ? QStringLiteral("The row with id %1").arg(key.toString()) : QStringLiteral("A row");
     }
 
-    // Returns an empty string when the rows went in, else what the
-    // destination said; the rows of a failed statement are undone.
-    QString insert(QSqlQuery &q, const QList<QVariantList> &rows)
-    {
-        int at = 0;
-        for (const QVariantList &row : rows)
-            for (const QVariant &v : row)
-                q.bindValue(at++, v);
-        Transaction part(m_to, m_what);
-        if (!q.exec())
-            return errorText(q.lastError());
-        part.commit();
-        return QString();
-    }
-
-    void write(const QList<QVariantList> &rows, int keyAt)
-    {
-        QSqlQuery *q = nullptr;
-        QSqlQuery tail(m_to);
-        if (rows.size() == m_perStatement) {
-            if (!m_full) {
-                m_full = std::make_unique<QSqlQuery>(m_to);
-                if (!m_full->prepare(insertSql(m_plan.table.name, m_plan.columns, m_perStatement)))
-                    throw DbError(m_what, errorText(m_full->lastError()));
-            }
-            q = m_full.get();
-        } else {
-            if (!tail.prepare(insertSql(m_plan.table.name, m_plan.columns, int(rows.size()))))
-                throw DbError(m_what, errorText(tail.lastError()));
-            q = &tail;
-        }
-        const QString failed = insert(*q, rows);
-        if (failed.isEmpty())
-            return;
-        // Find the row the destination refuses, so the message names it.
-        QSqlQuery one(m_to);
-        if (!one.prepare(insertSql(m_plan.table.name, m_plan.columns, 1)))
-            throw DbError(m_what, failed);
-        for (const QVariantList &row : rows) {
-            const QString why = insert(one, {row});
-            if (!why.isEmpty())
-                throw DbError(m_what, QStringLiteral("%1: %2").arg(rowName(keyAt >= 0 ? row.at(keyAt) : QVariant()), why));
-        }
-    }
-
     QSqlDatabase m_from;
     QSqlDatabase m_to;
     const Plan &m_plan;
     QString m_what;
-    int m_perStatement;
-    std::unique_ptr<QSqlQuery> m_full;
 };
 
 } // namespace

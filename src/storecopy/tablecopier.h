@@ -7,9 +7,9 @@
 // Copies the rows of the main store's tables from one store to another, on
 // either engine (a folder's SQLite file to a server, a server to a backup
 // file, a backup file back to a server): every row keeps its key `id` and
-// every column its value, Nulls included. The rows go in several to a
-// statement through prepared statements with bound values; a group the
-// destination refuses is tried row by row, so the message names the row.
+// every column its value, Nulls included. The rows go in through BulkInsert,
+// several to a statement; a group the destination refuses is tried row by
+// row, so the message names the row.
 // Afterwards each table's row count is compared on both sides, and on a server
 // the key's sequence is set past the largest key, so rows added later get
 // fresh keys.

@@ -128,6 +128,45 @@ private slots:
         }
         QCOMPARE(stored(), before);
     }
+
+    // A copy the user must be able to mend names the row the store refuses
+    // by its key, wherever it stands in its group, and keeps nothing.
+    void aRefusedRowIsNamedByItsKey_data()
+    {
+        QTest::addColumn<int>("badKey");
+        QTest::newRow("first of a group") << 65;
+        QTest::newRow("inside a group") << 10;
+        QTest::newRow("in the last, short group") << 130;
+    }
+    void aRefusedRowIsNamedByItsKey()
+    {
+        QFETCH(int, badKey);
+        Db::exec(m_db, QStringLiteral("CREATE TRIGGER no_null BEFORE INSERT ON t WHEN NEW.x IS NULL "
+                                      "BEGIN SELECT RAISE(ABORT, 'no Null here'); END"));
+        const QStringList before = stored();
+        try {
+            Transaction tx(m_db);
+            BulkInsert ins(m_db, QStringLiteral("t"), {QStringLiteral("t"), QStringLiteral("n"), QStringLiteral("x")},
+                           QStringLiteral("Copying the rows of t"));
+            ins.nameRefusedRows(1);
+            for (int key = 1; key <= 140; ++key) {
+                ins.text(QStringLiteral("row"));
+                ins.integer(key);
+                if (key == badKey)
+                    ins.null().row(); // refused below: x may not be Null there
+                else
+                    ins.integer(1).row();
+            }
+            ins.finish();
+            tx.commit();
+            QFAIL("the refused row went unnoticed");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("Copying the rows of t")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("The row with id %1: ").arg(badKey)), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("no Null here")), qPrintable(e.message()));
+        }
+        QCOMPARE(stored(), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBulkInsert)

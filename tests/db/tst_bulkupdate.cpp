@@ -143,6 +143,56 @@ private slots:
         }
         QCOMPARE(changed(), QStringList());
     }
+
+    // Several columns a row (the import changes a catalogue's materials):
+    // each column gets its own value, Null and text included, across groups.
+    void severalColumnsEachGetTheirValue_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("in the calling thread") << false;
+        QTest::newRow("on a thread") << true;
+    }
+    void severalColumnsEachGetTheirValue()
+    {
+        QFETCH(bool, background);
+        Db::exec(m_db, QStringLiteral("ALTER TABLE t ADD COLUMN name TEXT"));
+        Db::exec(m_db, QStringLiteral("ALTER TABLE t ADD COLUMN note TEXT DEFAULT 'old'"));
+        const QStringList columns{QStringLiteral("v"), QStringLiteral("name"), QStringLiteral("note")};
+        auto fill = [](auto &u) {
+            for (int k = kRows; k >= 1; k -= 3)
+                u.set(k, QVariantList{k * 0.5, QStringLiteral("Écrou %1").arg(k), k % 2 ? QVariant() : QVariant(QStringLiteral("even"))});
+        };
+        int rows = 0;
+        if (background) {
+            BackgroundUpdate u(m_db, QStringLiteral("t"), columns, QStringLiteral("k"), QStringLiteral("Changing"));
+            fill(u);
+            u.start();
+            rows = u.finish();
+        } else {
+            Transaction tx(m_db);
+            BulkUpdate u(m_db, QStringLiteral("t"), columns, QStringLiteral("k"), QStringLiteral("Changing"));
+            fill(u);
+            rows = u.finish();
+            tx.commit();
+        }
+        QCOMPARE(rows, 34);
+        QStringList got, expected;
+        for (const QSqlRecord &r : Db::rows(m_db, QStringLiteral("SELECT k, v, name, coalesce(note, 'NULL') FROM t "
+                                                                 "WHERE k IN (1, 2, 97, 100) ORDER BY k")))
+            got << QStringLiteral("%1|%2|%3|%4").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                                     r.value(3).toString());
+        expected << "1|0.5|Écrou 1|NULL" << "2|0||old" << "97|48.5|Écrou 97|NULL" << "100|50|Écrou 100|even";
+        QCOMPARE(got, expected);
+    }
+
+    void aRowOfTheWrongWidthIsRefused()
+    {
+        BulkUpdate u(m_db, QStringLiteral("t"), QStringList{QStringLiteral("v"), QStringLiteral("k")}, QStringLiteral("k"),
+                     QStringLiteral("Changing"));
+        QVERIFY_THROWS_EXCEPTION(DbError, u.set(1, 2.0));
+        QVERIFY_THROWS_EXCEPTION(DbError, u.set(1, QVariantList{2.0}));
+        QVERIFY(u.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBulkUpdate)
