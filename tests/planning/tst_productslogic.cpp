@@ -1,6 +1,6 @@
 // The product list without its screen: adds, renames by row, the rows of
-// other tables that follow a rename, and the renames refused because they
-// would merge two products.
+// other tables that follow a rename (and the areas above planning told of
+// it), and the renames refused because they would merge two products.
 #include "planning/products.h"
 #include "support/testfolder.h"
 
@@ -13,12 +13,11 @@ QStringList stored(TestFolder &f)
     return Db::column(f.db(), QStringLiteral("SELECT fmrp_product FROM products ORDER BY id"));
 }
 
-// Where other tables copy a product's name: "table|name" per row.
+// Where planning copies a product's name: "table|name" per row.
 QStringList naming(TestFolder &f)
 {
     QStringList out;
-    for (const auto &[table, column] : {std::pair{"fmrp_bom", "fmrp_product"}, {"co_items", "ferm_product"},
-                                        {"est_products", "fvq_ep_product"}, {"matl_estimation", "fmrp_product"}})
+    for (const auto &[table, column] : {std::pair{"fmrp_bom", "fmrp_product"}, {"co_items", "ferm_product"}})
         for (const QString &name : Db::column(f.db(), QStringLiteral("SELECT %1 FROM %2 ORDER BY id")
                                                           .arg(QLatin1String(column), QLatin1String(table))))
             out << QLatin1String(table) + QLatin1Char('|') + name;
@@ -31,21 +30,20 @@ void nameIn(TestFolder &f, const QString &product)
     f.exec(QStringLiteral("INSERT INTO co_items (ferm_cust_id, ferm_po_no, ferm_product, ferm_item_qty) "
                           "VALUES ('C1', 'P1', ?, 2)"),
            {product});
-    f.exec(QStringLiteral("INSERT INTO est_products (fvq_ep_proj_id, fvq_ep_product, fvq_ep_qty) VALUES ('P1', ?, 1)"),
-           {product});
-    f.exec(QStringLiteral("INSERT INTO matl_estimation (fvq_ep_proj_id, fmrp_product, fmrp_mat_code) VALUES ('P1', ?, 'M1')"),
-           {product});
 }
 
 // The naming rows of nameIn() for each product, table by table.
 QStringList namedAs(const QStringList &products)
 {
     QStringList out;
-    for (const char *table : {"fmrp_bom", "co_items", "est_products", "matl_estimation"})
+    for (const char *table : {"fmrp_bom", "co_items"})
         for (const QString &p : products)
             out << QLatin1String(table) + QLatin1Char('|') + p;
     return out;
 }
+
+// The renames the areas above planning were told of, as "from>to".
+QStringList followed;
 
 } // namespace
 
@@ -53,6 +51,18 @@ class TestProductsLogic : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        Products::addRenameFollower([](const QSqlDatabase &db, const QString &from, const QString &to) {
+            // Inside the rename's transaction: the new name is there already.
+            const bool seen = Db::scalar(db, QStringLiteral("SELECT count(*) FROM products WHERE fmrp_product=?"), {to})
+                                  .toInt()
+                > 0;
+            followed << from + QLatin1Char('>') + to + (seen ? QString() : QStringLiteral(" (not yet saved)"));
+        });
+    }
+    void init() { followed.clear(); }
+
     // Names are saved as typed; an add is an add even when the name exists,
     // and a rename whose row is gone meanwhile adds the name.
     void addsAsTypedAndRenamesByRow()
@@ -80,16 +90,17 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QStringList>("named");
+        QTest::addColumn<QStringList>("told");
         QTest::newRow("renamed") << QStringList{"Pump", "Fan"} << "Pump Mk2" << QStringList{"Pump Mk2", "Fan"}
-                                 << namedAs({"Pump Mk2", "Fan"});
+                                 << namedAs({"Pump Mk2", "Fan"}) << QStringList{"Pump>Pump Mk2"};
         QTest::newRow("letter case only") << QStringList{"Pump", "Fan"} << "PUMP" << QStringList{"PUMP", "Fan"}
-                                          << namedAs({"PUMP", "Fan"});
+                                          << namedAs({"PUMP", "Fan"}) << QStringList{"Pump>PUMP"};
         QTest::newRow("the same name") << QStringList{"Pump", "Fan"} << "Pump" << QStringList{"Pump", "Fan"}
-                                       << namedAs({"Pump", "Fan"});
+                                       << namedAs({"Pump", "Fan"}) << QStringList{};
         // The rows are that other product's as much as this one's.
         QTest::newRow("another product of the name (letter case aside): rows stay")
             << QStringList{"Pump", "Fan", "PUMP"} << "Drum" << QStringList{"Drum", "Fan", "PUMP"}
-            << namedAs({"Pump", "Fan"});
+            << namedAs({"Pump", "Fan"}) << QStringList{};
     }
     void renameCarriesTheRowsThatNameIt()
     {
@@ -97,6 +108,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, after);
         QFETCH(QStringList, named);
+        QFETCH(QStringList, told);
         TestFolder f;
         Products p(f.db());
         QList<qint64> ids;
@@ -107,6 +119,7 @@ private slots:
         QCOMPARE(p.save(name, ids.first()), ids.first());
         QCOMPARE(stored(f), after);
         QCOMPARE(naming(f), named);
+        QCOMPARE(followed, told);
     }
 
     void renameChecks_data()
