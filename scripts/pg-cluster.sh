@@ -9,7 +9,10 @@
 # `postgres` system user of Debian's package when called as root (DIR must then
 # be reachable by that user, as anything under /tmp is). Connections through the
 # socket are trusted; connections over TCP need the generated password, so the
-# tests can also try a wrong one. The settings printed on standard output:
+# tests can also try a wrong one. Its databases have the C character type and
+# collation, as the README asks of a server store: citext then folds A to Z
+# only, as the program does, and text sorts by code point, as in a folder's
+# store. The settings printed on standard output:
 #   QUELLORA_PG_HOST, QUELLORA_PG_PORT, QUELLORA_PG_USER (a superuser),
 #   QUELLORA_PG_PASSWORD, QUELLORA_PG_SOCKET (the socket folder)
 set -euo pipefail
@@ -56,7 +59,7 @@ start)
   [ "$(id -u)" -eq 0 ] && chown postgres: "$dir/pwfile"
   chmod 600 "$dir/pwfile"
   as_owner "$bindir/initdb" -D "$dir/data" -U "$user" --pwfile="$dir/pwfile" \
-    --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 --no-sync >"$dir/initdb.log" 2>&1 \
+    --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --locale=C --no-sync >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log" >&2; exit 1; }
   rm -f "$dir/pwfile"
   # A port nobody listens on; should another program take it first, the next.

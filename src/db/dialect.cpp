@@ -1,6 +1,9 @@
 #include "db/dialect.h"
 
 #include "db/db.h"
+#include "db/serverconfig.h"
+
+#include <QSqlQuery>
 
 #include <QSqlRecord>
 
@@ -86,6 +89,35 @@ QStringList Dialect::storePrelude() const
     if (isPostgreSQL())
         return QStringList{QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")} + compatibilityFunctions();
     return {};
+}
+
+QString Dialect::createdbLine(const QString &owner)
+{
+    return QStringLiteral("createdb -O %1 --locale=C -E UTF8 --template=template0 %2")
+        .arg(owner, ServerConfig::databaseName());
+}
+
+QString Dialect::textFoldingProblem(const QSqlDatabase &db, const QString &owner) const
+{
+    if (!isPostgreSQL())
+        return QString();
+    // lower() folds by the database's character type, exactly as citext
+    // compares, and needs no extension yet: asked of an empty database too.
+    const QString doing = QStringLiteral("Checking how the database compares letter case");
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT lower(CAST(? AS text)) = CAST(? AS text), lower(CAST(? AS text)) = CAST(? AS text), "
+                                          "(SELECT datctype FROM pg_database WHERE datname = current_database())"),
+                           {QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("\u00C9"), QStringLiteral("\u00E9")}, doing);
+    if (!q.next())
+        return QStringLiteral("%1: the server gave no answer.").arg(doing);
+    const bool foldsAtoZ = q.value(0).toBool(), foldsBeyond = q.value(1).toBool();
+    if (foldsAtoZ && !foldsBeyond)
+        return QString();
+    return QStringLiteral("The database %1 compares letter case otherwise than the program does (its character type "
+                          "is %2): only the letters A to Z may count as the same in capitals and small letters, so "
+                          "that É and é stay two letters. Nothing was changed. Its administrator creates it again "
+                          "with the C character type, e.g. %3")
+        .arg(ServerConfig::databaseName(), q.value(2).toString(), createdbLine(owner));
 }
 
 QStringList Dialect::compatibilityFunctions() const

@@ -70,6 +70,19 @@ public:
     // Statements to run once before the tables of a new store are created.
     QStringList storePrelude() const;
 
+    // Why the store behind `db` would match text otherwise than the program
+    // does (TextKey: only A to Z fold, so ÉCROU-1 and écrou-1 are two codes);
+    // empty when it agrees. SQLite's NOCASE is that rule. PostgreSQL's citext
+    // folds by the database's character type, and only the C type folds A to
+    // Z alone: on a database made with another (C.UTF-8, en_US.UTF-8) the
+    // store would take écrou-1 for ÉCROU-1 where the program's own lookups
+    // tell them apart. Asked before a server store is created or filled; the
+    // reason names the createdb line that makes a fitting database, with
+    // `owner` as its owner. Throws DbError when the store cannot be asked.
+    QString textFoldingProblem(const QSqlDatabase &db, const QString &owner) const;
+    // The createdb line that makes a server database fit for the store.
+    static QString createdbLine(const QString &owner);
+
     // SQLite functions that report layouts use, made on PostgreSQL as small
     // functions of the store so that one layout serves both engines:
     // strftime(format, date) for %d %m %Y %y %j %H %M %S %%, julianday(date),

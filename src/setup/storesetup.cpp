@@ -94,6 +94,8 @@ QString createServerFolder(const QString &dir, const ServerConfig &server)
         }
         try {
             error = StoreMigration::occupiedServer(mainDb, server);
+            if (error.isEmpty())
+                error = server.masked(Dialect(mainDb).textFoldingProblem(mainDb, server.userId));
             if (error.isEmpty()) {
                 if (!d.mkpath(QStringLiteral(".")))
                     throw DbError(QStringLiteral("Creating the data folder"),

@@ -224,6 +224,8 @@ StoreMigration::Outcome StoreMigration::toServer(const QString &dir, const Serve
     }
     try {
         out.error = occupiedServer(serverDb, server);
+        if (out.error.isEmpty())
+            out.error = server.masked(Dialect(serverDb).textFoldingProblem(serverDb, server.userId));
         if (out.error.isEmpty()) {
             Transaction tx(serverDb, QStringLiteral("Moving the main store to the server"));
             Schema::createMainStore(serverDb);

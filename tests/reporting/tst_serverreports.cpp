@@ -11,6 +11,7 @@
 #include "db/db.h"
 #include "db/dialect.h"
 #include "db/mainstore.h"
+#include "support/testcluster.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -109,7 +110,7 @@ void tst_serverreports::initTestCase()
         admin.setDatabaseName(QStringLiteral("postgres"));
         QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
         Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
-        Db::execPlain(admin, QStringLiteral("CREATE DATABASE tarv"));
+        Db::execPlain(admin, TestCluster::createDatabaseSql(QStringLiteral("tarv")));
         Db::closeStore(admin);
     }
 

@@ -12,6 +12,7 @@
 #include "db/mrpclass.h"
 #include "db/storefailure.h"
 #include "schema/schema.h"
+#include "support/testcluster.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,7 @@ void tst_serverstore::init()
     Connection admin(m_cluster, QStringLiteral("postgres"));
     QVERIFY(admin.db().isOpen());
     Db::execPlain(admin.db(), QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
-    Db::execPlain(admin.db(), QStringLiteral("CREATE DATABASE tarv"));
+    Db::execPlain(admin.db(), TestCluster::createDatabaseSql(QStringLiteral("tarv")));
 }
 
 void tst_serverstore::cleanup()

@@ -7,6 +7,7 @@
 #include "db/dialect.h"
 #include "db/mainstore.h"
 #include "schema/schema.h"
+#include "support/testcluster.h"
 
 #include <QDate>
 #include <QDir>
@@ -176,7 +177,7 @@ void tst_migration::init()
     Connection admin(m_cluster, QStringLiteral("postgres"));
     QVERIFY2(admin.db().isOpen(), qPrintable(admin.db().lastError().text()));
     Db::execPlain(admin.db(), QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
-    Db::execPlain(admin.db(), QStringLiteral("CREATE DATABASE tarv"));
+    Db::execPlain(admin.db(), TestCluster::createDatabaseSql(QStringLiteral("tarv")));
 }
 
 int tst_migration::cli(const QStringList &args, const QByteArray &stdinText, QString *output)

@@ -15,6 +15,7 @@
 #include "schema/schema.h"
 #include "setup/storesetup.h"
 #include "support/scriptedmessages.h"
+#include "support/testcluster.h"
 
 #include <QDate>
 #include <QDir>
@@ -137,7 +138,7 @@ void tst_serverbackup::init()
         admin.setDatabaseName(QStringLiteral("postgres"));
         QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
         Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
-        Db::execPlain(admin, QStringLiteral("CREATE DATABASE tarv"));
+        Db::execPlain(admin, TestCluster::createDatabaseSql(QStringLiteral("tarv")));
         Db::closeStore(admin);
     }
     m_dir = m_tmp.filePath(QStringLiteral("folder%1").arg(++m_folders));

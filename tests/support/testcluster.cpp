@@ -34,7 +34,13 @@ QString missing()
     return QString();
 }
 
-QString freshDatabase()
+QString createDatabaseSql(const QString &name, const QString &ctype)
+{
+    return QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE '%2'")
+        .arg(name, ctype);
+}
+
+QString freshDatabase(const QString &ctype)
 {
     const QString why = missing();
     if (!why.isEmpty())
@@ -53,7 +59,7 @@ QString freshDatabase()
             try {
                 const QString name = ServerConfig::databaseName();
                 Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-                Db::execPlain(admin, QStringLiteral("CREATE DATABASE %1").arg(name));
+                Db::execPlain(admin, createDatabaseSql(name, ctype));
             } catch (const DbError &e) {
                 error = e.message();
             }

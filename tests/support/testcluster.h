@@ -23,7 +23,14 @@ QString password();
 QString server();
 
 // Drops the database tarv (closing whatever is still connected to it) and
-// creates it empty again. Empty on success, the reason otherwise.
-QString freshDatabase();
+// creates it empty again, with the character type `ctype` (see
+// createDatabaseSql). Empty on success, the reason otherwise.
+QString freshDatabase(const QString &ctype = QStringLiteral("C"));
+
+// The statement that creates the database `name` as the README's createdb
+// line does: UTF-8 with the C character type and collation, whatever the
+// cluster's own default, so citext folds A to Z only, as the program does.
+// Another `ctype` (C.UTF-8) makes a database the program must refuse.
+QString createDatabaseSql(const QString &name, const QString &ctype = QStringLiteral("C"));
 
 } // namespace TestCluster
