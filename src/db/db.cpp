@@ -1,5 +1,6 @@
 #include "db/db.h"
 #include "db/dialect.h"
+#include "db/textkey.h"
 
 
 #include <QFileInfo>
@@ -219,7 +220,7 @@ void lockKey(const QSqlDatabase &db, const QString &table, const Binds &key, con
         return;
     QStringList name{table.toLower()};
     for (const QVariant &k : key)
-        name << k.toString().toCaseFolded();
+        name << TextKey::key(k.toString());
     exec(db, sql, {name.join(QLatin1Char('\x1f'))},
          what.isEmpty() ? QStringLiteral("Waiting for another user's save to %1").arg(table) : what);
 }

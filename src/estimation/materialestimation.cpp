@@ -1,6 +1,6 @@
 #include "estimation/materialestimation.h"
 
-#include "base/nocase.h"
+#include "db/textkey.h"
 #include "base/values.h"
 #include "db/bulkwriter.h"
 #include "db/db.h"
@@ -141,7 +141,7 @@ int MaterialEstimation::priceAll(const QSqlDatabase &db)
         while (q.next()) {
             int m = -1;
             if (!q.isNull(1)) {
-                const QString code = nocaseKey(q.text(1));
+                const QString code = TextKey::key(q.text(1));
                 m = materials.value(code, -1);
                 if (m < 0) {
                     m = int(materials.size());
@@ -168,15 +168,15 @@ int MaterialEstimation::priceAll(const QSqlDatabase &db)
             const QString code = q.text(0);
             auto it = spelled.constFind(code);
             if (it == spelled.constEnd())
-                it = spelled.insert(code, materials.value(nocaseKey(code), -1));
+                it = spelled.insert(code, materials.value(TextKey::key(code), -1));
             if (*it < 0)
                 continue;
             Newest &n = newest[*it];
             const bool dated = !q.isNull(1);
             const QString date = dated ? q.text(1) : QString();
-            const QString grr = nocaseKey(q.text(2));
+            const QString grr = TextKey::key(q.text(2));
             const bool newer = !n.found || (dated && !n.dated)
-                || (dated == n.dated && (date > n.date || (date == n.date && grr > n.grr)));
+                || (dated == n.dated && (date > n.date || (date == n.date && TextKey::compare(grr, n.grr) > 0)));
             if (!newer)
                 continue;
             n.found = true;

@@ -4,6 +4,7 @@
 #include "base/values.h"
 #include "db/bulkwriter.h"
 #include "db/db.h"
+#include "db/textkey.h"
 #include "planning/bills.h"
 #include "stores/materialmaster.h"
 #include "stores/stockrecords.h"
@@ -23,14 +24,17 @@ namespace {
 // carries a few title rows above its column headings.
 constexpr int kHeaderSearchRows = 30;
 
+// Codes, names and numbers are matched as the store matches them (TextKey),
+// so a row the store would find is the row the import changes, and two codes
+// the store holds apart stay apart.
 QString folded(const QString &s)
 {
-    return s.toCaseFolded();
+    return TextKey::key(s);
 }
 
 QString headingKey(const QString &s)
 {
-    return s.simplified().toCaseFolded();
+    return TextKey::key(s.simplified());
 }
 
 // The column positions of each kind, in the order columns() lists them.
@@ -420,7 +424,7 @@ void Importer::materials(Context &c) const
     const QStringList sources = MaterialMaster::sourceClasses();
     auto oneOf = [](const QStringList &list, const QString &text) {
         for (const QString &s : list)
-            if (s.compare(text, Qt::CaseInsensitive) == 0)
+            if (TextKey::equal(s, text))
                 return s;
         return QString();
     };
@@ -705,7 +709,9 @@ void Importer::vendors(Context &c) const
     const QString doing = QStringLiteral("Importing vendors");
     QHash<QString, QHash<QString, QString>> stored; // folded stored name -> column -> text
     for (const QSqlRecord &rec : Db::rows(m_db, QStringLiteral("SELECT * FROM pbook"), {}, doing)) {
-        const QString key = folded(VendorBook::storedName(rec.value(QStringLiteral("fvq_pb_name")).toString()));
+        // The name as stored: saving finds the row whose stored name matches
+        // the typed name made into a stored one.
+        const QString key = folded(rec.value(QStringLiteral("fvq_pb_name")).toString());
         if (stored.contains(key))
             continue;
         QHash<QString, QString> cols;
@@ -810,7 +816,7 @@ void Importer::bills(Context &c) const
     }
     if (kind == Bills::Kind::SubAssembly)
         for (const ImportFile::Row &r : c.rows)
-            if (c.cell(r, Bom::Nature).compare(Natures::madeInhouse(), Qt::CaseInsensitive) == 0) {
+            if (TextKey::equal(c.cell(r, Bom::Nature), Natures::madeInhouse())) {
                 const QString d = c.cell(r, Bom::Description);
                 if (!d.isEmpty() && !parents.contains(folded(d)))
                     parents.insert(folded(d), d);
@@ -837,7 +843,7 @@ void Importer::bills(Context &c) const
         e.itemNo = c.cell(r, Bom::ItemNo);
         const QString natureText = c.cell(r, Bom::Nature);
         for (const QString &n : Natures::all())
-            if (n.compare(natureText, Qt::CaseInsensitive) == 0)
+            if (TextKey::equal(n, natureText))
                 e.nature = n;
         if (e.nature.isEmpty()) {
             c.problem(r, Bom::Nature,

@@ -7,6 +7,7 @@
 
 #include "db/db.h"
 #include "db/dialect.h"
+#include "db/textkey.h"
 #include "stores/stockrecords.h"
 
 #include <QSqlError>
@@ -41,13 +42,13 @@ int StockValuation::run()
     m_progress->report(computingText(), 1);
 
     // Each material's rows add up in store order. The master compares codes
-    // without letter case, so materials are found by their code in capitals.
+    // without letter case, so materials are found by their code's TextKey.
     QVector<Valued> materials;
     QHash<QString, int> indexOf;
     {
         BulkReader q(m_db, kMaterials, {}, QStringLiteral("Reading the materials"));
         while (q.next()) {
-            indexOf.insert(nocaseKey(q.text(0)), int(materials.size()));
+            indexOf.insert(TextKey::key(q.text(0)), int(materials.size()));
             materials.push_back({q.text(0), q.value(1), 0.0, 0.0});
         }
     }
@@ -57,7 +58,7 @@ int StockValuation::run()
         BulkReader q(m_db, kOpenBatches.arg(Dialect(m_db).scanned(QStringLiteral("ferm_balance_qty"))), {},
                      QStringLiteral("Reading the stock"));
         while (q.next()) {
-            const auto it = indexOf.constFind(nocaseKey(q.text(0)));
+            const auto it = indexOf.constFind(TextKey::key(q.text(0)));
             if (it == indexOf.constEnd())
                 continue; // a receipt of a material no longer in the master
             Valued &v = materials[*it];

@@ -2,19 +2,11 @@
 
 #include "base/values.h"
 #include "db/db.h"
+#include "db/textkey.h"
 #include "stores/materialmaster.h"
 
 #include <QHash>
 #include <QQueue>
-
-namespace {
-
-QString key(const QString &name)
-{
-    return name.toCaseFolded();
-}
-
-} // namespace
 
 QString Bills::table() const
 {
@@ -109,7 +101,9 @@ std::optional<Refusal> Bills::loopCheck(const BomEntry &e) const
 {
     if (e.nature != Natures::madeInhouse())
         return std::nullopt;
-    const QString parent = key(e.parent), child = key(e.description);
+    // Names are matched as the store and the explosion match them, so the
+    // check sees exactly the loops the run would walk.
+    const QString parent = TextKey::key(e.parent), child = TextKey::key(e.description);
     QStringList path;
     if (child == parent) {
         path = {e.parent, e.description};
@@ -121,7 +115,7 @@ std::optional<Refusal> Bills::loopCheck(const BomEntry &e) const
         for (const char *sql : {"SELECT fmrp_product, fmrp_item_desc FROM fmrp_bom WHERE fmrp_nature=?",
                                 "SELECT fmrp_assly, fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_nature=?"})
             for (const QSqlRecord &r : Db::rows(m_db, QString::fromLatin1(sql), {Natures::madeInhouse()}, doing))
-                holds[key(r.value(0).toString())].append(r.value(1).toString());
+                holds[TextKey::key(r.value(0).toString())].append(r.value(1).toString());
 
         // Breadth first from the new item: the shortest way back to the parent
         // is the loop shown.
@@ -135,7 +129,7 @@ std::optional<Refusal> Bills::loopCheck(const BomEntry &e) const
         while (!queue.isEmpty() && !found) {
             const QString at = queue.dequeue();
             for (const QString &next : holds.value(at)) {
-                const QString k = key(next);
+                const QString k = TextKey::key(next);
                 if (cameFrom.contains(k))
                     continue;
                 cameFrom.insert(k, at);

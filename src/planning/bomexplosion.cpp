@@ -1,6 +1,6 @@
 #include "planning/bomexplosion.h"
 
-#include "base/nocase.h"
+#include "db/textkey.h"
 
 #include "db/bulkwriter.h"
 
@@ -35,7 +35,7 @@ void BomExplosion::read(const QSqlDatabase &db, const QString &sql, QHash<QStrin
 {
     BulkReader q(db, sql, {}, doing);
     while (q.next()) {
-        const int parent = id(parents, nocaseKey(q.text(0)));
+        const int parent = id(parents, TextKey::key(q.text(0)));
         if (parent >= bills.size())
             bills.resize(parent + 1);
         Item b;
@@ -46,9 +46,9 @@ void BomExplosion::read(const QSqlDatabase &db, const QString &sql, QHash<QStrin
         b.nature = q.value(4);
         b.made = b.nature.toString() == kMadeInhouse;
         b.hasCode = !b.code.toString().trimmed().isEmpty();
-        const QString desc = nocaseKey(b.desc.toString());
+        const QString desc = TextKey::key(b.desc.toString());
         if (b.hasCode)
-            b.material = id(m_materials, nocaseKey(b.code.toString()));
+            b.material = id(m_materials, TextKey::key(b.code.toString()));
         // A component is a sub-assembly, a material or a description: its
         // identity is the number within its kind, with the kind in the
         // lowest two bits.
@@ -73,7 +73,7 @@ void BomExplosion::read(const QSqlDatabase &db, const QString &sql, QHash<QStrin
 
 int BomExplosion::product(const QString &name) const
 {
-    const int x = m_products.value(nocaseKey(name), -1);
+    const int x = m_products.value(TextKey::key(name), -1);
     return x >= 0 && x < m_productBills.size() ? x : -1;
 }
 

@@ -6,6 +6,7 @@
 #include "base/values.h"
 #include "shell/mdi_pet.h"
 #include "shell/screenregistry.h"
+#include "widgets/combo.h"
 #include "widgets/progressdisplay.h"
 #include "widgets/fields.h"
 
@@ -246,7 +247,7 @@ void frm_replenishment::showLine(int row)
     } else {
         const ProposalLine &l = m_lines.at(m_current);
         txt_mat_code->setText(l.matCode);
-        cmb_vendor->setCurrentIndex(cmb_vendor->findText(l.vendor, Qt::MatchFixedString));
+        cmb_vendor->setCurrentIndex(Combo::find(cmb_vendor, l.vendor));
         txt_rate->setText(l.rate > 0 ? figure(l.rate) : QString());
         txt_order_qty->setText(figure(l.quantity));
     }

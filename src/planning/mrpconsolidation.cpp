@@ -1,6 +1,6 @@
 #include "planning/mrpconsolidation.h"
 
-#include "base/nocase.h"
+#include "db/textkey.h"
 
 #include "base/values.h"
 #include "db/bulkwriter.h"
@@ -165,7 +165,7 @@ private:
         auto it = m_spelled.constFind(code);
         if (it == m_spelled.constEnd())
             it = m_spelled.insert(QByteArray(code.constData(), code.size()),
-                                  m_bills.findMaterial(nocaseKey(QString::fromUtf8(code))));
+                                  m_bills.findMaterial(TextKey::key(QString::fromUtf8(code))));
         return *it;
     }
 
@@ -189,7 +189,7 @@ private:
                 if (m < 0 || q.isNull(0))
                     continue;
                 const QString po = q.text(0);
-                const int o = orders.id(nocaseKey(po));
+                const int o = orders.id(TextKey::key(po));
                 orderSpelled.insert(po.toUtf8(), o);
                 const qint64 key = (qint64(o) << 32) | quint32(m);
                 auto it = pairs.constFind(key);
@@ -214,7 +214,7 @@ private:
                 auto o = orderSpelled.constFind(po);
                 if (o == orderSpelled.constEnd())
                     o = orderSpelled.insert(QByteArray(po.constData(), po.size()),
-                                            orders.find(nocaseKey(QString::fromUtf8(po))));
+                                            orders.find(TextKey::key(QString::fromUtf8(po))));
                 if (*o < 0)
                     continue;
                 const auto it = pairs.constFind((qint64(*o) << 32) | quint32(m));
@@ -278,7 +278,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     QStringList projects;
     QHash<QString, int> projectIndex;
     for (const QString &p : projectList) {
-        const QString k = nocaseKey(p);
+        const QString k = TextKey::key(p);
         if (projectIndex.contains(k))
             continue;
         projectIndex.insert(k, int(projects.size()));
@@ -313,7 +313,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     {
         BulkReader q(m_db, kProjectLines, {}, QStringLiteral("Reading the projects' products"));
         while (q.next()) {
-            const int p = projectIndex.value(nocaseKey(q.text(0)), -1);
+            const int p = projectIndex.value(TextKey::key(q.text(0)), -1);
             if (p >= 0)
                 lines[p].push_back({q.text(1), q.number(2)});
         }
@@ -475,9 +475,9 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     for (int m = 0; m < materialCount; ++m)
         if (named[m] && received[m]) {
             stocked.push_back(m);
-            sortKeys[m] = nocaseKey(texts.text(spelling[m]));
+            sortKeys[m] = TextKey::key(texts.text(spelling[m]));
         }
-    std::sort(stocked.begin(), stocked.end(), [&](int x, int y) { return sortKeys[x] < sortKeys[y]; });
+    std::sort(stocked.begin(), stocked.end(), [&](int x, int y) { return TextKey::less(sortKeys[x], sortKeys[y]); });
     QVector<Stock> stock;
     QVector<int> stockOf(materialCount, -1);
     QHash<QString, int> stockByDesc;
@@ -485,7 +485,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
         stockOf[m] = int(stock.size());
         stock.push_back({spelling[m], descs[m], stores[m], ordered[m] ? QVariant(onOrder[m]) : QVariant()});
         if (!descs[m].isNull()) {
-            const QString k = nocaseKey(descs[m].toString());
+            const QString k = TextKey::key(descs[m].toString());
             if (!stockByDesc.contains(k))
                 stockByDesc.insert(k, stockOf[m]);
         }
@@ -503,7 +503,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
             if (r.material >= 0) {
                 group = &byMaterial[r.material];
             } else {
-                const QString k = nocaseKey(texts.text(r.desc));
+                const QString k = TextKey::key(texts.text(r.desc));
                 auto it = byDesc.find(k);
                 if (it == byDesc.end())
                     it = byDesc.insert(k, -1);
@@ -511,7 +511,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
             }
             if (*group < 0) {
                 const int found = r.material >= 0 ? stockOf[r.material]
-                                                  : stockByDesc.value(nocaseKey(texts.text(r.desc)), -1);
+                                                  : stockByDesc.value(TextKey::key(texts.text(r.desc)), -1);
                 *group = int(bottlenecks.size());
                 bottlenecks.push_back({r.material >= 0 ? r.code : -1, r.desc, r.nature, 0.0, found});
             }

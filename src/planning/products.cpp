@@ -2,6 +2,7 @@
 
 #include "db/db.h"
 #include "records/projectrecords.h"
+#include "db/textkey.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -36,7 +37,7 @@ std::optional<Refusal> Products::checkRename(const QString &name, qint64 id) con
         return std::nullopt;
     const QString doing = QStringLiteral("Checking the new product name");
     const QVariant old = Db::scalar(m_db, QStringLiteral("SELECT fmrp_product FROM products WHERE id=?"), {id}, doing);
-    if (!old.isValid() || QString::compare(old.toString(), name, Qt::CaseInsensitive) == 0)
+    if (!old.isValid() || TextKey::equal(old.toString(), name))
         return std::nullopt;
     const bool taken = Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM products WHERE fmrp_product=? AND id<>?"),
                                   {name, id}, doing)

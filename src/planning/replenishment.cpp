@@ -2,6 +2,7 @@
 
 #include "base/values.h"
 #include "db/db.h"
+#include "db/textkey.h"
 #include "planning/mrpconsolidation.h"
 
 #include <QHash>
@@ -44,10 +45,11 @@ const QString kNewestNumber = QStringLiteral(
 const QString kUsedNumbers = QStringLiteral(
     "SELECT ferm_pono FROM master_pos UNION SELECT ferm_po_no FROM po_items");
 
-// Keys as the stores compare text: without letter case.
+// Keys as the stores compare text (TextKey: A to Z fold). Trimmed, as the
+// proposal writes its codes and vendors trimmed.
 QString fold(const QString &s)
 {
-    return s.trimmed().toLower();
+    return TextKey::key(s.trimmed());
 }
 
 struct Pattern
@@ -172,10 +174,10 @@ QVector<ProposalLine> Replenishment::propose() const
     std::stable_sort(shortOnes.begin(), shortOnes.end(), [](const ProposalLine &a, const ProposalLine &b) {
         if (a.vendor.isEmpty() != b.vendor.isEmpty())
             return b.vendor.isEmpty();
-        const int byVendor = QString::compare(a.vendor, b.vendor, Qt::CaseInsensitive);
+        const int byVendor = TextKey::compare(a.vendor, b.vendor);
         if (byVendor != 0)
             return byVendor < 0;
-        return QString::compare(a.matCode, b.matCode, Qt::CaseInsensitive) < 0;
+        return TextKey::less(a.matCode, b.matCode);
     });
     return shortOnes;
 }
@@ -194,8 +196,7 @@ QStringList Replenishment::vendorNames() const
 {
     QStringList names = Db::column(m_db, kVendors, {}, QStringLiteral("Reading the vendor names"));
     names.removeAll(QString());
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(names.begin(), names.end(), TextKey::less);
     return names;
 }
 
@@ -267,9 +268,11 @@ int Replenishment::nextRunningNumber(const QString &pattern) const
         return 1;
     int highest = 0;
     for (const QString &used : Db::column(m_db, kUsedNumbers, {}, QStringLiteral("Reading the order numbers"))) {
+        // The store holds po-2026-001 and PO-2026-001 as one number.
         const QString n = used.trimmed();
-        if (n.size() <= p->prefix.size() + p->suffix.size() || !n.startsWith(p->prefix, Qt::CaseInsensitive)
-            || !n.endsWith(p->suffix, Qt::CaseInsensitive))
+        if (n.size() <= p->prefix.size() + p->suffix.size()
+            || !TextKey::equal(n.left(p->prefix.size()), p->prefix)
+            || !TextKey::equal(n.right(p->suffix.size()), p->suffix))
             continue;
         const QString digits = n.mid(p->prefix.size(), n.size() - p->prefix.size() - p->suffix.size());
         if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
@@ -330,8 +333,8 @@ QVector<Replenishment::Order> Replenishment::plan(const QVector<ProposalLine> &l
         if (l.ticked)
             ticked.append(&l);
     std::stable_sort(ticked.begin(), ticked.end(), [](const ProposalLine *a, const ProposalLine *b) {
-        const int v = QString::compare(a->vendor.trimmed(), b->vendor.trimmed(), Qt::CaseInsensitive);
-        return v != 0 ? v < 0 : QString::compare(a->matCode, b->matCode, Qt::CaseInsensitive) < 0;
+        const int v = TextKey::compare(a->vendor.trimmed(), b->vendor.trimmed());
+        return v != 0 ? v < 0 : TextKey::less(a->matCode, b->matCode);
     });
     for (const ProposalLine *l : ticked) {
         const QString k = fold(l->vendor);
@@ -347,7 +350,7 @@ QVector<Replenishment::Order> Replenishment::plan(const QVector<ProposalLine> &l
         Order &o = orders[*it];
         // One line per material: a material ticked twice adds up.
         auto same = std::find_if(o.lines.begin(), o.lines.end(), [&](const PoLine &x) {
-            return QString::compare(x.matCode, l->matCode, Qt::CaseInsensitive) == 0;
+            return TextKey::equal(x.matCode, l->matCode);
         });
         if (same != o.lines.end()) {
             same->qty = Values::round2(same->qty + l->quantity);

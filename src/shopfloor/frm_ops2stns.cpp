@@ -12,6 +12,7 @@
 #include "widgets/itembuttons.h"
 #include "widgets/keyfilters.h"
 #include "widgets/listview.h"
+#include "db/textkey.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -210,8 +211,7 @@ void frm_ops2stns::remove()
     const QString workstation = cmb_wstn->currentText();
     QString number;
     for (int r = 0; r < matlist1->rowCount() && number.isEmpty(); ++r)
-        if (QString::compare(matlist1->text(r, 1), facility, Qt::CaseInsensitive) == 0
-            && QString::compare(matlist1->text(r, 2), workstation, Qt::CaseInsensitive) == 0)
+        if (TextKey::equal(matlist1->text(r, 1), facility) && TextKey::equal(matlist1->text(r, 2), workstation))
             number = matlist1->text(r, 0);
     if (number.isEmpty()) {
         matlcancel->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "base/values.h"
 #include "db/db.h"
+#include "db/textkey.h"
 #include "planning/bills.h"
 
 #include <algorithm>
@@ -14,8 +15,7 @@ const char kFind[] = "SELECT id FROM tarv_workflow WHERE tarv_sub_assly=? AND ta
 QStringList Workflow::items() const
 {
     QStringList all = Bills::routableItems(m_db);
-    std::stable_sort(all.begin(), all.end(),
-                     [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(all.begin(), all.end(), TextKey::less);
     return all;
 }
 

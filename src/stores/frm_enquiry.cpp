@@ -7,6 +7,7 @@
 #include "widgets/listview.h"
 #include "stores/stockevents.h"
 #include "base/values.h"
+#include "db/textkey.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -101,8 +102,7 @@ frm_enquiry::frm_enquiry(QWidget *parent) : ScreenBase(StoresScreens::enquiry.ob
     // A receipt, issue, return or order line saved in another window changes
     // the figures shown: they are read again at once.
     connect(StockEvents::instance(), &StockEvents::stockMoved, this, [this](const QString &matCode) {
-        if (!cmb_mat_code->currentText().isEmpty()
-            && cmb_mat_code->currentText().compare(matCode, Qt::CaseInsensitive) == 0)
+        if (!cmb_mat_code->currentText().isEmpty() && TextKey::equal(cmb_mat_code->currentText(), matCode))
             guard([this] { showFigures(); });
     });
     connect(cmd_search, &QPushButton::clicked, this, guarded([this] { search(); }));

@@ -11,6 +11,7 @@
 #include "stores/stockevents.h"
 #include "base/values.h"
 #include "stores/farahead.h"
+#include "db/textkey.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -267,7 +268,7 @@ void frm_issues::stockMoved(const QString &matCode)
 {
     // Another window received, issued or returned: the list shows the
     // material's stock as it is now, and the MIR its lines.
-    if (!m_listedMaterial.isEmpty() && m_listedMaterial.compare(matCode, Qt::CaseInsensitive) == 0)
+    if (!m_listedMaterial.isEmpty() && TextKey::equal(m_listedMaterial, matCode))
         listAvailability();
     if (!txt_mirno->text().trimmed().isEmpty())
         showIssueLines();

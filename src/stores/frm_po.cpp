@@ -153,7 +153,7 @@ void frm_po::buildControls()
     // A number typed that is not on the list is a new order: it must not
     // inherit the closed mark of the order viewed before.
     connect(cmb_pono->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (!m_viewingOrder || cmb_pono->findText(text, Qt::MatchFixedString) >= 0)
+        if (!m_viewingOrder || Combo::find(cmb_pono, text) >= 0)
             return;
         m_viewingOrder = false;
         dt_podt->setDate(QDate::currentDate());
@@ -210,7 +210,7 @@ void frm_po::cmb_pono_Click()
     if (const auto h = m_orders->header(cmb_pono->currentText())) {
         m_viewingOrder = true;
         dt_podt->setDate(h->poDate);
-        const int v = cmb_vendor->findText(h->vendor, Qt::MatchFixedString);
+        const int v = Combo::find(cmb_vendor, h->vendor);
         if (v >= 0)
             cmb_vendor->setCurrentIndex(v);
         m_closedGroup->setExclusive(false);

@@ -6,6 +6,7 @@
 #include "stores/stockevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
+#include "db/textkey.h"
 
 #include <QSqlRecord>
 #include <cmath>
@@ -132,7 +133,7 @@ std::optional<Refusal> MaterialIssues::check(const IssueEntry &e, const QVector<
         return Refusal{QStringLiteral("Ensure availability of material in stock"), QStringLiteral("cmd_avail")};
     // The list holds another material's receipts when the code was changed
     // after the check; drawing from them would take the wrong stock.
-    if (listedMaterial.compare(e.matCode, Qt::CaseInsensitive) != 0)
+    if (!TextKey::equal(listedMaterial, e.matCode))
         return Refusal{QStringLiteral("The availability shown is for material %1. Please check availability of %2 again")
                            .arg(listedMaterial, e.matCode),
                        QStringLiteral("cmd_avail")};

@@ -5,6 +5,7 @@
 #include "stores/stockevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
+#include "db/textkey.h"
 
 #include <QSqlRecord>
 #include <cmath>
@@ -104,7 +105,7 @@ std::optional<Refusal> MaterialReceipts::check(const ReceiptEntry &e)
         return Refusal{QStringLiteral("GRR NO can not be blank"), QStringLiteral("txt_grrno")};
     // Opening stock rows of every material share this GRR number; a receipt
     // under it would overwrite or pass for a material's opening balance.
-    if (e.grrNo.trimmed().compare(StockRecords::openingBalanceGrr(), Qt::CaseInsensitive) == 0)
+    if (TextKey::equal(e.grrNo.trimmed(), StockRecords::openingBalanceGrr()))
         return Refusal{QStringLiteral("The GRR No \"Opening Balance\" is kept for opening stock. Please enter a different grr no"),
                        QStringLiteral("txt_grrno")};
     if (e.location.trimmed().size() > maxLocationLength)
@@ -159,8 +160,7 @@ GrrMatch MaterialReceipts::resolve(const ReceiptEntry &e) const
     m.received = r.value(6).toDouble();
     m.out = stillOut(m.grrNo, m.matCode);
     m.mirs = mirsDrawingFrom(m.grrNo, m.matCode);
-    m.kind = m.matCode.compare(e.matCode, Qt::CaseInsensitive) == 0 ? GrrMatch::Kind::SameMaterial
-                                                                    : GrrMatch::Kind::OtherMaterial;
+    m.kind = TextKey::equal(m.matCode, e.matCode) ? GrrMatch::Kind::SameMaterial : GrrMatch::Kind::OtherMaterial;
     return m;
 }
 
@@ -184,8 +184,7 @@ double MaterialReceipts::stillOut(const QString &grrNo, const QString &matCode) 
 bool MaterialReceipts::isCorrection(const ReceiptEntry &e, const GrrMatch &m) const
 {
     if (m.kind != GrrMatch::Kind::SameMaterial || e.rememberedGrr.isEmpty()
-        || e.rememberedGrr.compare(m.grrNo, Qt::CaseInsensitive) != 0
-        || e.grrNo.trimmed().compare(m.grrNo, Qt::CaseInsensitive) != 0)
+        || !TextKey::equal(e.rememberedGrr, m.grrNo) || !TextKey::equal(e.grrNo.trimmed(), m.grrNo))
         return false;
     const auto r = receipt(m.grrNo, m.matCode);
     if (!r)

@@ -2,6 +2,7 @@
 
 #include "db/db.h"
 #include "stores/stockrecords.h"
+#include "db/textkey.h"
 
 #include <algorithm>
 
@@ -47,7 +48,7 @@ QVector<StockEnquiry::Hit> StockEnquiry::narrow(const QVector<Hit> &hits, const 
     std::copy_if(hits.begin(), hits.end(), std::back_inserter(kept),
                  [&](const Hit &h) { return h.description.contains(word, Qt::CaseSensitive); });
     std::stable_sort(kept.begin(), kept.end(), [](const Hit &a, const Hit &b) {
-        return QString::compare(a.description, b.description, Qt::CaseInsensitive) > 0;
+        return TextKey::compare(a.description, b.description) > 0;
     });
     return kept;
 }

@@ -1,6 +1,7 @@
 #include "stores/vendorbook.h"
 
 #include "db/db.h"
+#include "db/textkey.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,7 +19,7 @@ std::optional<QString> VendorBook::check(const QString &typedName)
     if (typedName.trimmed().isEmpty())
         return QStringLiteral("Name of Vendor is blank");
     // Saved, the placeholder would be offered first as a vendor everywhere.
-    if (typedName.trimmed().compare(placeholderName(), Qt::CaseInsensitive) == 0)
+    if (TextKey::equal(typedName.trimmed(), placeholderName()))
         return QStringLiteral("Please type the name of the vendor in place of \"%1\"").arg(placeholderName());
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "widgets/combo.h"
 
+#include "db/textkey.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
@@ -15,8 +17,10 @@ bool isTypeToJump(const QComboBox *combo)
     return combo->property(kTypeToJump).toBool() && combo->lineEdit();
 }
 
-// The entry the typed text names: equal ignoring case first, else the first
-// entry it begins; -1 when none.
+// The entry the typed text names: equal as the store compares (TextKey) first,
+// so typing one of two codes the store holds apart reaches that one; else the
+// first entry it begins, letter case ignored, as the pop-up offers; -1 when
+// none.
 int entryFor(const QComboBox *combo, const QString &typed)
 {
     if (typed.isEmpty())
@@ -24,7 +28,7 @@ int entryFor(const QComboBox *combo, const QString &typed)
     int begins = -1;
     for (int i = 0; i < combo->count(); ++i) {
         const QString item = combo->itemText(i);
-        if (QString::compare(item, typed, Qt::CaseInsensitive) == 0)
+        if (TextKey::equal(item, typed))
             return i;
         if (begins < 0 && item.startsWith(typed, Qt::CaseInsensitive))
             begins = i;
@@ -54,9 +58,17 @@ void settle(QComboBox *combo)
 bool Combo::select(QComboBox *combo, const QString &text, Qt::CaseSensitivity cs)
 {
     for (int i = 0; i < combo->count(); ++i)
-        if (QString::compare(combo->itemText(i), text, cs) == 0)
+        if (cs == Qt::CaseSensitive ? combo->itemText(i) == text : TextKey::equal(combo->itemText(i), text))
             return selectIndex(combo, i);
     return false;
+}
+
+int Combo::find(const QComboBox *combo, const QString &text)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (TextKey::equal(combo->itemText(i), text))
+            return i;
+    return -1;
 }
 
 bool Combo::selectIndex(QComboBox *combo, int index)
@@ -71,9 +83,7 @@ bool Combo::selectIndex(QComboBox *combo, int index)
 
 QStringList Combo::sortedIgnoringCase(QStringList items)
 {
-    std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(items.begin(), items.end(), TextKey::less);
     return items;
 }
 

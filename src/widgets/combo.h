@@ -21,14 +21,19 @@ class Combo
 public:
     // Selects the entry whose text equals `text` and runs the Click handler.
     // Returns false, changing nothing and running nothing, when no entry is
-    // equal.
+    // equal. Qt::CaseInsensitive compares as the store does (TextKey: A to Z
+    // fold), so a stored value finds the entry the store would.
     static bool select(QComboBox *combo, const QString &text,
                        Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    // The first entry equal to `text` as the store compares (TextKey: A to Z
+    // fold), without selecting it; -1 when none is.
+    static int find(const QComboBox *combo, const QString &text);
     // Same by position; an index outside the list changes nothing.
     static bool selectIndex(QComboBox *combo, int index);
 
     // Replaces the entries with `items` in alphabetical order ignoring letter
-    // case (entries equal but for case keep their given order). The first
+    // case as the store sorts (TextKey; entries equal but for case keep their
+    // given order). The first
     // entry becomes current without running the Click handler.
     static void fillSorted(QComboBox *combo, const QStringList &items);
     // The order fillSorted uses.

@@ -1,4 +1,5 @@
 #include "widgets/rowmodel.h"
+#include "db/textkey.h"
 
 #include <algorithm>
 
@@ -96,8 +97,10 @@ void RowModel::sortByText(int column)
     if (column < 0 || column >= columnCount())
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Codes and names come in the order the store sorts them (TextKey), as
+    // the same list filled by an ORDER BY would show them.
     std::stable_sort(m_rows.begin(), m_rows.end(), [column](const QStringList &a, const QStringList &b) {
-        return QString::compare(a.value(column), b.value(column), Qt::CaseInsensitive) < 0;
+        return TextKey::less(a.value(column), b.value(column));
     });
     m_sortColumn = column;
     rebuildVisible();

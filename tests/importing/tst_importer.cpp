@@ -484,6 +484,35 @@ private slots:
     // Opening stock imported into materials issued from later keeps every
     // receipt whole; importing the same balances again is no change, but a
     // different figure for a material that now has stock movements is refused.
+    // The store holds ÉCROU-1 and écrou-1 as two codes (only A to Z fold), so
+    // the import must too: the second file adds a material instead of
+    // rewriting the first one's description, and its opening stock lands on
+    // the code it names. An A to Z difference still finds the stored code.
+    void codesApartOnlyBeyondAtoZStayApart()
+    {
+        QCOMPARE(texts(import(Importer::Kind::Materials, "Material Code,Description,Unit\nÉCROU-1,Écrou laiton M8,Nos\n")),
+                 QStringList());
+        const Importer::Result second =
+            import(Importer::Kind::Materials, "Material Code,Description,Unit\nécrou-1,Écrou inox M10,Nos\n");
+        QCOMPARE(texts(second), QStringList());
+        QCOMPARE(second.summary(), QStringLiteral("1 row(s): 1 added, 0 changed, 0 unchanged"));
+        const Importer::Result third =
+            import(Importer::Kind::Materials, "Material Code,Description,Unit\nÉcrou-1,Écrou laiton M8 brut,Nos\n");
+        QCOMPARE(third.summary(), QStringLiteral("1 row(s): 0 added, 1 changed, 0 unchanged"));
+        const QString materials = QStringLiteral("SELECT ferm_mat_code, ferm_matl_desc FROM master_matl "
+                                                 "WHERE ferm_mat_code NOT IN ('BOLT', 'PLATE') ORDER BY id");
+        QCOMPARE(joined(*tf, materials, QLatin1Char('/'), QLatin1Char(';')),
+                 QStringLiteral("ÉCROU-1/Écrou laiton M8 brut;écrou-1/Écrou inox M10"));
+
+        QCOMPARE(texts(import(Importer::Kind::OpeningStock, "Material Code,Quantity,Value\nécrou-1,5,50\n")),
+                 QStringList());
+        QCOMPARE(joined(*tf,
+                        QStringLiteral("SELECT ferm_mat_code, ferm_balance_qty FROM matl_receipts "
+                                       "WHERE ferm_grrno='Opening Balance' ORDER BY id"),
+                        QLatin1Char('/'), QLatin1Char(';')),
+                 QStringLiteral("écrou-1/5.0"));
+    }
+
     void openingStockThenAgain()
     {
         QVERIFY(texts(import(Importer::Kind::OpeningStock, "Material Code,Quantity,Value\nPLATE,10,100\n")).isEmpty());

@@ -2,6 +2,7 @@
 // item number, the loop refusal), product renames carrying their rows along,
 // project headers and lines, and the production program.
 #include "planning/bills.h"
+#include "planning/bomexplosion.h"
 #include "planning/productionprogram.h"
 #include "planning/products.h"
 #include "planning/projects.h"
@@ -174,6 +175,58 @@ private slots:
         QCOMPARE(r->message, item + " can not be an item of this bill: the bill would contain itself (" + loop + ").");
         QCOMPARE(r->focus, QStringLiteral("txt_mat_desc"));
         QCOMPARE(billRows(f, table, column, parent), before);
+    }
+
+    // The loop check and the explosion must take the same names for one
+    // sub-assembly: a name the check lets in must not walk the run back into
+    // the bill it was put in, and one it refuses would. Conveyor holds Écrou
+    // and Drive, Écrou holds Bague. Names differing in A to Z only are one
+    // sub-assembly; names differing in É/é are two, as the store holds them.
+    void loopCheckAgreesWithTheExplosion_data()
+    {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("loop");
+        QTest::newRow("A to Z case, own bill") << "Drive" << "DRIVE" << true;
+        QTest::newRow("É/é, own bill") << "Écrou" << "écrou" << false;
+        QTest::newRow("É kept, A to Z case, own bill") << "Écrou" << "ÉCROU" << true;
+        QTest::newRow("É/é, through a bill") << "Bague" << "écrou" << false;
+        QTest::newRow("É kept, A to Z case, through a bill") << "Bague" << "ÉCROU" << true;
+    }
+    void loopCheckAgreesWithTheExplosion()
+    {
+        QFETCH(QString, parent);
+        QFETCH(QString, item);
+        QFETCH(bool, loop);
+        TestFolder f;
+        const Bills products(f.db(), Bills::Kind::Product), assemblies(f.db(), Bills::Kind::SubAssembly);
+        QVERIFY(!products.save(made("Conveyor", "10", "Écrou")));
+        QVERIFY(!products.save(made("Conveyor", "20", "Drive")));
+        QVERIFY(!assemblies.save(made("Écrou", "10", "Bague")));
+        QVERIFY(!assemblies.save(entry("Drive", "10", "2", Natures::boughtOut(), "RM-1", "Steel")));
+
+        const auto refused = assemblies.save(made(parent, "90", item));
+        QCOMPARE(bool(refused), loop);
+
+        // The row as the check would have it or not: does the run then walk a
+        // bill inside itself?
+        if (refused)
+            f.exec(QStringLiteral("INSERT INTO fmrp_bom_assly (fmrp_assly, fmrp_itemno, fmrp_matcode, fmrp_item_desc, "
+                                  "fmrp_qty, fmrp_nature) VALUES (?, '90', ' ', ?, 1, ?)"),
+                   {parent, item, Natures::madeInhouse()});
+        bool walkedBack = false;
+        const BomExplosion run(f.db());
+        QVERIFY(run.explode(QStringLiteral("Conveyor"), 1, [&](const BomExplosion::Visit &v) {
+            QList<int> path;
+            for (int s : {v.s1, v.s2, v.s3})
+                if (s >= 0)
+                    path << s;
+            if (v.item->made)
+                path << v.item->assembly;
+            for (int i = 0; i < path.size(); ++i)
+                walkedBack = walkedBack || path.indexOf(path.at(i), i + 1) >= 0;
+        }));
+        QCOMPARE(walkedBack, loop);
     }
 
     void renameCarriesTheProductsRows()
