@@ -1,6 +1,7 @@
 #include "admin/loginlogic.h"
 
 #include "db/db.h"
+#include "db/textkey.h"
 #include "admin/passwordhash.h"
 #include "admin/userslogic.h"
 
@@ -19,7 +20,7 @@ LoginLogic::Result LoginLogic::check(const QString &typedUserId, const QString &
     if (rows.isEmpty())
         return {Status::NoSuchUser, {}, {}};
     const QSqlRecord &r = rows.first();
-    if (r.value(0).toString().toUpper() != userId.toUpper())
+    if (!TextKey::equal(r.value(0).toString(), userId))
         return {Status::UserIdMismatch, {}, {}};
     // The typed password is compared as typed: letter case and blanks count.
     if (!PasswordHash::verify(r.value(1).toString(), typedPassword))
