@@ -11,10 +11,11 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD/.." CCACHE_NOHASHDIR=1
 jobs=$(nproc 2>/dev/null || echo 2)
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-if [ ! -f build-asan/build.ninja ]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELLORA_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$flags"
-fi
+# Without the precompiled header each file sees only what it includes, so a
+# missing include fails here rather than on someone else's machine. Configured
+# every time (it is quick), so an older build-asan/ gets the setting too.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELLORA_BENCH=OFF -DQUELLORA_PCH=OFF \
+  -DCMAKE_CXX_FLAGS="$flags"
 cmake --build build-asan -j"$jobs"
 
 export QT_QPA_PLATFORM=offscreen
