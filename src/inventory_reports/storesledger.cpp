@@ -84,47 +84,39 @@ void put(BulkInsert &ins, const Figure &f)
         ins.number(f.value);
 }
 
-} // namespace
-
-int StoresLedger::run(const QDate &from, const QDate &to)
+// The ledger's figures, gathered in phases: what it reads of the main store
+// (the projects of the issues, the issue lines, the receipts, the materials),
+// the costing of the lines, the opening figures, and the rows it writes.
+// Hundreds of thousands of rows are matched by material code, GRR and MIR
+// number: keys are folded from the stored UTF-8 into one buffer, and each
+// material is known by a number.
+class LedgerFigures
 {
-    return write(from, to, false, nullptr);
-}
-
-int StoresLedger::costAndRun(const QDate &from, const QDate &to, int *costed)
-{
-    return write(from, to, true, costed);
-}
-
-int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *costed)
-{
-    const QString t = to.toString(Qt::ISODate);
-    const QByteArray f = from.toString(Qt::ISODate).toUtf8();
-    const QByteArray tBytes = t.toUtf8();
-    m_progress->report(cost ? IssueCosting::statusText() : cleaningText(), 1);
-
-    // Hundreds of thousands of rows are matched by material code, GRR and
-    // MIR number: keys are folded from the stored UTF-8 into one buffer, and
-    // each material is known by a number.
-    QByteArray key;
-    QHash<QByteArray, int> materialIds;
-    auto material = [&](QByteArrayView code) {
-        auto it = materialIds.constFind(nocaseInto(key, code));
-        if (it == materialIds.constEnd())
-            it = materialIds.insert(key, int(materialIds.size()));
-        return *it;
-    };
-
-    QHash<QByteArray, QByteArray> projectOf; // read last to first, so the first header wins
+public:
+    LedgerFigures(const QSqlDatabase &db, const QDate &from, const QDate &to)
+        : m_db(db), m_from(from.toString(Qt::ISODate).toUtf8()), m_to(to.toString(Qt::ISODate))
     {
-        BulkReader q(m_db, kProjects, {}, QStringLiteral("Reading the projects of the issues"));
-        while (q.next())
-            projectOf.insert(nocaseInto(key, q.utf8(0)), utf8Copy(q, 1));
     }
 
-    // The issue lines up to the period's end, each with its receipt row
-    // (GRR number and material), which prices it and whose opening figures
-    // the lines before the period reduce.
+    void readProjects();
+    void readIssueLines();
+    void readReceipts(bool cost);
+    void readMaterials();
+    void cost(BackgroundUpdate &stamps);
+    void settle();
+    // Returns the materials written.
+    int write(BulkInsert &ins, Progress &progress);
+
+private:
+    int material(QByteArrayView code)
+    {
+        auto it = m_materialIds.constFind(nocaseInto(m_key, code));
+        if (it == m_materialIds.constEnd())
+            it = m_materialIds.insert(m_key, int(m_materialIds.size()));
+        return *it;
+    }
+
+    // An issue line up to the period's end with its receipt row.
     struct Line
     {
         qint64 id;
@@ -133,97 +125,119 @@ int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *cost
         Figure qty, cost;
         QByteArray mir, project; // lines of the period only
     };
-    QVector<Line> lines;
-    ReceiptPricing pairs(false);
-    {
-        // The lines of one issue follow each other: their MIR number and
-        // project are shared, not copied and looked up again.
-        QByteArray mir, project;
-        BulkReader q(m_db, kIssueLines.arg(Dialect(m_db).scanned(QStringLiteral("ferm_issued_dt"))), {t},
-                     QStringLiteral("Reading the issues"));
-        while (q.next()) {
-            Line l{q.integer(6), pairs.pair(q.utf8(4), q.utf8(0)), -1, figure(q, 2), figure(q, 3), {}, {}};
-            if (!(q.utf8(5) < f)) {
-                l.material = material(q.utf8(0));
-                if (q.isNull(1) || mir.isNull() || q.utf8(1) != mir) {
-                    mir = utf8Copy(q, 1);
-                    project = projectOf.value(nocaseInto(key, mir));
-                }
-                l.mir = mir;
-                l.project = project;
-            }
-            lines.push_back(std::move(l));
-        }
-    }
-
-    // The receipts: every row offers its price to the lines drawn from it;
-    // those up to the period's end make the opening figures (before the
-    // period) or are listed (in it). Rows without a date are in neither.
+    // A receipt before the period.
     struct Opening
     {
         int material;
         int pair;
         double qty, value;
     };
-    QVector<Opening> openings;
-    QHash<int, QVector<ReceiptLine>> receipts;
-    {
-        BulkReader q(m_db, kReceipts, {}, QStringLiteral("Reading the receipts"));
-        while (q.next()) {
-            const int pair = pairs.find(q.utf8(1), q.utf8(0));
-            if (cost && pair >= 0)
-                pairs.offer(pair, StockRecords::receiptPrice(q.number(3), q.number(2), q.number(5)));
-            if (q.isNull(4) || tBytes < q.utf8(4))
-                continue;
-            if (q.utf8(4) < f)
-                openings.push_back({material(q.utf8(0)), pair, q.number(2), q.number(3)});
-            else
-                receipts[material(q.utf8(0))].push_back({utf8Copy(q, 1), figure(q, 2), figure(q, 3)});
-        }
-    }
 
+    QSqlDatabase m_db;
+    const QByteArray m_from;
+    const QString m_to;
+    QByteArray m_key;
+    QHash<QByteArray, int> m_materialIds;
+    QHash<QByteArray, QByteArray> m_projectOf; // read last to first, so the first header wins
+    QVector<Line> m_lines;
+    ReceiptPricing m_pairs{false};
+    QVector<Opening> m_openings;
+    QHash<int, QVector<ReceiptLine>> m_receipts;
     // Every material's code and description, kept while its rows are held.
-    QVector<std::pair<QByteArray, QByteArray>> names;
-    {
-        BulkReader q(m_db, kMaterials, {}, QStringLiteral("Reading the materials"));
-        while (q.next())
-            names.push_back({utf8Copy(q, 0), utf8Copy(q, 1)});
-    }
+    QVector<std::pair<QByteArray, QByteArray>> m_names;
+    QHash<int, QVector<IssueLine>> m_issues;
+    QHash<int, Amounts> m_opening;
+};
 
-    // Costing: a line without a cost, or at 0 or less, takes its quantity
-    // times its receipt's price; a line whose receipt is missing keeps its
-    // cost. The costs are stamped on the main store while the ledger is
-    // written to the scratch store; the ledger is kept only if they are.
-    BackgroundUpdate stamps(m_db, QStringLiteral("mir_grrnos"), QStringLiteral("ferm_cost"), QStringLiteral("id"),
-                            QStringLiteral("Costing the material issues"));
-    if (cost) {
-        for (Line &l : lines) {
-            if ((!l.cost.null && l.cost.value > 0) || !pairs.priced(l.pair))
-                continue;
-            l.cost = {l.qty.value * pairs.price(l.pair), false};
-            stamps.set(l.id, l.cost.value);
+void LedgerFigures::readProjects()
+{
+    BulkReader q(m_db, kProjects, {}, QStringLiteral("Reading the projects of the issues"));
+    while (q.next())
+        m_projectOf.insert(nocaseInto(m_key, q.utf8(0)), utf8Copy(q, 1));
+}
+
+// The issue lines up to the period's end, each with its receipt row (GRR
+// number and material), which prices it and whose opening figures the lines
+// before the period reduce.
+void LedgerFigures::readIssueLines()
+{
+    // The lines of one issue follow each other: their MIR number and
+    // project are shared, not copied and looked up again.
+    QByteArray mir, project;
+    BulkReader q(m_db, kIssueLines.arg(Dialect(m_db).scanned(QStringLiteral("ferm_issued_dt"))), {m_to},
+                 QStringLiteral("Reading the issues"));
+    while (q.next()) {
+        Line l{q.integer(6), m_pairs.pair(q.utf8(4), q.utf8(0)), -1, figure(q, 2), figure(q, 3), {}, {}};
+        if (!(q.utf8(5) < m_from)) {
+            l.material = material(q.utf8(0));
+            if (q.isNull(1) || mir.isNull() || q.utf8(1) != mir) {
+                mir = utf8Copy(q, 1);
+                project = m_projectOf.value(nocaseInto(m_key, mir));
+            }
+            l.mir = mir;
+            l.project = project;
         }
-        stamps.start();
+        m_lines.push_back(std::move(l));
     }
+}
 
-    // Issue lines before the period add up per receipt row; those of the
-    // period are listed per material.
-    QVector<Amounts> issuedBefore(pairs.size());
-    QHash<int, QVector<IssueLine>> issues;
-    for (Line &l : lines) {
+// The receipts: every row offers its price to the lines drawn from it; those
+// up to the period's end make the opening figures (before the period) or are
+// listed (in it). Rows without a date are in neither.
+void LedgerFigures::readReceipts(bool cost)
+{
+    const QByteArray to = m_to.toUtf8();
+    BulkReader q(m_db, kReceipts, {}, QStringLiteral("Reading the receipts"));
+    while (q.next()) {
+        const int pair = m_pairs.find(q.utf8(1), q.utf8(0));
+        if (cost && pair >= 0)
+            m_pairs.offer(pair, StockRecords::receiptPrice(q.number(3), q.number(2), q.number(5)));
+        if (q.isNull(4) || to < q.utf8(4))
+            continue;
+        if (q.utf8(4) < m_from)
+            m_openings.push_back({material(q.utf8(0)), pair, q.number(2), q.number(3)});
+        else
+            m_receipts[material(q.utf8(0))].push_back({utf8Copy(q, 1), figure(q, 2), figure(q, 3)});
+    }
+}
+
+void LedgerFigures::readMaterials()
+{
+    BulkReader q(m_db, kMaterials, {}, QStringLiteral("Reading the materials"));
+    while (q.next())
+        m_names.push_back({utf8Copy(q, 0), utf8Copy(q, 1)});
+}
+
+// Costing: a line without a cost, or at 0 or less, takes its quantity times
+// its receipt's price; a line whose receipt is missing keeps its cost.
+void LedgerFigures::cost(BackgroundUpdate &stamps)
+{
+    for (Line &l : m_lines) {
+        if ((!l.cost.null && l.cost.value > 0) || !m_pairs.priced(l.pair))
+            continue;
+        l.cost = {l.qty.value * m_pairs.price(l.pair), false};
+        stamps.set(l.id, l.cost.value);
+    }
+}
+
+// Issue lines before the period add up per receipt row; those of the period
+// are listed per material. The opening figures: each receipt before the
+// period, less its issues before the period.
+void LedgerFigures::settle()
+{
+    QVector<Amounts> issuedBefore(m_pairs.size());
+    for (Line &l : m_lines) {
         if (l.material < 0) {
             issuedBefore[l.pair].qty += l.qty.value;
             issuedBefore[l.pair].value += l.cost.value;
         } else {
-            issues[l.material].push_back({std::move(l.mir), l.qty, l.cost, std::move(l.project)});
+            m_issues[l.material].push_back({std::move(l.mir), l.qty, l.cost, std::move(l.project)});
         }
     }
-    lines.clear();
-    lines.squeeze();
-    // Opening figures: each receipt before the period, less its issues before the period.
-    QHash<int, Amounts> opening;
-    for (const Opening &o : std::as_const(openings)) {
-        Amounts &a = opening[o.material];
+    m_lines.clear();
+    m_lines.squeeze();
+    for (const Opening &o : std::as_const(m_openings)) {
+        Amounts &a = m_opening[o.material];
         a.qty += o.qty;
         a.value += o.value;
         if (o.pair >= 0) {
@@ -231,33 +245,27 @@ int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *cost
             a.value -= issuedBefore[o.pair].value;
         }
     }
+}
 
-    m_progress->report(computingText(), 1);
-    const QString what = QStringLiteral("Writing the priced stores ledger");
-    Transaction tx(m_scratch, what);
-    Db::exec(m_scratch, QStringLiteral("DELETE FROM dummy_report"), {}, QStringLiteral("Cleaning up the ledger"));
-    IndexesSetAside indexes(m_scratch, QStringLiteral("dummy_report"), what);
-    BulkInsert ins(m_scratch, QStringLiteral("dummy_report"),
-                   {QStringLiteral("rep_mat_code"), QStringLiteral("rep_mat_desc"), QStringLiteral("rep_mat_bal"),
-                    QStringLiteral("rep_mat_amt"), QStringLiteral("rep_grrno"), QStringLiteral("rep_qty_recd"),
-                    QStringLiteral("rep_amt_recd"), QStringLiteral("rep_mirno"), QStringLiteral("rep_qty_issued"),
-                    QStringLiteral("rep_amt_issued"), QStringLiteral("rep_prjid")},
-                   what);
+// Per material in code order: its opening row, then its receipts and its
+// issue lines of the period, each list under a heading row.
+int LedgerFigures::write(BulkInsert &ins, Progress &progress)
+{
     auto nulls = [&ins](int n) {
         for (int i = 0; i < n; ++i)
             ins.null();
     };
     int count = 0;
-    for (const auto &[code, desc] : std::as_const(names)) {
-        const int m = materialIds.value(nocaseInto(key, code), -1);
-        const Amounts open = m >= 0 ? opening.value(m) : Amounts();
+    for (const auto &[code, desc] : std::as_const(m_names)) {
+        const int m = m_materialIds.value(nocaseInto(m_key, code), -1);
+        const Amounts open = m >= 0 ? m_opening.value(m) : Amounts();
         put(ins, code);
         put(ins, desc);
         ins.number(open.qty).number(open.value);
         nulls(7);
         ins.row();
-        const auto rec = receipts.constFind(m);
-        if (m >= 0 && rec != receipts.constEnd()) {
+        const auto rec = m_receipts.constFind(m);
+        if (m >= 0 && rec != m_receipts.constEnd()) {
             put(ins, code);
             put(ins, desc);
             nulls(9);
@@ -272,8 +280,8 @@ int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *cost
                 ins.row();
             }
         }
-        const auto iss = issues.constFind(m);
-        if (m >= 0 && iss != issues.constEnd()) {
+        const auto iss = m_issues.constFind(m);
+        if (m >= 0 && iss != m_issues.constEnd()) {
             put(ins, code);
             put(ins, desc);
             nulls(9);
@@ -290,8 +298,54 @@ int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *cost
         }
         ++count;
         if (Progress::due(count))
-            m_progress->report(computingText(), count);
+            progress.report(StoresLedger::computingText(), count);
     }
+    return count;
+}
+
+} // namespace
+
+int StoresLedger::run(const QDate &from, const QDate &to)
+{
+    return write(from, to, false, nullptr);
+}
+
+int StoresLedger::costAndRun(const QDate &from, const QDate &to, int *costed)
+{
+    return write(from, to, true, costed);
+}
+
+int StoresLedger::write(const QDate &from, const QDate &to, bool cost, int *costed)
+{
+    m_progress->report(cost ? IssueCosting::statusText() : cleaningText(), 1);
+    LedgerFigures figures(m_db, from, to);
+    figures.readProjects();
+    figures.readIssueLines();
+    figures.readReceipts(cost);
+    figures.readMaterials();
+
+    // The costs are stamped on the main store while the ledger is written to
+    // the scratch store; the ledger is kept only if they are.
+    BackgroundUpdate stamps(m_db, QStringLiteral("mir_grrnos"), QStringLiteral("ferm_cost"), QStringLiteral("id"),
+                            QStringLiteral("Costing the material issues"));
+    if (cost) {
+        figures.cost(stamps);
+        stamps.start();
+    }
+    figures.settle();
+
+    m_progress->report(computingText(), 1);
+    const QString what = QStringLiteral("Writing the priced stores ledger");
+    Transaction tx(m_scratch, what);
+    Db::exec(m_scratch, QStringLiteral("DELETE FROM dummy_report"), {}, QStringLiteral("Cleaning up the ledger"));
+    IndexesSetAside indexes(m_scratch, QStringLiteral("dummy_report"), what);
+    BulkInsert ins(m_scratch, QStringLiteral("dummy_report"),
+                   {QStringLiteral("rep_mat_code"), QStringLiteral("rep_mat_desc"), QStringLiteral("rep_mat_bal"),
+                    QStringLiteral("rep_mat_amt"), QStringLiteral("rep_grrno"), QStringLiteral("rep_qty_recd"),
+                    QStringLiteral("rep_amt_recd"), QStringLiteral("rep_mirno"), QStringLiteral("rep_qty_issued"),
+                    QStringLiteral("rep_amt_issued"), QStringLiteral("rep_prjid")},
+                   what);
+    const int count = figures.write(ins, *m_progress);
     const int written = ins.finish();
     indexes.rebuild();
     if (cost) {
