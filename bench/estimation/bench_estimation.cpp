@@ -12,6 +12,7 @@
 #undef main
 
 #include "estimation/materialestimation.h"
+#include "db/connections.h"
 
 int main(int argc, char **argv)
 {
@@ -30,13 +31,13 @@ int main(int argc, char **argv)
                 return 1;
             }
             QSqlDatabase g;
-            Db::openStore(g, QStringLiteral("generate"), QDir(dir).filePath("tarv.mdb"));
+            Connections::openFile(g, QStringLiteral("generate"), QDir(dir).filePath("tarv.mdb"));
             const double s = timed([&] { generate(g); });
-            Db::closeStore(g);
+            Connections::close(g);
             out << "Generated the firm in " << QString::number(s, 'f', 1) << " s\n";
         }
         QSqlDatabase db;
-        Db::openStore(db, QStringLiteral("bench"), QDir(dir).filePath("tarv.mdb"));
+        Connections::openFile(db, QStringLiteral("bench"), QDir(dir).filePath("tarv.mdb"));
         {
             Transaction tx(db);
             Db::exec(db, QStringLiteral("DELETE FROM est_products WHERE fvq_ep_proj_id LIKE 'EST-%'"));
@@ -62,7 +63,7 @@ int main(int argc, char **argv)
             << tableLines << " lines of " << 41 << " projects in the table priced\n"
             << "  fastest " << QString::number(fastest, 'f', 3) << " s, slowest "
             << QString::number(slowest, 'f', 3) << " s (target: under 0.5 s)\n";
-        Db::closeStore(db);
+        Connections::close(db);
         return slowest < 0.5 ? 0 : 1;
     } catch (const DbError &e) {
         out << e.message() << "\n";

@@ -6,6 +6,7 @@
 // the Reports screen runs it), a quarter's ledger, the stock valuation and the
 // recosting of one project, and prints the peak memory. Optional arguments
 // scale the firm: materials, receipts per material, issue lines, returns.
+#include "db/connections.h"
 #include "db/db.h"
 #include "base/session.h"
 #include "setup/storesetup.h"
@@ -50,8 +51,8 @@ int main(int argc, char **argv)
     }
     Session::setDataDir(dir.path());
     QSqlDatabase db, rdb;
-    Db::openStore(db, QStringLiteral("bench"), Session::mainStorePath());
-    Db::openStore(rdb, QStringLiteral("bench_reps"), Session::reportStorePath());
+    Connections::openFile(db, QStringLiteral("bench"), Session::mainStorePath());
+    Connections::openScratch(rdb, QStringLiteral("bench_reps"), Session::dataDir());
 
     QElapsedTimer t;
     t.start();
@@ -177,7 +178,7 @@ int main(int argc, char **argv)
     getrusage(RUSAGE_SELF, &usage);
     out << "peak memory: " << usage.ru_maxrss / 1024 << " MB (target 300)\n";
 
-    Db::closeStore(rdb);
-    Db::closeStore(db);
+    Connections::close(rdb);
+    Connections::close(db);
     return 0;
 }

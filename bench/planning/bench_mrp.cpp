@@ -16,6 +16,7 @@
 // one transaction.
 #include "base/session.h"
 #include "base/values.h"
+#include "db/connections.h"
 #include "db/db.h"
 #include "planning/mrpconsolidation.h"
 #include "setup/storesetup.h"
@@ -444,15 +445,15 @@ int main(int argc, char **argv)
                 return 1;
             }
             QSqlDatabase g;
-            Db::openStore(g, QStringLiteral("generate"), QDir(dir).filePath("tarv.mdb"));
+            Connections::openFile(g, QStringLiteral("generate"), QDir(dir).filePath("tarv.mdb"));
             const double s = timed([&] { generate(g); });
-            Db::closeStore(g);
+            Connections::close(g);
             out << "Generated the firm in " << QString::number(s, 'f', 1) << " s\n";
         }
         Session::setDataDir(dir);
         QSqlDatabase db, rdb;
-        Db::openStore(db, QStringLiteral("bench"), Session::mainStorePath());
-        Db::openStore(rdb, QStringLiteral("bench_reps"), Session::reportStorePath());
+        Connections::openFile(db, QStringLiteral("bench"), Session::mainStorePath());
+        Connections::openScratch(rdb, QStringLiteral("bench_reps"), Session::dataDir());
 
         double ours = 0, stepwise = 0;
         QStringList oursRows;

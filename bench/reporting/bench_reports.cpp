@@ -4,6 +4,7 @@
 // first page in under 1 s. BENCH_SPLIT=1 also times building the page
 // documents and painting them apart from the PDF writer. An optional first
 // argument sets the number of rows.
+#include "db/connections.h"
 #include "db/db.h"
 #include "reporting/reportengine.h"
 #include "reporting/reportexporter.h"
@@ -37,7 +38,7 @@ int main(int argc, char **argv)
     Session::setDataDir(dir.path());
     {
         QSqlDatabase db;
-        Db::openStore(db, QStringLiteral("bench"), Session::mainStorePath());
+        Connections::openFile(db, QStringLiteral("bench"), Session::mainStorePath());
         {
         Transaction tx(db);
         Db::exec(db, QStringLiteral("INSERT INTO Tvqep_CompanyDetails (fvq_ep_companyname, fvq_ep_address) VALUES ('Bench Engineering Pvt Ltd', '')"));
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
         }
         tx.commit();
         }
-        Db::closeStore(db);
+        Connections::close(db);
     }
 
     QElapsedTimer t;

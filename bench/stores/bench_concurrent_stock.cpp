@@ -14,6 +14,7 @@
 // Prints what went through and what was refused of each kind, errors (a
 // deadlock the server broke), and operations per second over the whole run.
 #include "base/session.h"
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/mainstore.h"
 #include "db/serverconfig.h"
@@ -70,23 +71,25 @@ QString freshServerFolder(const QString &dir)
     const QString password = qEnvironmentVariable("QUELLORA_PG_PASSWORD");
     QString error;
     {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_admin"));
-        admin.setHostName(host);
-        admin.setPort(port);
-        admin.setUserName(user);
-        admin.setPassword(password);
-        admin.setDatabaseName(QStringLiteral("postgres"));
-        if (!admin.open()) {
-            error = admin.lastError().text();
-        } else {
+        ServerConfig cluster;
+        cluster.userId = user;
+        cluster.password = password;
+        cluster.server = QStringLiteral("%1:%2").arg(host).arg(port);
+        QSqlDatabase admin;
+        error = Connections::openServer(admin, QStringLiteral("bench_admin"), cluster, QStringLiteral("postgres"));
+        if (error.isEmpty()) {
             try {
                 Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(ServerConfig::databaseName()));
-                Db::execPlain(admin, QStringLiteral("CREATE DATABASE %1").arg(ServerConfig::databaseName()));
+                // The C character type: the store refuses a database that
+                // folds letter case otherwise than the program does.
+                Db::execPlain(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+                                                    "LC_COLLATE 'C' LC_CTYPE 'C'")
+                                         .arg(ServerConfig::databaseName()));
             } catch (const DbError &e) {
                 error = e.message();
             }
         }
-        Db::closeStore(admin);
+        Connections::close(admin);
     }
     if (!error.isEmpty())
         return error;
@@ -169,7 +172,7 @@ Counts work(const QString &dir, int id, int rounds)
 {
     Session::setDataDir(dir);
     QSqlDatabase db;
-    const QString why = Db::openMainStore(db, QStringLiteral("worker"), dir);
+    const QString why = Connections::openMain(db, QStringLiteral("worker"), dir);
     if (!why.isEmpty()) {
         std::fprintf(stderr, "worker %d: %s\n", id, qPrintable(why));
         std::exit(2);
@@ -253,7 +256,7 @@ Counts work(const QString &dir, int id, int rounds)
             }
         }
     }
-    Db::closeStore(db);
+    Connections::close(db);
     return c;
 }
 
@@ -294,7 +297,7 @@ int main(int argc, char **argv)
         return fail(why);
     }
     QSqlDatabase db;
-    if (const QString why = Db::openMainStore(db, QStringLiteral("bench_main"), dir); !why.isEmpty())
+    if (const QString why = Connections::openMain(db, QStringLiteral("bench_main"), dir); !why.isEmpty())
         return fail(why);
     try {
         addStock(db);
@@ -341,7 +344,7 @@ int main(int argc, char **argv)
     } catch (const DbError &e) {
         broken << e.message();
     }
-    Db::closeStore(db);
+    Connections::close(db);
     std::printf("%s: %d workers x %d rounds: %ld issues, %ld returns, %ld receipt corrections; refused %ld issues, "
                 "%ld returns, %ld corrections; %ld errors; %.2f s: %.0f operations/s\n",
                 server ? "PostgreSQL" : "SQLite", workers, rounds, total.issues, total.returns, total.corrections,

@@ -3,6 +3,7 @@
 
 #include "app/areas.h"
 #include "base/session.h"
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/mainstore.h"
 #include "schema/rowkeyupgrade.h"
@@ -144,25 +145,23 @@ QString readPassword()
 
 Stores::Stores(const QString &dir)
 {
-    static int serial = 0;
-    ++serial;
     const QDir d(dir);
     if (!Db::hasMainStore(d.absolutePath())) {
         m_why = QStringLiteral("There is no data folder with a main store at %1").arg(dir);
         return;
     }
     Session::setDataDir(d.absolutePath());
-    QString why = Db::openMainStore(main, QStringLiteral("cli_main_%1").arg(serial), Session::dataDir());
+    QString why = Connections::openMain(main, QStringLiteral("cli_main"), Session::dataDir());
     if (why.isEmpty())
-        why = Db::openStore(scratch, QStringLiteral("cli_scratch_%1").arg(serial), Session::reportStorePath());
+        why = Connections::openScratch(scratch, QStringLiteral("cli_scratch"), Session::dataDir());
     if (!why.isEmpty())
         m_why = QStringLiteral("The stores of %1 cannot be opened: %2").arg(dir, why);
 }
 
 Stores::~Stores()
 {
-    Db::closeStore(scratch);
-    Db::closeStore(main);
+    Connections::close(scratch);
+    Connections::close(main);
 }
 
 QDate isoDate(const QString &text)

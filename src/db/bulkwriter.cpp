@@ -1,7 +1,9 @@
 #include "db/bulkwriter.h"
 
+#include "db/connections.h"
 #include "db/dberror.h"
 #include "db/db.h"
+#include "db/dialect.h"
 
 #include <QDate>
 #include <QSqlDriver>
@@ -468,33 +470,28 @@ BackgroundUpdate::~BackgroundUpdate()
 void BackgroundUpdate::start()
 {
     const QSqlDatabase &db = m_update.m_db;
-    sqlite3 *h = sqliteHandle(db);
-    const char *file = h ? sqlite3_db_filename(h, "main") : nullptr;
-    if (!h || !sqlite3_get_autocommit(h) || !file || !*file) {
+    const Connections::SqliteSecond second(db, m_update.m_what);
+    if (!second.usable()) {
         Transaction tx(db, m_update.m_what);
         m_changed = m_update.finish();
         tx.commit();
         return;
     }
-    const int sync = Db::scalar(db, QStringLiteral("PRAGMA synchronous"), {}, m_update.m_what).toInt();
     // Runs on the thread: nothing there touches Qt's connection.
-    m_thread = std::thread([this, path = QByteArray(file), sync] {
-        sqlite3 *own = nullptr;
+    m_thread = std::thread([this, second] {
         auto fail = [&](const QString &why) {
             m_failed = true;
             m_error = why;
         };
-        if (sqlite3_open_v2(path.constData(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-            fail(own ? QString::fromUtf8(sqlite3_errmsg(own)) : QStringLiteral("The store could not be opened."));
-            sqlite3_close(own);
+        QString why;
+        sqlite3 *own = second.open(Connections::Access::ReadWrite, &why);
+        if (!own) {
+            fail(why.isEmpty() ? QStringLiteral("The store could not be opened.") : why);
             return;
         }
-        sqlite3_busy_timeout(own, 10000);
-        const QByteArray pragma = "PRAGMA synchronous=" + QByteArray::number(sync);
-        if (sqlite3_exec(own, pragma.constData(), nullptr, nullptr, nullptr) != SQLITE_OK
-            || sqlite3_exec(own, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (sqlite3_exec(own, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             fail(QString::fromUtf8(sqlite3_errmsg(own)));
-            sqlite3_close(own);
+            Connections::SqliteSecond::close(own);
             return;
         }
         QString error;
@@ -507,7 +504,7 @@ void BackgroundUpdate::start()
             m_changed = 0;
             fail(error);
         }
-        sqlite3_close(own);
+        Connections::SqliteSecond::close(own);
     });
 }
 
@@ -530,9 +527,8 @@ BackgroundReading::~BackgroundReading()
 
 void BackgroundReading::start(std::function<void()> work)
 {
-    sqlite3 *h = sqliteHandle(m_db);
-    const char *file = h ? sqlite3_db_filename(h, "main") : nullptr;
-    if (!h || !sqlite3_get_autocommit(h) || !file || !*file) {
+    const Connections::SqliteSecond second(m_db, QStringLiteral("Opening the store a second time"));
+    if (!second.usable()) {
         try {
             work();
         } catch (...) {
@@ -540,20 +536,20 @@ void BackgroundReading::start(std::function<void()> work)
         }
         return;
     }
-    m_thread = std::thread([this, path = QByteArray(file), work = std::move(work)] {
+    m_thread = std::thread([this, second, work = std::move(work)] {
         sqlite3 *own = nullptr;
         try {
-            if (sqlite3_open_v2(path.constData(), &own, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-                throw DbError(QStringLiteral("Opening the store a second time"),
-                              own ? QString::fromUtf8(sqlite3_errmsg(own)) : QString());
-            sqlite3_busy_timeout(own, 10000);
+            QString why;
+            own = second.open(Connections::Access::ReadOnly, &why);
+            if (!own)
+                throw DbError(QStringLiteral("Opening the store a second time"), why);
             m_own = own;
             work();
         } catch (...) {
             m_error = std::current_exception();
         }
         m_own = nullptr;
-        sqlite3_close(own);
+        Connections::SqliteSecond::close(own);
     });
 }
 
@@ -723,13 +719,9 @@ IndexesSetAside::IndexesSetAside(const QSqlDatabase &db, const QString &table, c
 {
     if (!sqliteHandle(db))
         return;
-    const auto rows = Db::rows(db,
-                               QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
-                                              "AND sql IS NOT NULL"),
-                               {table}, what);
-    for (const QSqlRecord &r : rows) {
-        m_create << r.value(1).toString();
-        Db::exec(db, QStringLiteral("DROP INDEX \"%1\"").arg(r.value(0).toString()), {}, what);
+    for (const Dialect::IndexInfo &index : Dialect(db).indexes(db, table, what)) {
+        m_create << index.definition;
+        Db::exec(db, QStringLiteral("DROP INDEX \"%1\"").arg(index.name), {}, what);
     }
 }
 

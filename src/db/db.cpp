@@ -2,8 +2,6 @@
 #include "db/dialect.h"
 #include "db/textkey.h"
 
-
-#include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -20,72 +18,7 @@ QString errorText(const QSqlError &e)
     return t;
 }
 
-void applyPragmas(const QSqlDatabase &db, const QString &path)
-{
-    // WAL lets several windows and several running copies share one folder:
-    // readers never block the writer.
-    exec(db, QStringLiteral("PRAGMA journal_mode=WAL"), {}, QStringLiteral("Setting the store's journal mode"));
-    // A receipt or issue the user was told is saved must survive a power cut:
-    // the main store syncs every commit. The scratch store is refilled before
-    // each report, so losing its last run costs nothing.
-    const bool scratch = QFileInfo(path).fileName().compare(QStringLiteral("tarvreps.mdb"), Qt::CaseInsensitive) == 0;
-    exec(db, scratch ? QStringLiteral("PRAGMA synchronous=NORMAL") : QStringLiteral("PRAGMA synchronous=FULL"), {},
-         QStringLiteral("Setting the store's sync mode"));
-}
-
 } // namespace
-
-QString openStore(QSqlDatabase &db, const QString &connectionName, const QString &path)
-{
-    const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile())
-        return QStringLiteral("The file %1 does not exist.").arg(path);
-    if (QSqlDatabase::contains(connectionName))
-        db = QSqlDatabase::database(connectionName, false);
-    else
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open())
-        return errorText(db.lastError());
-    // SQLite opens lazily: a file that is no database fails only on first read.
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString why = errorText(q.lastError());
-        q = QSqlQuery();
-        db.close();
-        return why;
-    }
-    q = QSqlQuery();
-    try {
-        applyPragmas(db, path);
-    } catch (const DbError &e) {
-        db.close();
-        return e.dbText();
-    }
-    return QString();
-}
-
-QSqlDatabase createStore(const QString &connectionName, const QString &path)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open())
-        throw DbError(QStringLiteral("Creating %1").arg(path), errorText(db.lastError()));
-    applyPragmas(db, path);
-    return db;
-}
-
-void closeStore(QSqlDatabase &db)
-{
-    const QString name = db.connectionName();
-    if (db.isOpen())
-        db.close();
-    db = QSqlDatabase();
-    if (!name.isEmpty() && QSqlDatabase::contains(name))
-        QSqlDatabase::removeDatabase(name);
-}
 
 namespace {
 // Rows written per connection through exec(), for engines that keep no count.
@@ -279,4 +212,10 @@ void Transaction::commit()
         Db::execPlain(m_db, QStringLiteral("RELEASE sp%1").arg(m_level), m_what);
     m_open = false;
     depths()[m_db.connectionName()] = m_level;
+}
+
+void Db::forgetConnection(const QString &connectionName)
+{
+    writtenThrough().remove(connectionName);
+    depths().remove(connectionName);
 }

@@ -17,16 +17,10 @@ namespace Db {
 using Binds = QVariantList;
 using Fields = QVector<std::pair<QString, QVariant>>;
 
-// Opens a SQLite store file for the given connection name. The file must
-// already exist and be a database; nothing is ever created here. Returns an
-// empty string on success, the reason otherwise.
-QString openStore(QSqlDatabase &db, const QString &connectionName, const QString &path);
-
-// Creates a new, empty store file (used only by the set-up tool and tests).
-QSqlDatabase createStore(const QString &connectionName, const QString &path);
-
-// Closes the connection and forgets its name.
-void closeStore(QSqlDatabase &db);
+// Forgets what these helpers keep of a connection by its name (open
+// transactions, rows written): the name is being closed for good. Called by
+// Connections::close.
+void forgetConnection(const QString &connectionName);
 
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const Binds &binds = {},
                const QString &what = QString());

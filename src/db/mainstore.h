@@ -11,19 +11,12 @@
 // folder that holds a tarv.mdb keeps using it whatever servername.cfg says:
 // folders of older versions carry the file, read and never used. The report
 // store is always the folder's tarvreps.mdb, so two people's report runs
-// never mix.
+// never mix. Connections opens them.
 namespace Db {
 
 // The server of the folder's main store; nothing when the main store is the
 // folder's tarv.mdb.
 std::optional<ServerConfig> mainStoreServer(const QString &dataDir);
-
-// Opens the main store of `dataDir` under `connectionName`. Returns an empty
-// string on success, the reason otherwise (never the password).
-QString openMainStore(QSqlDatabase &db, const QString &connectionName, const QString &dataDir);
-
-// Opens the database tarv on the server `config` names.
-QString openServerStore(QSqlDatabase &db, const QString &connectionName, const ServerConfig &config);
 
 // True when the folder names a server or holds a tarv.mdb file: what a
 // command checks before it opens the stores.

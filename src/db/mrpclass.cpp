@@ -1,21 +1,11 @@
 #include "db/mrpclass.h"
 
-#include "db/db.h"
-#include "db/mainstore.h"
+#include "db/connections.h"
 #include "db/serverconfig.h"
 #include "db/storefailure.h"
 #include "base/session.h"
 
-#include <QAtomicInt>
-
-namespace {
-QAtomicInt g_counter;
-}
-
-MRPClass::MRPClass()
-    : m_name(QStringLiteral("mrp_cn_%1").arg(g_counter.fetchAndAddRelaxed(1)))
-{
-}
+MRPClass::MRPClass() = default;
 
 MRPClass::~MRPClass()
 {
@@ -24,7 +14,7 @@ MRPClass::~MRPClass()
 
 void MRPClass::close()
 {
-    Db::closeStore(cn);
+    Connections::close(cn);
 }
 
 void MRPClass::readServerConfig()
@@ -45,9 +35,7 @@ void MRPClass::Conopen()
     if (cn.isOpen())
         close();
     readServerConfig();
-    const QString why = Db::openMainStore(cn, m_name, Session::dataDir());
-    if (!why.isEmpty()) {
-        Db::closeStore(cn);
+    const QString why = Connections::openMain(cn, QStringLiteral("mrp_cn"), Session::dataDir());
+    if (!why.isEmpty())
         StoreFailure::report(QStringLiteral("Database Server may not be Running or Wrong Parameters for UserId,PassWord or Service"));
-    }
 }

@@ -26,5 +26,4 @@ public:
 
 private:
     void readServerConfig();
-    QString m_name;
 };

@@ -19,7 +19,4 @@ public:
     bool isOpen() const { return rcn.isOpen(); }
 
     QSqlDatabase rcn;
-
-private:
-    QString m_name;
 };

@@ -2,6 +2,7 @@
 #include "reporting/reportsource.h"
 
 #include "db/bulkwriter.h"
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/mainstore.h"
 #include "db/dialect.h"
@@ -148,14 +149,14 @@ const QRegularExpression &livePrefix()
 
 } // namespace
 
-LiveTables::LiveTables(const QSqlDatabase &scratch, const QString &dataDir, const QString &connectionName)
-    : m_scratch(scratch), m_dataDir(dataDir), m_connectionName(connectionName)
+LiveTables::LiveTables(const QSqlDatabase &scratch, const QString &dataDir, const QString &purpose)
+    : m_scratch(scratch), m_dataDir(dataDir), m_purpose(purpose)
 {
 }
 
 LiveTables::~LiveTables()
 {
-    Db::closeStore(m_main);
+    Connections::close(m_main);
 }
 
 QStringList LiveTables::named(const QStringList &queries)
@@ -241,7 +242,7 @@ bool LiveTables::openMain(QString *why)
 {
     if (m_main.isOpen())
         return true;
-    *why = Db::openMainStore(m_main, m_connectionName, m_dataDir);
+    *why = Connections::openMain(m_main, m_purpose, m_dataDir);
     return why->isEmpty();
 }
 

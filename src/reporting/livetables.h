@@ -23,8 +23,8 @@ class LiveTables
 {
 public:
     // `scratch`: the report connection; the main store of `dataDir` is opened
-    // under `connectionName` when first needed and closed with the object.
-    LiveTables(const QSqlDatabase &scratch, const QString &dataDir, const QString &connectionName);
+    // on a connection for `purpose` when first needed and closed with the object.
+    LiveTables(const QSqlDatabase &scratch, const QString &dataDir, const QString &purpose);
     ~LiveTables();
     LiveTables(const LiveTables &) = delete;
     LiveTables &operator=(const LiveTables &) = delete;
@@ -62,7 +62,7 @@ private:
     QSqlDatabase m_scratch;
     QSqlDatabase m_main;
     QString m_dataDir;
-    QString m_connectionName;
+    QString m_purpose;
     bool m_attached = false;
     QSet<QString> m_copied;
 };

@@ -1,24 +1,18 @@
 #include "reporting/reportsource.h"
 #include "reporting/livetables.h"
 
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/dialect.h"
 #include "db/mainstore.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
-
-QAtomicInt g_connections;
-
-} // namespace
-
 ReportSource::ReportSource(const QString &dataDir)
-    : m_dataDir(dataDir), m_connection(QStringLiteral("report_engine_%1").arg(g_connections.fetchAndAddRelaxed(1)))
+    : m_dataDir(dataDir), m_connection(QStringLiteral("report_engine"))
 {
 }
 
@@ -30,7 +24,7 @@ ReportSource::~ReportSource()
 void ReportSource::close()
 {
     m_live.reset();
-    Db::closeStore(m_db);
+    Connections::close(m_db);
 }
 
 QString ReportSource::open(const ReportRequest &request)
@@ -39,10 +33,10 @@ QString ReportSource::open(const ReportRequest &request)
     const QString storePath = QDir(m_dataDir).filePath(request.storeFileName());
     const QString mainPath = QDir(m_dataDir).filePath(QStringLiteral("tarv.mdb"));
     const bool onServer = Db::mainStoreServer(m_dataDir).has_value();
-    QString openWhy = request.store() == ReportRequest::Store::Main ? Db::openMainStore(m_db, m_connection, m_dataDir)
-                                                                    : Db::openStore(m_db, m_connection, storePath);
+    QString openWhy = request.store() == ReportRequest::Store::Main ? Connections::openMain(m_db, m_connection, m_dataDir)
+                                                                    : Connections::openFile(m_db, m_connection, storePath);
     if (!openWhy.isEmpty()) {
-        Db::closeStore(m_db);
+        Connections::close(m_db);
         const QString where = request.store() == ReportRequest::Store::Main && onServer
             ? QStringLiteral("main store on the server") : QStringLiteral("data file ") + QDir::toNativeSeparators(storePath);
         return QStringLiteral("The report %1 cannot be shown: its %2 could not be opened (%3).")
@@ -87,9 +81,9 @@ QString ReportSource::companyName()
     QSqlDatabase mdb = m_db;
     QSqlDatabase own;
     if (m_request.store() != ReportRequest::Store::Main) {
-        const QString w = Db::openMainStore(own, m_connection + QStringLiteral("_main"), m_dataDir);
+        const QString w = Connections::openMain(own, m_connection + QStringLiteral("_main"), m_dataDir);
         if (!w.isEmpty()) {
-            Db::closeStore(own);
+            Connections::close(own);
             return QString();
         }
         mdb = own;
@@ -102,7 +96,7 @@ QString ReportSource::companyName()
     }
     // No handle of the connection may outlive it.
     mdb = QSqlDatabase();
-    Db::closeStore(own);
+    Connections::close(own);
     return name;
 }
 

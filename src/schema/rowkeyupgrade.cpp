@@ -1,9 +1,9 @@
 #include "schema/rowkeyupgrade.h"
 
+#include "db/connections.h"
 #include "db/db.h"
 #include "schema/schema.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +17,6 @@
 namespace RowKeyUpgrade {
 
 namespace {
-
-QAtomicInt g_counter;
 
 QString quoted(QString name)
 {
@@ -242,10 +240,8 @@ Outcome run(const QString &mainStorePath)
     if (!QFileInfo(mainStorePath).isFile())
         return {};
     QSqlDatabase db;
-    const QString name = QStringLiteral("row_key_upgrade_%1").arg(g_counter.fetchAndAddRelaxed(1));
-    if (!Db::openStore(db, name, mainStorePath).isEmpty()) {
+    if (!Connections::openFile(db, QStringLiteral("row_key_upgrade"), mainStorePath).isEmpty()) {
         // Not a store at all: the ordinary opening says so in its own words.
-        Db::closeStore(db);
         return {};
     }
     Outcome out;
@@ -255,7 +251,7 @@ Outcome run(const QString &mainStorePath)
         out.ok = false;
         out.message = failure(mainStorePath, e.doing() + QStringLiteral(": ") + e.dbText());
     }
-    Db::closeStore(db);
+    Connections::close(db);
     return out;
 }
 

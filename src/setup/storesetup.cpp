@@ -1,5 +1,6 @@
 #include "setup/storesetup.h"
 
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/dialect.h"
 #include "db/mainstore.h"
@@ -45,18 +46,18 @@ QString createDataFolder(const QString &dir, const DemoFiller &demo)
     {
         QSqlDatabase mainDb, repDb;
         try {
-            mainDb = Db::createStore(QStringLiteral("setup_main"), mainPath);
+            mainDb = Connections::createFile(QStringLiteral("setup_main"), mainPath);
             Schema::createMainStore(mainDb);
             writeDeliveredRows(mainDb);
             if (demo)
                 demo(mainDb);
-            repDb = Db::createStore(QStringLiteral("setup_rep"), repPath);
+            repDb = Connections::createFile(QStringLiteral("setup_rep"), repPath);
             Schema::createReportStore(repDb);
         } catch (const DbError &e) {
             error = e.message();
         }
-        Db::closeStore(mainDb);
-        Db::closeStore(repDb);
+        Connections::close(mainDb);
+        Connections::close(repDb);
     }
     if (!error.isEmpty()) {
         for (const QString &p : {mainPath, repPath})
@@ -87,9 +88,9 @@ QString createServerFolder(const QString &dir, const ServerConfig &server)
     bool wroteConfig = false;
     {
         QSqlDatabase mainDb, repDb;
-        why = Db::openServerStore(mainDb, QStringLiteral("setup_server"), server);
+        why = Connections::openServer(mainDb, QStringLiteral("setup_server"), server);
         if (!why.isEmpty()) {
-            Db::closeStore(mainDb);
+            Connections::close(mainDb);
             return why;
         }
         try {
@@ -101,7 +102,7 @@ QString createServerFolder(const QString &dir, const ServerConfig &server)
                     throw DbError(QStringLiteral("Creating the data folder"),
                                   QStringLiteral("Cannot create the folder %1.").arg(dir));
                 madeReportStore = true;
-                repDb = Db::createStore(QStringLiteral("setup_server_rep"), repPath);
+                repDb = Connections::createFile(QStringLiteral("setup_server_rep"), repPath);
                 Schema::createReportStore(repDb);
                 QSaveFile cfg(cfgPath);
                 if (!cfg.open(QIODevice::WriteOnly | QIODevice::Text)
@@ -119,8 +120,8 @@ QString createServerFolder(const QString &dir, const ServerConfig &server)
         } catch (const DbError &e) {
             error = server.masked(e.message());
         }
-        Db::closeStore(mainDb);
-        Db::closeStore(repDb);
+        Connections::close(mainDb);
+        Connections::close(repDb);
     }
     if (!error.isEmpty()) {
         if (madeReportStore)
@@ -143,9 +144,9 @@ QString addUser(const QString &dir, int empid, const QString &name, const QStrin
     if (password.trimmed().isEmpty() || password.size() > 12)
         return QStringLiteral("The password must have 1 to 12 characters, not all blanks.");
     QSqlDatabase db;
-    const QString why = Db::openMainStore(db, QStringLiteral("setup_adduser"), dir);
+    const QString why = Connections::openMain(db, QStringLiteral("setup_adduser"), dir);
     if (!why.isEmpty()) {
-        Db::closeStore(db);
+        Connections::close(db);
         return why;
     }
     QString error;
@@ -155,7 +156,7 @@ QString addUser(const QString &dir, int empid, const QString &name, const QStrin
     } catch (const DbError &e) {
         error = e.message();
     }
-    Db::closeStore(db);
+    Connections::close(db);
     return error;
 }
 

@@ -2,20 +2,19 @@
 
 #include "storecopy/partfile.h"
 #include "storecopy/serverbackup.h"
-#include "db/mainstore.h"
-
+#include "db/connections.h"
 #include "db/db.h"
+#include "db/mainstore.h"
+#include "db/sqlitefile.h"
 #include "base/session.h"
 #include "base/storeevents.h"
 #include "schema/schema.h"
 
-#include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cerrno>
@@ -23,36 +22,23 @@
 
 namespace {
 
-QAtomicInt g_counter;
-int g_busyTimeout = 10000;
+int g_busyTimeout = Connections::kBusyTimeoutMs;
 
-// A connection of its own, closed and forgotten when it goes out of scope.
+// A connection of its own to a store file, closed when it goes out of scope.
 class OwnConnection
 {
 public:
-    OwnConnection(const QString &path, bool readOnly)
-        : m_name(QStringLiteral("backup_cn_%1").arg(g_counter.fetchAndAddRelaxed(1)))
+    OwnConnection(const QString &path, Connections::Access access)
     {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(path);
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeout);
-        if (readOnly)
-            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        m_db.setConnectOptions(options);
-        if (!m_db.open())
-            m_error = m_db.lastError().text();
+        m_error = Connections::openFile(m_db, QStringLiteral("backup_cn"), path, access, g_busyTimeout);
     }
-    ~OwnConnection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
+    ~OwnConnection() { Connections::close(m_db); }
+    OwnConnection(const OwnConnection &) = delete;
+    OwnConnection &operator=(const OwnConnection &) = delete;
     QSqlDatabase &db() { return m_db; }
     QString error() const { return m_error; }
 
 private:
-    QString m_name;
     QSqlDatabase m_db;
     QString m_error;
 };
@@ -144,54 +130,27 @@ QString snapshot(QSqlDatabase &db, const QString &target)
     QString error;
     if (!part.create(target, &error))
         return error;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("VACUUM INTO ?"));
-    q.addBindValue(part.path());
-    if (!q.exec())
-        return q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
-    return part.putInPlace(target);
+    error = SqliteFile::copyInto(db, part.path());
+    return error.isEmpty() ? part.putInPlace(target) : error;
 }
 
 QString checkOpenStore(QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
-        return q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
-    if (!q.next())
-        return QStringLiteral("The integrity check gave no answer.");
-    const QString verdict = q.value(0).toString();
-    if (verdict != QLatin1String("ok"))
-        return QStringLiteral("The integrity check failed: %1").arg(verdict);
-    QStringList missing;
-    for (const QString &table : BackupLogic::requiredTables()) {
-        QSqlQuery t(db);
-        t.prepare(QStringLiteral("select count(*) from sqlite_master where type = 'table' and lower(name) = lower(?)"));
-        t.addBindValue(table);
-        if (!t.exec() || !t.next() || t.value(0).toInt() == 0)
-            missing << table;
+    if (const QString why = SqliteFile::integrityProblem(db); !why.isEmpty())
+        return why;
+    QStringList present;
+    try {
+        present = SqliteFile::tables(db);
+    } catch (const DbError &e) {
+        return e.dbText();
     }
+    QStringList missing;
+    for (const QString &table : BackupLogic::requiredTables())
+        if (!present.contains(table, Qt::CaseInsensitive))
+            missing << table;
     if (!missing.isEmpty())
         return QStringLiteral("Tables of this program are missing: %1").arg(missing.join(QStringLiteral(", ")));
     return QString();
-}
-
-QStringList tableNames(const QSqlDatabase &db, const QString &schema)
-{
-    return Db::column(db,
-                      QStringLiteral("select name from %1.sqlite_master where type = 'table' and "
-                                     "(name not like 'sqlite_%' or name = 'sqlite_sequence') order by name")
-                          .arg(schema),
-                      {}, QStringLiteral("Listing the tables"));
-}
-
-QStringList columnNames(const QSqlDatabase &db, const QString &schema, const QString &table)
-{
-    QStringList out;
-    const auto rows = Db::rows(db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoted(table)), {},
-                               QStringLiteral("Reading the columns of %1").arg(table));
-    for (const QSqlRecord &r : rows)
-        out << r.value(QStringLiteral("name")).toString();
-    return out;
 }
 
 // Every table of the live store gets the rows of the same table of the file
@@ -202,16 +161,16 @@ QStringList columnNames(const QSqlDatabase &db, const QString &schema, const QSt
 QStringList replaceRows(const QSqlDatabase &db)
 {
     QStringList kept;
-    const QStringList sourceTables = tableNames(db, QStringLiteral("src"));
-    for (const QString &table : tableNames(db, QStringLiteral("main"))) {
+    const QStringList sourceTables = SqliteFile::tables(db, QStringLiteral("src"));
+    for (const QString &table : SqliteFile::tables(db, QStringLiteral("main"))) {
         QString from;
         for (const QString &t : sourceTables)
             if (t.compare(table, Qt::CaseInsensitive) == 0)
                 from = t;
         QStringList common;
         if (!from.isEmpty()) {
-            const QStringList theirs = columnNames(db, QStringLiteral("src"), from);
-            for (const QString &c : columnNames(db, QStringLiteral("main"), table))
+            const QStringList theirs = SqliteFile::columns(db, QStringLiteral("src"), from);
+            for (const QString &c : SqliteFile::columns(db, QStringLiteral("main"), table))
                 for (const QString &o : theirs)
                     if (c.compare(o, Qt::CaseInsensitive) == 0)
                         common << quoted(c);
@@ -302,7 +261,7 @@ BackupLogic::Result BackupLogic::backup(const QString &destination)
         r.ok = r.error.isEmpty();
         return r;
     }
-    OwnConnection cn(live, false);
+    OwnConnection cn(live, Connections::Access::ReadWrite);
     if (!cn.error().isEmpty()) {
         r.error = cn.error();
         return r;
@@ -318,7 +277,7 @@ QString BackupLogic::checkStore(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("%1: %2").arg(path, f.errorString());
     f.close();
-    OwnConnection cn(path, true);
+    OwnConnection cn(path, Connections::Access::ReadOnly);
     if (!cn.error().isEmpty())
         return cn.error();
     return checkOpenStore(cn.db());
@@ -345,7 +304,7 @@ BackupLogic::Result BackupLogic::restore(const QString &source)
     // read from, without ever writing to the user's file.
     PartFile staged;
     {
-        OwnConnection src(source, true);
+        OwnConnection src(source, Connections::Access::ReadOnly);
         if (!src.error().isEmpty()) {
             r.error = src.error();
             return r;
@@ -357,16 +316,12 @@ BackupLogic::Result BackupLogic::restore(const QString &source)
         }
         if (!staged.create(live + QStringLiteral(".restore"), &r.error))
             return r;
-        QSqlQuery q(src.db());
-        q.prepare(QStringLiteral("VACUUM INTO ?"));
-        q.addBindValue(staged.path());
-        if (!q.exec()) {
-            r.error = q.lastError().text();
+        r.error = SqliteFile::copyInto(src.db(), staged.path());
+        if (!r.error.isEmpty())
             return r;
-        }
     }
 
-    OwnConnection cn(live, false);
+    OwnConnection cn(live, Connections::Access::ReadWrite);
     if (!cn.error().isEmpty()) {
         r.error = cn.error();
         return r;
@@ -381,8 +336,11 @@ BackupLogic::Result BackupLogic::restore(const QString &source)
         // and the replacement: the copy is exactly what gets replaced.
         Transaction t(cn.db(), QStringLiteral("Restoring the database"));
         {
-            OwnConnection other(live, false);
-            const QString why = other.error().isEmpty() ? snapshot(other.db(), safety) : other.error();
+            QSqlDatabase other;
+            QString why = Connections::openSecond(other, QStringLiteral("backup_safety"), cn.db(), g_busyTimeout);
+            if (why.isEmpty())
+                why = snapshot(other, safety);
+            Connections::close(other);
             if (!why.isEmpty())
                 throw DbError(QStringLiteral("Keeping a copy of the current database"), why);
         }

@@ -2,13 +2,14 @@
 
 #include "storecopy/backuplogic.h"
 #include "storecopy/partfile.h"
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/mainstore.h"
+#include "db/sqlitefile.h"
 #include "db/serverconfig.h"
 #include "schema/schema.h"
 #include "storecopy/tablecopier.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,13 +23,6 @@
 namespace ServerBackup {
 
 namespace {
-
-QAtomicInt g_serial;
-
-QString connectionName(const char *what)
-{
-    return QStringLiteral("server_backup_%1_%2").arg(QLatin1String(what)).arg(g_serial.fetchAndAddRelaxed(1));
-}
 
 // An empty file beside `target` for the copy; it goes unless put in place.
 bool partFile(PartFile &file, const QString &target, QString &error)
@@ -98,14 +92,14 @@ QString ownCopy(const ServerConfig &server, const QString &target)
     if (!partFile(part, target, error))
         return error;
     QSqlDatabase serverDb, file;
-    error = Db::openServerStore(serverDb, connectionName("read"), server);
+    error = Connections::openServer(serverDb, QStringLiteral("server_backup_read"), server);
     if (error.isEmpty()) {
         try {
             // One snapshot of every table, whatever others commit meanwhile.
             Db::execPlain(serverDb, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"),
                           QStringLiteral("Starting the backup"));
             QFile::remove(part.path());
-            file = Db::createStore(connectionName("file"), part.path());
+            file = Connections::createFile(QStringLiteral("server_backup_file"), part.path());
             Schema::createMainStore(file);
             {
                 Transaction tx(file, QStringLiteral("Writing the backup"));
@@ -114,13 +108,13 @@ QString ownCopy(const ServerConfig &server, const QString &target)
             }
             Db::execPlain(serverDb, QStringLiteral("COMMIT"), QStringLiteral("Ending the backup"));
             // One self-contained file, like a folder's tarv.mdb copy.
-            Db::execPlain(file, QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("Closing the backup"));
+            SqliteFile::selfContained(file, QStringLiteral("Closing the backup"));
         } catch (const DbError &e) {
             error = server.masked(QStringLiteral("%1: %2").arg(e.doing(), e.dbText()));
         }
     }
-    Db::closeStore(file);
-    Db::closeStore(serverDb);
+    Connections::close(file);
+    Connections::close(serverDb);
     return error.isEmpty() ? part.putInPlace(target) : error;
 }
 
@@ -219,16 +213,10 @@ Outcome restoreStoreFile(const ServerConfig &server, const QString &source)
     Outcome r;
     r.method = QStringLiteral("the program's own copy");
     QSqlDatabase file, serverDb;
-    {
-        // Read only: the user's file is never written, not even its journal mode.
-        file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName("source"));
-        file.setDatabaseName(source);
-        file.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!file.open())
-            r.error = file.lastError().text();
-    }
+    // Read only: the user's file is never written, not even its journal mode.
+    r.error = Connections::openFile(file, QStringLiteral("server_backup_source"), source, Connections::Access::ReadOnly);
     if (r.error.isEmpty())
-        r.error = Db::openServerStore(serverDb, connectionName("write"), server);
+        r.error = Connections::openServer(serverDb, QStringLiteral("server_backup_write"), server);
     if (r.error.isEmpty()) {
         try {
             Transaction tx(serverDb, QStringLiteral("Restoring the database"));
@@ -241,8 +229,8 @@ Outcome restoreStoreFile(const ServerConfig &server, const QString &source)
             r.keptTables.clear();
         }
     }
-    Db::closeStore(serverDb);
-    Db::closeStore(file);
+    Connections::close(serverDb);
+    Connections::close(file);
     return r;
 }
 

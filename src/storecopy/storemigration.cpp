@@ -1,9 +1,11 @@
 #include "storecopy/storemigration.h"
 
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/dialect.h"
 #include "db/mainstore.h"
 #include "db/serverconfig.h"
+#include "db/sqlitefile.h"
 #include "schema/schema.h"
 
 #include <QDir>
@@ -13,16 +15,11 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 namespace {
 
 const QString kMainFile = QStringLiteral("tarv.mdb");
-
-QString errorText(const QSqlError &e)
-{
-    const QString t = e.databaseText().trimmed();
-    return t.isEmpty() ? e.text().trimmed() : t;
-}
 
 // The folder's own store, held so that nobody writes to it while it is copied.
 class HeldSource
@@ -30,54 +27,35 @@ class HeldSource
 public:
     explicit HeldSource(const QString &path)
     {
-        m_why = Db::openStore(m_db, QStringLiteral("migration_source"), path);
+        m_why = Connections::openFile(m_db, QStringLiteral("migration_source"), path);
         if (!m_why.isEmpty())
             return;
-        const QString inUse = QStringLiteral("%1 is open in another window or program; close every window of "
-                                             "Quellora that works on this folder and try again (%2).");
-        QSqlQuery q(m_db);
-        q.exec(QStringLiteral("PRAGMA busy_timeout=3000"));
-        // Leaving WAL mode needs the only connection to the file: a window
-        // still open on it would go on writing into the file after the move.
-        // It also folds the WAL into the file itself, so the file alone is
-        // the whole store once renamed.
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !q.next()
-            || q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
-            m_why = inUse.arg(path, q.lastError().isValid() ? errorText(q.lastError()) : QStringLiteral("busy"));
-            return;
-        }
-        m_leftWal = true;
-        // Nobody reads or writes it until the move is over.
-        if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
-            m_why = inUse.arg(path, errorText(q.lastError()));
-            return;
-        }
-        m_holding = true;
+        m_hold.emplace(m_db, 3000);
+        if (!m_hold->why().isEmpty())
+            m_why = QStringLiteral("%1 is open in another window or program; close every window of "
+                                   "Quellora that works on this folder and try again (%2).")
+                        .arg(path, m_hold->why());
     }
     ~HeldSource()
     {
-        QSqlQuery q(m_db);
-        if (m_holding)
-            q.exec(QStringLiteral("ROLLBACK"));
-        // A store that stays in use goes back to how the program keeps it.
-        if (m_leftWal && !m_moved)
-            q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        q = QSqlQuery();
-        Db::closeStore(m_db);
+        m_hold.reset();
+        Connections::close(m_db);
     }
     HeldSource(const HeldSource &) = delete;
     HeldSource &operator=(const HeldSource &) = delete;
 
     QString why() const { return m_why; }
     const QSqlDatabase &db() const { return m_db; }
-    void moved() { m_moved = true; }
+    void moved()
+    {
+        if (m_hold)
+            m_hold->moved();
+    }
 
 private:
     QSqlDatabase m_db;
     QString m_why;
-    bool m_leftWal = false;
-    bool m_holding = false;
-    bool m_moved = false;
+    std::optional<SqliteFile::ExclusiveHold> m_hold;
 };
 
 // servername.cfg written, and put back as it was unless kept.
@@ -216,9 +194,9 @@ StoreMigration::Outcome StoreMigration::toServer(const QString &dir, const Serve
         return out;
     }
     QSqlDatabase serverDb;
-    const QString why = Db::openServerStore(serverDb, QStringLiteral("migration_server"), server);
+    const QString why = Connections::openServer(serverDb, QStringLiteral("migration_server"), server);
     if (!why.isEmpty()) {
-        Db::closeStore(serverDb);
+        Connections::close(serverDb);
         out.error = why;
         return out;
     }
@@ -252,6 +230,6 @@ StoreMigration::Outcome StoreMigration::toServer(const QString &dir, const Serve
         out.tables.clear();
         out.leftBehind.clear();
     }
-    Db::closeStore(serverDb);
+    Connections::close(serverDb);
     return out;
 }

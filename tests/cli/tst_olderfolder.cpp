@@ -2,6 +2,7 @@
 // tables without their key column): the first command that opens the folder
 // converts it and says so once on standard error; init never touches it; a
 // folder that cannot be converted stops the command before it runs.
+#include "db/connections.h"
 #include "db/db.h"
 #include "schema/schema.h"
 
@@ -35,8 +36,7 @@ Run cli(const QStringList &args, const QByteArray &input = {})
 // already has a column named id, so it cannot get the key.
 void oldFolder(const QString &dir, bool blocked = false)
 {
-    static int serial = 0;
-    QSqlDatabase db = Db::createStore(QStringLiteral("older_main_%1").arg(++serial), QDir(dir).filePath(QStringLiteral("tarv.mdb")));
+    QSqlDatabase db = Connections::createFile(QStringLiteral("older_main"), QDir(dir).filePath(QStringLiteral("tarv.mdb")));
     for (Schema::Table t : Schema::mainStoreTables()) {
         t.rowKey = false;
         if (blocked && t.name == QLatin1String("tarv_workflow"))
@@ -45,21 +45,21 @@ void oldFolder(const QString &dir, bool blocked = false)
             Db::exec(db, sql);
     }
     Db::exec(db, QStringLiteral("INSERT INTO emp_table (ferm_empid, ferm_emp_name, ferm_userid) VALUES (7, 'Old Hand', 'old')"));
-    Db::closeStore(db);
-    QSqlDatabase rep = Db::createStore(QStringLiteral("older_rep_%1").arg(serial), QDir(dir).filePath(QStringLiteral("tarvreps.mdb")));
+    Connections::close(db);
+    QSqlDatabase rep = Connections::createFile(QStringLiteral("older_rep"), QDir(dir).filePath(QStringLiteral("tarvreps.mdb")));
     Schema::createReportStore(rep);
-    Db::closeStore(rep);
+    Connections::close(rep);
 }
 
 bool keyed(const QString &dir)
 {
     QSqlDatabase db;
-    if (!Db::openStore(db, QStringLiteral("older_check"), QDir(dir).filePath(QStringLiteral("tarv.mdb"))).isEmpty())
+    if (!Connections::openFile(db, QStringLiteral("older_check"), QDir(dir).filePath(QStringLiteral("tarv.mdb"))).isEmpty())
         return false;
     bool has = false;
     for (const QSqlRecord &r : Db::rows(db, QStringLiteral("PRAGMA table_info(emp_table)")))
         has = has || r.value(QStringLiteral("name")).toString() == QLatin1String("id");
-    Db::closeStore(db);
+    Connections::close(db);
     return has;
 }
 
@@ -128,9 +128,9 @@ private slots:
         QVERIFY(!r.out.contains(QStringLiteral("Saved user")));
         QVERIFY(!keyed(dir.path()));
         QSqlDatabase db;
-        QCOMPARE(Db::openStore(db, QStringLiteral("older_users"), QDir(dir.path()).filePath(QStringLiteral("tarv.mdb"))), QString());
+        QCOMPARE(Connections::openFile(db, QStringLiteral("older_users"), QDir(dir.path()).filePath(QStringLiteral("tarv.mdb"))), QString());
         QCOMPARE(Db::column(db, QStringLiteral("SELECT ferm_userid FROM emp_table")), QStringList{QStringLiteral("old")});
-        Db::closeStore(db);
+        Connections::close(db);
         QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("tarv.mdb.*")}, QDir::Files), QStringList());
     }
 };

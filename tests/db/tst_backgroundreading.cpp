@@ -1,3 +1,4 @@
+#include "db/connections.h"
 #include "db/bulkwriter.h"
 #include "db/db.h"
 
@@ -27,7 +28,7 @@ class TestBackgroundReading : public QObject
 private slots:
     void init()
     {
-        m_db = Db::createStore(QStringLiteral("reading"), m_dir.filePath(QStringLiteral("r.db")));
+        m_db = Connections::createFile(QStringLiteral("reading"), m_dir.filePath(QStringLiteral("r.db")));
         Db::exec(m_db, QStringLiteral("PRAGMA journal_mode=WAL"));
         Db::exec(m_db, QStringLiteral("CREATE TABLE t (v REAL)"));
         Transaction tx(m_db);
@@ -38,7 +39,7 @@ private slots:
 
     void cleanup()
     {
-        Db::closeStore(m_db);
+        Connections::close(m_db);
         for (const char *f : {"r.db", "r.db-wal", "r.db-shm"})
             QFile::remove(m_dir.filePath(QLatin1String(f)));
     }

@@ -1,3 +1,4 @@
+#include "db/connections.h"
 #include "db/bulkwriter.h"
 #include "db/db.h"
 
@@ -27,13 +28,13 @@ class TestBulkInsert : public QObject
 private slots:
     void init()
     {
-        m_db = Db::createStore(QStringLiteral("bulk"), m_dir.filePath(QStringLiteral("bulk.db")));
+        m_db = Connections::createFile(QStringLiteral("bulk"), m_dir.filePath(QStringLiteral("bulk.db")));
         Db::exec(m_db, QStringLiteral("CREATE TABLE t (n INTEGER NOT NULL, t TEXT, x)"));
     }
 
     void cleanup()
     {
-        Db::closeStore(m_db);
+        Connections::close(m_db);
         QFile::remove(m_dir.filePath(QStringLiteral("bulk.db")));
     }
 

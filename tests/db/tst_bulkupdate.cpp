@@ -1,3 +1,4 @@
+#include "db/connections.h"
 #include "db/bulkwriter.h"
 #include "db/db.h"
 
@@ -33,7 +34,7 @@ class TestBulkUpdate : public QObject
 private slots:
     void init()
     {
-        m_db = Db::createStore(QStringLiteral("bulk"), m_dir.filePath(QStringLiteral("bulk.db")));
+        m_db = Connections::createFile(QStringLiteral("bulk"), m_dir.filePath(QStringLiteral("bulk.db")));
         Db::exec(m_db, QStringLiteral("PRAGMA journal_mode=WAL"));
         Db::exec(m_db, QStringLiteral("CREATE TABLE t (k INTEGER PRIMARY KEY, v REAL NOT NULL)"));
         Transaction tx(m_db);
@@ -44,7 +45,7 @@ private slots:
 
     void cleanup()
     {
-        Db::closeStore(m_db);
+        Connections::close(m_db);
         QFile::remove(m_dir.filePath(QStringLiteral("bulk.db")));
         QFile::remove(m_dir.filePath(QStringLiteral("bulk.db-wal")));
         QFile::remove(m_dir.filePath(QStringLiteral("bulk.db-shm")));

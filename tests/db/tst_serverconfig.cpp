@@ -1,3 +1,4 @@
+#include "db/connections.h"
 #include "db/mainstore.h"
 #include "db/serverconfig.h"
 
@@ -69,10 +70,9 @@ private slots:
         write(dir.path(), line);
         QVERIFY(Db::hasMainStore(dir.path()));
         QSqlDatabase db;
-        const QString why = Db::openMainStore(db, QStringLiteral("comma_check"), dir.path());
+        const QString why = Connections::openMain(db, QStringLiteral("comma_check"), dir.path());
         QVERIFY(!db.isOpen());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("comma_check"));
+        Connections::close(db);
         QVERIFY2(why.contains(QLatin1String("comma")), qPrintable(why));
         QVERIFY2(why.contains(QLatin1String("servername.cfg")), qPrintable(why));
         for (const QString &part : secret)

@@ -3,6 +3,7 @@
 // store, SQLite's NOCASE or the server's citext), so the rule is checked
 // against what the store does, not against a copy of the rule: on a server
 // database whose character type folds É to é, the store rows fail.
+#include "db/connections.h"
 #include "db/dialect.h"
 #include "db/mainstore.h"
 #include "db/serverconfig.h"
@@ -116,9 +117,9 @@ private slots:
 
         {
             QSqlDatabase probe;
-            QCOMPARE(Db::openServerStore(probe, QStringLiteral("textkey_probe"), server), QString());
+            QCOMPARE(Connections::openServer(probe, QStringLiteral("textkey_probe"), server), QString());
             const QStringList tables = Dialect(probe).tables(probe);
-            Db::closeStore(probe);
+            Connections::close(probe);
             QCOMPARE(tables, QStringList());
         }
 

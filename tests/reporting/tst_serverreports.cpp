@@ -8,6 +8,7 @@
 // are compared too. Runs against the cluster of scripts/pg-cluster.sh; skipped
 // without one. It drops and recreates the database tarv.
 #include "base/resources.h"
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/dialect.h"
 #include "db/mainstore.h"
@@ -111,7 +112,7 @@ void tst_serverreports::initTestCase()
         QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
         Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
         Db::execPlain(admin, TestCluster::createDatabaseSql(QStringLiteral("tarv")));
-        Db::closeStore(admin);
+        Connections::close(admin);
     }
 
     m_local = m_tmp.filePath(QStringLiteral("local"));
@@ -122,7 +123,7 @@ void tst_serverreports::initTestCase()
     // project with an estimate give the material reports lines to compare.
     {
         QSqlDatabase local;
-        QCOMPARE(Db::openStore(local, QStringLiteral("estimate"), QDir(m_local).filePath(QStringLiteral("tarv.mdb"))), QString());
+        QCOMPARE(Connections::openFile(local, QStringLiteral("estimate"), QDir(m_local).filePath(QStringLiteral("tarv.mdb"))), QString());
         for (const auto &[product, qty] : {std::pair{"Hydraulic Press HP-50", 2.0}, std::pair{"Screw Feeder SF-300", 3.0}})
             Db::insert(local, QStringLiteral("est_products"),
                        {{QStringLiteral("fvq_ep_proj_id"), QStringLiteral("GSM-HP-01")},
@@ -144,7 +145,7 @@ void tst_serverreports::initTestCase()
                  "VALUES ('GSM-HP-01', NULL, 'Design', 'Design review', 'Engineering Staff', 2, 3, 5, 3.17)",
              })
             Db::execPlain(local, QString::fromLatin1(sql));
-        Db::closeStore(local);
+        Connections::close(local);
     }
     // The same folder again, moved to the server as a firm moves its own.
     QVERIFY(QDir().mkpath(m_server));
@@ -278,13 +279,13 @@ void tst_serverreports::storeMadeBeforeTheReportFunctions()
     // A server store made before the layouts' functions were part of every
     // new store: the first report that needs one adds them.
     QSqlDatabase server;
-    QCOMPARE(Db::openMainStore(server, QStringLiteral("older"), m_server), QString());
+    QCOMPARE(Connections::openMain(server, QStringLiteral("older"), m_server), QString());
     for (const char *f : {"strftime(text, date)", "julianday(date)", "date(text, text)"})
         Db::execPlain(server, QStringLiteral("DROP FUNCTION %1").arg(QString::fromLatin1(f)));
     compare(QStringLiteral("rpt_nonmoving_items"), {QStringLiteral("30")}, {}, false);
     compare(QStringLiteral("rpt_prod_pgm"), {QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31")}, {}, false);
     QCOMPARE(Db::scalar(server, QStringLiteral("SELECT to_regprocedure('strftime(text, date)') IS NOT NULL")).toBool(), true);
-    Db::closeStore(server);
+    Connections::close(server);
 }
 
 void tst_serverreports::scratchLayoutReadingMainStoreTables()
@@ -332,13 +333,13 @@ void tst_serverreports::todayIsTheDesktopsDate()
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "Pacific/Kiritimati");
     QSqlDatabase server;
-    QCOMPARE(Db::openMainStore(server, QStringLiteral("zone"), m_server), QString());
+    QCOMPARE(Connections::openMain(server, QStringLiteral("zone"), m_server), QString());
     QCOMPARE(Db::scalar(server, QStringLiteral("SELECT current_setting('TimeZone')")).toString(),
              QStringLiteral("Pacific/Kiritimati"));
     const QDate there = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Pacific/Kiritimati")).date();
     QCOMPARE(Db::scalar(server, QStringLiteral("SELECT CAST(date('now', 'localtime') AS text)")).toString(),
              there.toString(Qt::ISODate));
-    Db::closeStore(server);
+    Connections::close(server);
     if (zone.isNull())
         qunsetenv("TZ");
     else

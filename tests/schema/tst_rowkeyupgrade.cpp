@@ -1,3 +1,4 @@
+#include "db/connections.h"
 #include "db/db.h"
 #include "schema/rowkeyupgrade.h"
 #include "schema/schema.h"
@@ -25,19 +26,18 @@ class TestRowKeyUpgrade : public QObject
 
     QTemporaryDir m_dir;
     QSqlDatabase m_db;
-    int m_serial = 0;
 
     QString path() const { return QDir(m_dir.path()).filePath(QStringLiteral("tarv.mdb")); }
     QString firstCopy() const { return path() + QStringLiteral(".before-row-keys"); }
 
     void open()
     {
-        QCOMPARE(Db::openStore(m_db, QStringLiteral("upgrade_test_%1").arg(++m_serial), path()), QString());
+        QCOMPARE(Connections::openFile(m_db, QStringLiteral("upgrade_test"), path()), QString());
     }
 
     void build(Fixture fixture)
     {
-        QSqlDatabase db = Db::createStore(QStringLiteral("upgrade_fixture_%1").arg(++m_serial), path());
+        QSqlDatabase db = Connections::createFile(QStringLiteral("upgrade_fixture"), path());
         for (Schema::Table t : Schema::mainStoreTables()) {
             t.rowKey = fixture == Fixture::Current;
             // A column the conversion cannot give the key beside, in the last
@@ -63,7 +63,7 @@ class TestRowKeyUpgrade : public QObject
         Db::exec(db, QStringLiteral("INSERT INTO tarv_workflow (tarv_sub_assly, tarv_opcode, tarv_seqs) VALUES ('Drum', 'WLD', 10)"));
         Db::insert(db, QStringLiteral("fmrp_lables"), {{QStringLiteral("old_label"), QStringLiteral("password")},
                                                         {QStringLiteral("new_label"), QStringLiteral("Kennwort")}});
-        Db::closeStore(db);
+        Connections::close(db);
         if (fixture == Fixture::OldWithCopy) {
             QFile earlier(firstCopy());
             QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -120,7 +120,7 @@ private slots:
 
     void cleanup()
     {
-        Db::closeStore(m_db);
+        Connections::close(m_db);
     }
 
     void upgrade_data()
@@ -148,7 +148,7 @@ private slots:
         const QStringList tablesBefore = tableDefinitions(m_db);
         const QStringList filesBefore = filesIn(m_dir.path());
         const QString viewBefore = Db::column(m_db, QStringLiteral("SELECT ferm_mat_code FROM v_balances")).join(QLatin1Char(','));
-        Db::closeStore(m_db);
+        Connections::close(m_db);
 
         const RowKeyUpgrade::Outcome out = RowKeyUpgrade::run(path());
         QCOMPARE(out.ok, ok);
@@ -185,11 +185,11 @@ private slots:
 
             // The copy is the store as it was: whole on its own, without the key.
             QSqlDatabase kept;
-            QCOMPARE(Db::openStore(kept, QStringLiteral("upgrade_copy_%1").arg(++m_serial), copy), QString());
+            QCOMPARE(Connections::openFile(kept, QStringLiteral("upgrade_copy"), copy), QString());
             QCOMPARE(rowsOf(kept), rowsBefore);
             QCOMPARE(tableDefinitions(kept), tablesBefore);
             QCOMPARE(companions(kept), companionsBefore);
-            Db::closeStore(kept);
+            Connections::close(kept);
         } else {
             QCOMPARE(tableDefinitions(m_db), tablesBefore);
             QCOMPARE(out.tables, QStringList());

@@ -6,6 +6,7 @@
 // database tarv, so it refuses any server but such a throw-away cluster.
 #include "admin/labelseed.h"
 #include "base/session.h"
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/dialect.h"
 #include "db/mainstore.h"
@@ -39,16 +40,13 @@ class Connection
 public:
     Connection(const Cluster &c, const QString &database)
     {
-        static int serial = 0;
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("check_%1").arg(++serial));
-        m_db.setHostName(c.host);
-        m_db.setPort(c.port);
-        m_db.setUserName(c.user);
-        m_db.setPassword(c.password);
-        m_db.setDatabaseName(database);
-        m_db.open();
+        ServerConfig server;
+        server.userId = c.user;
+        server.password = c.password;
+        server.server = c.server();
+        Connections::openServer(m_db, QStringLiteral("check"), server, database);
     }
-    ~Connection() { Db::closeStore(m_db); }
+    ~Connection() { Connections::close(m_db); }
     const QSqlDatabase &db() const { return m_db; }
 
 private:
@@ -208,14 +206,14 @@ void tst_serverstore::initCreatesEveryTable()
 
     // The report store stays a local SQLite file with its scratch tables.
     QSqlDatabase rep;
-    QCOMPARE(Db::openStore(rep, QStringLiteral("check_rep"), dir + QStringLiteral("/tarvreps.mdb")), QString());
+    QCOMPARE(Connections::openFile(rep, QStringLiteral("check_rep"), dir + QStringLiteral("/tarvreps.mdb")), QString());
     const Dialect local(rep);
     QVERIFY(local.isSQLite());
     QSet<QString> scratch;
     for (const Schema::Table &t : Schema::reportStoreTables())
         scratch.insert(t.name.toLower());
     QCOMPARE(lowered(local.tables(rep)), scratch);
-    Db::closeStore(rep);
+    Connections::close(rep);
 }
 
 void tst_serverstore::folderOpensTheServerStore()
@@ -241,8 +239,8 @@ void tst_serverstore::folderOpensTheServerStore()
     // Without the password file there is nothing to sign in with.
     qputenv("PGPASSFILE", m_tmp.filePath(QStringLiteral("no-pgpass")).toLocal8Bit());
     QSqlDatabase db;
-    const QString why = Db::openMainStore(db, QStringLiteral("no_password"), dir);
-    Db::closeStore(db);
+    const QString why = Connections::openMain(db, QStringLiteral("no_password"), dir);
+    Connections::close(db);
     QVERIFY2(why.contains(QStringLiteral("no password supplied")) && why.contains(QStringLiteral("~/.pgpass")), qPrintable(why));
 }
 
@@ -261,10 +259,10 @@ void tst_serverstore::textIgnoresLetterCase()
     if (server) {
         QCOMPARE(initServerFolder(dir, m_cluster.password.toUtf8()), 0);
         writePasswordFile(m_cluster.password);
-        QCOMPARE(Db::openMainStore(db, QStringLiteral("case_check"), dir), QString());
+        QCOMPARE(Connections::openMain(db, QStringLiteral("case_check"), dir), QString());
     } else {
         QVERIFY(QDir().mkpath(dir));
-        db = Db::createStore(QStringLiteral("case_check"), dir + QStringLiteral("/tarv.mdb"));
+        db = Connections::createFile(QStringLiteral("case_check"), dir + QStringLiteral("/tarv.mdb"));
         Schema::createMainStore(db);
     }
     for (const char *code : {"MAT-001", "b-002", "C-003", "a-004"})
@@ -297,7 +295,7 @@ void tst_serverstore::textIgnoresLetterCase()
             plan += r.value(QStringLiteral("detail")).toString() + QLatin1Char('\n');
     }
     QVERIFY2(plan.contains(QStringLiteral("ix_master_matl_code")), qPrintable(plan));
-    Db::closeStore(db);
+    Connections::close(db);
 }
 
 void tst_serverstore::failedTransactionLeavesNothing_data()
@@ -314,7 +312,7 @@ void tst_serverstore::failedTransactionLeavesNothing()
     QCOMPARE(initServerFolder(dir, m_cluster.password.toUtf8()), 0);
     writePasswordFile(m_cluster.password);
     QSqlDatabase db;
-    QCOMPARE(Db::openMainStore(db, QStringLiteral("tx_check"), dir), QString());
+    QCOMPARE(Connections::openMain(db, QStringLiteral("tx_check"), dir), QString());
     const auto count = [&] { return Db::scalar(db, QStringLiteral("SELECT count(*) FROM master_matl")).toInt(); };
 
     bool thrown = false;
@@ -352,7 +350,7 @@ void tst_serverstore::failedTransactionLeavesNothing()
         tx.commit();
     }
     QCOMPARE(Db::column(db, QStringLiteral("SELECT ferm_mat_code FROM master_matl")), QStringList{"MAT-003"});
-    Db::closeStore(db);
+    Connections::close(db);
 }
 
 void tst_serverstore::connectionFailuresNeverShowThePassword_data()
@@ -366,7 +364,10 @@ void tst_serverstore::connectionFailuresNeverShowThePassword_data()
     QTest::newRow("wrong password") << "@" << "Wr0ngPassw0rd" << false << "password authentication failed";
     QTest::newRow("unknown host") << "nosuchhost.invalid:5432" << "*" << false << "Cannot connect to the database tarv on the server nosuchhost.invalid:5432";
     QTest::newRow("no port") << "127.0.0.1:port" << "*" << false << "has no valid port";
-    QTest::newRow("no database tarv") << "@" << "*" << true << "has no database tarv";
+    // "%user": the cluster's user, who is told the line that makes a database fit for the store.
+    QTest::newRow("no database tarv") << "@" << "*" << true
+                                      << "The server @ has no database tarv. Its administrator creates it first, e.g. "
+                                         "createdb -O %user --locale=C -E UTF8 --template=template0 tarv.";
 }
 
 void tst_serverstore::connectionFailuresNeverShowThePassword()
@@ -379,6 +380,8 @@ void tst_serverstore::connectionFailuresNeverShowThePassword()
         server = m_cluster.server();
     if (password == QLatin1String("*"))
         password = m_cluster.password;
+    message.replace(QLatin1String("The server @"), QStringLiteral("The server ") + m_cluster.server());
+    message.replace(QLatin1String("%user"), m_cluster.user);
     if (dropDatabase) {
         Connection admin(m_cluster, QStringLiteral("postgres"));
         Db::execPlain(admin.db(), QStringLiteral("DROP DATABASE tarv WITH (FORCE)"));

@@ -1,4 +1,5 @@
 #include "storecopy/backuplogic.h"
+#include "db/connections.h"
 #include "db/db.h"
 #include "admin/frm_backup.h"
 #include "admin/frm_changedir.h"
@@ -31,13 +32,12 @@ struct Opened
 {
     explicit Opened(const QString &path)
     {
-        why = Db::openStore(db, QStringLiteral("check_%1").arg(++counter), path);
+        why = Connections::openFile(db, QStringLiteral("check"), path);
     }
-    ~Opened() { Db::closeStore(db); }
+    ~Opened() { Connections::close(db); }
     QVariant scalar(const QString &sql) { return Db::scalar(db, sql); }
     QSqlDatabase db;
     QString why;
-    static inline int counter = 0;
 };
 
 QString companyName(TestFolder &folder)
@@ -73,7 +73,7 @@ private slots:
         // holds only whole batches.
         std::thread writer([&] {
             QSqlDatabase db;
-            if (!Db::openStore(db, QStringLiteral("writer"), live).isEmpty())
+            if (!Connections::openFile(db, QStringLiteral("writer"), live).isEmpty())
                 return;
             for (int batch = 0; !stop && batch < 100000; ++batch) {
                 Transaction t(db);
@@ -82,7 +82,7 @@ private slots:
                 t.commit();
                 ++committed;
             }
-            Db::closeStore(db);
+            Connections::close(db);
         });
         QStringList copies;
         while (committed < 5)
@@ -239,9 +239,9 @@ private slots:
         folder.exec(QStringLiteral("insert into Tvqep_CompanyDetails (fvq_ep_companyname, fvq_ep_address) values ('Live', 'x')"));
         const QString bad = out.filePath(QStringLiteral("tarv.mdb"));
         if (contents == "sqlite") {
-            QSqlDatabase other = Db::createStore(QStringLiteral("other_db"), bad);
+            QSqlDatabase other = Connections::createFile(QStringLiteral("other_db"), bad);
             Db::exec(other, QStringLiteral("create table emp_table (x)"));
-            Db::closeStore(other);
+            Connections::close(other);
         } else {
             QFile f(bad);
             QVERIFY(f.open(QIODevice::WriteOnly));

@@ -3,6 +3,7 @@
 // Runs against the cluster that scripts/pg-cluster.sh starts; without one
 // every case is skipped. Every case drops and recreates the database tarv, so
 // it refuses any server but such a throw-away cluster.
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/dialect.h"
 #include "db/mainstore.h"
@@ -33,16 +34,13 @@ class Connection
 public:
     Connection(const Cluster &c, const QString &database)
     {
-        static int serial = 0;
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("check_%1").arg(++serial));
-        m_db.setHostName(c.host);
-        m_db.setPort(c.port);
-        m_db.setUserName(c.user);
-        m_db.setPassword(c.password);
-        m_db.setDatabaseName(database);
-        m_db.open();
+        ServerConfig server;
+        server.userId = c.user;
+        server.password = c.password;
+        server.server = c.server();
+        Connections::openServer(m_db, QStringLiteral("check"), server, database);
     }
-    ~Connection() { Db::closeStore(m_db); }
+    ~Connection() { Connections::close(m_db); }
     const QSqlDatabase &db() const { return m_db; }
 
 private:
@@ -91,10 +89,10 @@ Rows everyRow(const QSqlDatabase &db)
 Rows everyRowOfFile(const QString &path)
 {
     QSqlDatabase db;
-    if (!Db::openStore(db, QStringLiteral("check_file"), path).isEmpty())
+    if (!Connections::openFile(db, QStringLiteral("check_file"), path).isEmpty())
         return {};
     const Rows out = everyRow(db);
-    Db::closeStore(db);
+    Connections::close(db);
     return out;
 }
 
@@ -208,7 +206,7 @@ QString tst_migration::demoFolder()
         return QString();
     }
     QSqlDatabase db;
-    if (!Db::openStore(db, QStringLiteral("demo_extra"), dir + QStringLiteral("/tarv.mdb")).isEmpty())
+    if (!Connections::openFile(db, QStringLiteral("demo_extra"), dir + QStringLiteral("/tarv.mdb")).isEmpty())
         return QString();
     Db::insert(db, QStringLiteral("master_matl"),
                {{QStringLiteral("ferm_mat_code"), QStringLiteral("O'NEIL-½")},
@@ -220,7 +218,7 @@ QString tst_migration::demoFolder()
                {{QStringLiteral("fmrp_product"), QStringLiteral("P-EXTRA")},
                 {QStringLiteral("fmrp_prod_dt"), QDate(2026, 2, 28)},
                 {QStringLiteral("fmrp_end_dt"), QVariant()}});
-    Db::closeStore(db);
+    Connections::close(db);
     return dir;
 }
 
@@ -268,17 +266,17 @@ void tst_migration::newRowsGetFreshKeys()
     const QString dir = demoFolder();
     QVERIFY(!dir.isEmpty());
     QSqlDatabase file;
-    QCOMPARE(Db::openStore(file, QStringLiteral("keys_file"), dir + QStringLiteral("/tarv.mdb")), QString());
+    QCOMPARE(Connections::openFile(file, QStringLiteral("keys_file"), dir + QStringLiteral("/tarv.mdb")), QString());
     QMap<QString, qint64> largest;
     for (const Schema::Table &t : Schema::mainStoreTables())
         largest[t.name] = Db::scalar(file, QStringLiteral("SELECT COALESCE(max(id), 0) FROM %1").arg(t.name)).toLongLong();
-    Db::closeStore(file);
+    Connections::close(file);
     QCOMPARE(migrate(dir), 0);
 
     // Through the folder, as the program opens it: a new row in any table
     // gets a key above every copied one.
     QSqlDatabase db;
-    QCOMPARE(Db::openMainStore(db, QStringLiteral("keys_server"), dir), QString());
+    QCOMPARE(Connections::openMain(db, QStringLiteral("keys_server"), dir), QString());
     {
         Transaction tx(db);
         for (const Schema::Table &t : Schema::mainStoreTables()) {
@@ -286,7 +284,7 @@ void tst_migration::newRowsGetFreshKeys()
             QVERIFY2(id > largest.value(t.name), qPrintable(QStringLiteral("%1: %2 after %3").arg(t.name).arg(id).arg(largest.value(t.name))));
         }
     }
-    Db::closeStore(db);
+    Connections::close(db);
 }
 
 void tst_migration::reportsReadTheSame()
@@ -391,14 +389,14 @@ void tst_migration::failureLeavesEverythingAsItWas()
             Db::execPlain(tarv.db(), QString::fromLatin1(sql));
     } else {
         QSqlDatabase db;
-        QCOMPARE(Db::openStore(db, QStringLiteral("fault"), dir + QStringLiteral("/tarv.mdb")), QString());
+        QCOMPARE(Connections::openFile(db, QStringLiteral("fault"), dir + QStringLiteral("/tarv.mdb")), QString());
         if (fault == QLatin1String("date"))
             Db::exec(db, QStringLiteral("UPDATE fmrp_prod_pgm SET fmrp_prod_dt = 'next Tuesday' WHERE fmrp_product = 'P-EXTRA'"));
         else if (fault == QLatin1String("fraction"))
             Db::exec(db, QStringLiteral("UPDATE tarv_workflow SET tarv_qty = 2.5 WHERE id = (SELECT max(id) FROM tarv_workflow)"));
         else
             Db::execPlain(db, QStringLiteral("ALTER TABLE pbook ADD COLUMN ferm_extra TEXT"));
-        Db::closeStore(db);
+        Connections::close(db);
     }
     const Rows before = everyRowOfFile(dir + QStringLiteral("/tarv.mdb"));
     const QStringList filesBefore = filesOf(dir);
@@ -420,7 +418,7 @@ void tst_migration::refusesWhileTheFileIsInUse()
     QVERIFY(!dir.isEmpty());
     // A window of the program still working on the file.
     QSqlDatabase window;
-    QCOMPARE(Db::openStore(window, QStringLiteral("window"), dir + QStringLiteral("/tarv.mdb")), QString());
+    QCOMPARE(Connections::openFile(window, QStringLiteral("window"), dir + QStringLiteral("/tarv.mdb")), QString());
     QVERIFY(Db::scalar(window, QStringLiteral("SELECT count(*) FROM master_matl")).toInt() > 0);
 
     QString output;
@@ -431,7 +429,7 @@ void tst_migration::refusesWhileTheFileIsInUse()
     QCOMPARE(filesOf(dir).filter(QStringLiteral("servername")), QStringList());
     // The window goes on working on its store.
     Db::insert(window, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QStringLiteral("STILL-HERE")}});
-    Db::closeStore(window);
+    Connections::close(window);
     QCOMPARE(migrate(dir, &output), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "storecopy/serverbackup.h"
 #include "base/session.h"
 #include "base/storeevents.h"
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/mainstore.h"
 #include "db/serverconfig.h"
@@ -130,16 +131,15 @@ void tst_serverbackup::init()
     qputenv("PGPASSFILE", pgpass.toLocal8Bit());
 
     {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-        admin.setHostName(m_host);
-        admin.setPort(m_port);
-        admin.setUserName(m_user);
-        admin.setPassword(m_password);
-        admin.setDatabaseName(QStringLiteral("postgres"));
-        QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
+        ServerConfig cluster;
+        cluster.userId = m_user;
+        cluster.password = m_password;
+        cluster.server = QStringLiteral("%1:%2").arg(m_host).arg(m_port);
+        QSqlDatabase admin;
+        QCOMPARE(Connections::openServer(admin, QStringLiteral("admin"), cluster, QStringLiteral("postgres")), QString());
         Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
         Db::execPlain(admin, TestCluster::createDatabaseSql(QStringLiteral("tarv")));
-        Db::closeStore(admin);
+        Connections::close(admin);
     }
     m_dir = m_tmp.filePath(QStringLiteral("folder%1").arg(++m_folders));
     ServerConfig server;
@@ -168,14 +168,14 @@ void tst_serverbackup::init()
 
 void tst_serverbackup::cleanup()
 {
-    Db::closeStore(m_db);
+    Connections::close(m_db);
     qputenv("PATH", m_path);
 }
 
 QSqlDatabase &tst_serverbackup::store()
 {
     if (!m_db.isOpen()) {
-        const QString why = Db::openMainStore(m_db, QStringLiteral("check_store"), m_dir);
+        const QString why = Connections::openMain(m_db, QStringLiteral("check_store"), m_dir);
         if (!why.isEmpty())
             qWarning("%s", qPrintable(why));
     }
@@ -216,7 +216,7 @@ void tst_serverbackup::backupThenRestoreGivesTheRowsBack()
         cfg.write(QStringLiteral("%1,%2,%3:%4\n").arg(m_user, m_password, m_host).arg(m_port).toUtf8());
         cfg.close();
         qputenv("PGPASSFILE", m_tmp.filePath(QStringLiteral("no-pgpass")).toLocal8Bit());
-        Db::closeStore(m_db);
+        Connections::close(m_db);
     }
     const auto before = everyRow(store());
     QVERIFY(before.value(QStringLiteral("master_matl")).size() == 2);
@@ -281,9 +281,9 @@ void tst_serverbackup::refusesWhatIsNoBackup()
         if (kind == QLatin1String("text"))
             f.write("ferm_mat_code,ferm_matl_desc\nMAT-001,Bolt\n");
     } else if (kind == QLatin1String("sqlite")) {
-        QSqlDatabase other = Db::createStore(QStringLiteral("other_program"), file);
+        QSqlDatabase other = Connections::createFile(QStringLiteral("other_program"), file);
         Db::execPlain(other, QStringLiteral("CREATE TABLE master_matl (code TEXT)"));
-        Db::closeStore(other);
+        Connections::close(other);
     } else if (kind == QLatin1String("otherdump")) {
         QProcess p;
         p.setProgram(ServerBackup::tool(QStringLiteral("pg_dump")));

@@ -4,6 +4,7 @@
 // server this fails without the row lock of a receipt correction: an issue
 // committed between its reading what is out and its writing the balance is
 // then lost. Run twice: SQLite, and on the PostgreSQL test cluster.
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/mainstore.h"
 #include "support/stockinvariant.h"
@@ -49,10 +50,10 @@ private slots:
 
         // Checked again with the tests' own rule, on a connection of our own.
         QSqlDatabase db;
-        QCOMPARE(Db::openMainStore(db, QStringLiteral("check"), dir), QString());
+        QCOMPARE(Connections::openMain(db, QStringLiteral("check"), dir), QString());
         VERIFY_STOCK_INVARIANT(db);
         QVERIFY(Db::scalar(db, QStringLiteral("SELECT count(*) FROM mir_grrnos")).toInt() > 0);
-        Db::closeStore(db);
+        Connections::close(db);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/mainstore.h"
 #include "base/session.h"
@@ -268,14 +269,14 @@ private slots:
         // between the check and this issue.
         {
             QSqlDatabase other;
-            QCOMPARE(Db::openMainStore(other, QStringLiteral("other-window"), folder->path()), QString());
+            QCOMPARE(Connections::openMain(other, QStringLiteral("other-window"), folder->path()), QString());
             {
                 MaterialIssues otherIssues(other);
                 QCOMPARE(otherIssues.issue(entry(Values::plainNumber(taken), QStringLiteral("MIR2")),
                                            {AvailableReceipt{grr, taken, QString()}}),
                          MaterialIssues::Outcome::Issued);
             }
-            Db::closeStore(other);
+            Connections::close(other);
         }
         const double g1 = balance("G1"), g2 = balance("G2"), g3 = balance("G3");
 
@@ -308,7 +309,7 @@ private slots:
     void firstIssuesUnderOneNewMirWriteOneHeader()
     {
         QSqlDatabase other;
-        QCOMPARE(Db::openMainStore(other, QStringLiteral("other-window"), folder->path()), QString());
+        QCOMPARE(Connections::openMain(other, QStringLiteral("other-window"), folder->path()), QString());
         MaterialIssues::Outcome second = MaterialIssues::Outcome::StockChanged;
         QString secondFailed;
         {
@@ -321,7 +322,7 @@ private slots:
             std::thread user([&] {
                 QSqlDatabase db;
                 try {
-                    secondFailed = Db::openMainStore(db, QStringLiteral("second-user"), folder->path());
+                    secondFailed = Connections::openMain(db, QStringLiteral("second-user"), folder->path());
                     if (secondFailed.isEmpty()) {
                         MaterialIssues issues(db);
                         IssueEntry e = entry("1", QStringLiteral("MIR9"));
@@ -331,13 +332,13 @@ private slots:
                 } catch (const DbError &e) {
                     secondFailed = e.message();
                 }
-                Db::closeStore(db);
+                Connections::close(db);
             });
             QThread::msleep(300);
             held.commit();
             user.join();
         }
-        Db::closeStore(other);
+        Connections::close(other);
         QVERIFY2(secondFailed.isEmpty(), qPrintable(secondFailed));
         QCOMPARE(second, MaterialIssues::Outcome::Issued);
         QCOMPARE(folder->scalar(QStringLiteral("SELECT count(*) FROM matl_issues WHERE ferm_mirno='MIR9'")).toInt(), 1);

@@ -1,3 +1,4 @@
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/mainstore.h"
 #include "stores/materialissues.h"
@@ -227,12 +228,11 @@ private slots:
 
     void secondWindowCannotReturnTheSameMaterialAgain()
     {
-        const QString name = QStringLiteral("second window");
+        // Each window holds its own connection; both pass their checks
+        // before either saves.
+        QSqlDatabase other;
+        QCOMPARE(Connections::openSecond(other, QStringLiteral("second window"), folder->db()), QString());
         {
-            // Each window holds its own connection; both pass their checks
-            // before either saves.
-            QSqlDatabase other = QSqlDatabase::cloneDatabase(folder->db(), name);
-            QVERIFY(other.open());
             MaterialReturns first(folder->db());
             MaterialReturns second(other);
             QVERIFY(!first.check(entry("4", "MRN1")));
@@ -244,7 +244,7 @@ private slots:
             QCOMPARE(balance("G1", "M"), 7.0);
             QCOMPARE(issued("MIR1", "M"), 1.0);
         }
-        QSqlDatabase::removeDatabase(name);
+        Connections::close(other);
     }
 
     void anMrnHoldsOneReturn()
@@ -283,7 +283,7 @@ private slots:
     void twoReturnsUnderOneNewMrnAtOnceKeepOne()
     {
         QSqlDatabase other;
-        QCOMPARE(Db::openMainStore(other, QStringLiteral("other-window"), folder->path()), QString());
+        QCOMPARE(Connections::openMain(other, QStringLiteral("other-window"), folder->path()), QString());
         MaterialReturns::Outcome second = MaterialReturns::Outcome::Returned;
         QString secondFailed;
         {
@@ -292,7 +292,7 @@ private slots:
             std::thread user([&] {
                 QSqlDatabase db;
                 try {
-                    secondFailed = Db::openMainStore(db, QStringLiteral("second-user"), folder->path());
+                    secondFailed = Connections::openMain(db, QStringLiteral("second-user"), folder->path());
                     if (secondFailed.isEmpty())
                         second = MaterialReturns(db).save({QStringLiteral("MRN9"), QStringLiteral("MIR2"),
                                                            QStringLiteral("Opening Balance"), QStringLiteral("A"),
@@ -300,13 +300,13 @@ private slots:
                 } catch (const DbError &e) {
                     secondFailed = e.message();
                 }
-                Db::closeStore(db);
+                Connections::close(db);
             });
             QThread::msleep(300);
             held.commit();
             user.join();
         }
-        Db::closeStore(other);
+        Connections::close(other);
         QVERIFY2(secondFailed.isEmpty(), qPrintable(secondFailed));
         QCOMPARE(second, MaterialReturns::Outcome::MrnTaken);
         QCOMPARE(returnCount(), 1);

@@ -1,6 +1,7 @@
 #include "stores/materialissues.h"
 #include "stores/materialreceipts.h"
 
+#include "db/connections.h"
 #include "db/mainstore.h"
 #include "support/stockinvariant.h"
 #include "support/testfolder.h"
@@ -273,7 +274,7 @@ private slots:
     {
         saveAnswered(entry());
         QSqlDatabase other;
-        QCOMPARE(Db::openMainStore(other, QStringLiteral("other-window"), folder->path()), QString());
+        QCOMPARE(Connections::openMain(other, QStringLiteral("other-window"), folder->path()), QString());
         MaterialReceipts::Outcome second = MaterialReceipts::Outcome::Saved;
         QString secondFailed;
         {
@@ -286,7 +287,7 @@ private slots:
             std::thread user([&] {
                 QSqlDatabase db;
                 try {
-                    secondFailed = Db::openMainStore(db, QStringLiteral("second-user"), folder->path());
+                    secondFailed = Connections::openMain(db, QStringLiteral("second-user"), folder->path());
                     if (secondFailed.isEmpty()) {
                         MaterialReceipts receipts(db);
                         ReceiptEntry c = entry();
@@ -298,13 +299,13 @@ private slots:
                 } catch (const DbError &e) {
                     secondFailed = e.message();
                 }
-                Db::closeStore(db);
+                Connections::close(db);
             });
             QThread::msleep(300);
             held.commit();
             user.join();
         }
-        Db::closeStore(other);
+        Connections::close(other);
         QVERIFY2(secondFailed.isEmpty(), qPrintable(secondFailed));
         QCOMPARE(second, MaterialReceipts::Outcome::Changed);
         QCOMPARE(col(QStringLiteral("ferm_qty_accepted"), QStringLiteral("G1")).toDouble(), 8.0);

@@ -1,5 +1,6 @@
 #include "support/testcluster.h"
 
+#include "db/connections.h"
 #include "db/db.h"
 #include "db/serverconfig.h"
 
@@ -47,15 +48,13 @@ QString freshDatabase(const QString &ctype)
         return why;
     QString error;
     {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("test_cluster_admin"));
-        admin.setHostName(host());
-        admin.setPort(port());
-        admin.setUserName(user());
-        admin.setPassword(password());
-        admin.setDatabaseName(QStringLiteral("postgres"));
-        if (!admin.open()) {
-            error = admin.lastError().text();
-        } else {
+        ServerConfig cluster;
+        cluster.userId = user();
+        cluster.password = password();
+        cluster.server = server();
+        QSqlDatabase admin;
+        error = Connections::openServer(admin, QStringLiteral("test_cluster_admin"), cluster, QStringLiteral("postgres"));
+        if (error.isEmpty()) {
             try {
                 const QString name = ServerConfig::databaseName();
                 Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
@@ -64,7 +63,7 @@ QString freshDatabase(const QString &ctype)
                 error = e.message();
             }
         }
-        Db::closeStore(admin);
+        Connections::close(admin);
     }
     return error;
 }

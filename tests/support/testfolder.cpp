@@ -5,6 +5,7 @@
 #include "widgets/storeguard.h"
 #include "base/session.h"
 #include "setup/storesetup.h"
+#include "db/connections.h"
 #include "db/mainstore.h"
 #include "db/serverconfig.h"
 #include "support/modalguard.h"
@@ -76,15 +77,15 @@ bool TestFolder::onServer()
 
 TestFolder::~TestFolder()
 {
-    Db::closeStore(m_db);
-    Db::closeStore(m_rdb);
+    Connections::close(m_db);
+    Connections::close(m_rdb);
     Session::setEndProgramHandler(nullptr);
 }
 
 QSqlDatabase TestFolder::db()
 {
     if (!m_db.isOpen()) {
-        const QString why = Db::openMainStore(m_db, QStringLiteral("test_main"), m_dir.path());
+        const QString why = Connections::openMain(m_db, QStringLiteral("test_main"), m_dir.path());
         if (!why.isEmpty())
             throw std::runtime_error(why.toStdString());
     }
@@ -94,7 +95,7 @@ QSqlDatabase TestFolder::db()
 QSqlDatabase TestFolder::rdb()
 {
     if (!m_rdb.isOpen()) {
-        const QString why = Db::openStore(m_rdb, QStringLiteral("test_rep"), Session::reportStorePath());
+        const QString why = Connections::openScratch(m_rdb, QStringLiteral("test_rep"), m_dir.path());
         if (!why.isEmpty())
             throw std::runtime_error(why.toStdString());
     }
