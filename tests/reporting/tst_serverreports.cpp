@@ -104,12 +104,11 @@ void tst_serverreports::initTestCase()
     }
     qputenv("PGPASSFILE", pgpass.toLocal8Bit());
     {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-        admin.setHostName(m_cluster.host);
-        admin.setPort(m_cluster.port);
-        admin.setUserName(m_cluster.user);
-        admin.setDatabaseName(QStringLiteral("postgres"));
-        QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
+        ServerConfig cluster;
+        cluster.userId = m_cluster.user;
+        cluster.server = QStringLiteral("%1:%2").arg(m_cluster.host).arg(m_cluster.port);
+        QSqlDatabase admin;
+        QCOMPARE(Connections::openServer(admin, QStringLiteral("admin"), cluster, QStringLiteral("postgres")), QString());
         Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
         Db::execPlain(admin, TestCluster::createDatabaseSql(QStringLiteral("tarv")));
         Connections::close(admin);
