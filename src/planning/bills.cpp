@@ -1,12 +1,16 @@
 #include "planning/bills.h"
 
+#include "base/progress.h"
 #include "base/values.h"
+#include "db/bulkwriter.h"
 #include "db/db.h"
 #include "db/textkey.h"
 #include "stores/materialmaster.h"
 
 #include <QHash>
 #include <QQueue>
+
+#include <algorithm>
 
 QString Bills::table() const
 {
@@ -97,26 +101,22 @@ std::optional<Refusal> Bills::check(const BomEntry &e, Kind kind)
     return std::nullopt;
 }
 
-std::optional<Refusal> Bills::loopCheck(const BomEntry &e) const
+namespace {
+
+// The loop check of a made-in-house item: `holds(folded name)` gives the
+// names of the made-in-house items of that bill, product and sub-assembly
+// bills alike. Names are matched as the store and the explosion match them,
+// so the check sees exactly the loops the run would walk.
+template <class Holds>
+std::optional<Refusal> loopThrough(const BomEntry &e, const Holds &holds)
 {
     if (e.nature != Natures::madeInhouse())
         return std::nullopt;
-    // Names are matched as the store and the explosion match them, so the
-    // check sees exactly the loops the run would walk.
     const QString parent = TextKey::key(e.parent), child = TextKey::key(e.description);
     QStringList path;
     if (child == parent) {
         path = {e.parent, e.description};
     } else {
-        // Which names each bill holds as made-in-house items, product bills and
-        // sub-assembly bills alike, read in two sets.
-        QHash<QString, QVector<QString>> holds; // folded parent -> item names as stored
-        const QString doing = QStringLiteral("Checking the bills for a loop");
-        for (const char *sql : {"SELECT fmrp_product, fmrp_item_desc FROM fmrp_bom WHERE fmrp_nature=?",
-                                "SELECT fmrp_assly, fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_nature=?"})
-            for (const QSqlRecord &r : Db::rows(m_db, QString::fromLatin1(sql), {Natures::madeInhouse()}, doing))
-                holds[TextKey::key(r.value(0).toString())].append(r.value(1).toString());
-
         // Breadth first from the new item: the shortest way back to the parent
         // is the loop shown.
         QHash<QString, QString> cameFrom; // folded name -> folded name before it
@@ -128,7 +128,7 @@ std::optional<Refusal> Bills::loopCheck(const BomEntry &e) const
         bool found = false;
         while (!queue.isEmpty() && !found) {
             const QString at = queue.dequeue();
-            for (const QString &next : holds.value(at)) {
+            for (const QString &next : holds(at)) {
                 const QString k = TextKey::key(next);
                 if (cameFrom.contains(k))
                     continue;
@@ -151,6 +151,23 @@ std::optional<Refusal> Bills::loopCheck(const BomEntry &e) const
     return Refusal{QStringLiteral("%1 can not be an item of this bill: the bill would contain itself (%2).")
                        .arg(e.description, path.join(QStringLiteral(" > "))),
                    QStringLiteral("txt_mat_desc")};
+}
+
+} // namespace
+
+std::optional<Refusal> Bills::loopCheck(const BomEntry &e) const
+{
+    // Which names each bill holds as made-in-house items, product bills and
+    // sub-assembly bills alike, read in two sets.
+    QHash<QString, QVector<QString>> holds; // folded parent -> item names as stored
+    if (e.nature == Natures::madeInhouse() && !TextKey::equal(e.parent, e.description)) {
+        const QString doing = QStringLiteral("Checking the bills for a loop");
+        for (const char *sql : {"SELECT fmrp_product, fmrp_item_desc FROM fmrp_bom WHERE fmrp_nature=? ORDER BY id",
+                                "SELECT fmrp_assly, fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_nature=? ORDER BY id"})
+            for (const QSqlRecord &r : Db::rows(m_db, QString::fromLatin1(sql), {Natures::madeInhouse()}, doing))
+                holds[TextKey::key(r.value(0).toString())].append(r.value(1).toString());
+    }
+    return loopThrough(e, [&holds](const QString &name) { return holds.value(name); });
 }
 
 std::optional<Refusal> Bills::save(const BomEntry &e) const
@@ -186,4 +203,116 @@ bool Bills::remove(const QString &parent, const QString &itemNo) const
     Db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE id=?").arg(table()), {id}, doing);
     tx.commit();
     return true;
+}
+
+BillBatch::BillBatch(const QSqlDatabase &db, Bills::Kind kind) : m_bills(db, kind), m_kind(kind)
+{
+    const QString doing = QStringLiteral("Reading the bills");
+    // Product bills first, as the loop check of a single save reads them.
+    for (const Bills::Kind k : {Bills::Kind::Product, Bills::Kind::SubAssembly}) {
+        const Bills of(db, k);
+        const int table = k == Bills::Kind::Product ? 0 : 1;
+        const bool own = k == kind;
+        // The bill's own kind whole; of the other only its made-in-house items.
+        BulkReader q(db,
+                     own ? QStringLiteral("SELECT id, %1, fmrp_item_desc, fmrp_nature, fmrp_itemno, fmrp_matcode, fmrp_qty "
+                                          "FROM %2 ORDER BY id")
+                               .arg(of.parentColumn(), of.table())
+                         : QStringLiteral("SELECT id, %1, fmrp_item_desc, fmrp_nature FROM %2 WHERE fmrp_nature=? ORDER BY id")
+                               .arg(of.parentColumn(), of.table()),
+                     own ? Db::Binds{} : Db::Binds{Natures::madeInhouse()}, doing);
+        while (q.next()) {
+            const qint64 id = q.integer(0);
+            const QString parent = q.text(1), description = q.text(2), nature = q.text(3);
+            m_nextNew = qMax(m_nextNew, id);
+            if (TextKey::equal(nature, Natures::madeInhouse()))
+                m_made[TextKey::key(parent)].append({table, id, description});
+            if (!own)
+                continue;
+            const QString key = keyOf(parent, q.text(4));
+            if (!m_stored.contains(key))
+                m_stored.insert(key, {id, BomItem{q.text(4), q.text(5), description, q.number(6), nature}});
+        }
+    }
+}
+
+QString BillBatch::keyOf(const QString &parent, const QString &itemNo)
+{
+    return TextKey::key(parent) + QLatin1Char('\n') + TextKey::key(itemNo);
+}
+
+const BomItem *BillBatch::stored(const QString &parent, const QString &itemNo) const
+{
+    const auto it = m_stored.constFind(keyOf(parent, itemNo));
+    return it == m_stored.constEnd() ? nullptr : &it->second;
+}
+
+std::optional<Refusal> BillBatch::add(const BomEntry &e)
+{
+    if (auto r = Bills::check(e, m_kind))
+        return r;
+    if (auto r = loopThrough(e, [this](const QString &name) {
+            QVector<QString> names;
+            for (const Held &h : m_made.value(name))
+                names.append(h.name);
+            return names;
+        }))
+        return r;
+    const QString key = keyOf(e.parent, e.itemNo);
+    auto at = m_pendingAt.constFind(key);
+    if (at == m_pendingAt.constEnd()) {
+        const auto s = m_stored.constFind(key);
+        m_pending.append({s != m_stored.constEnd() ? s->first : 0, e});
+        at = m_pendingAt.insert(key, int(m_pending.size()) - 1);
+    } else {
+        // As a second save of the key: the row keeps the spelling of its key.
+        BomEntry &held = m_pending[*at].entry;
+        const QString parent = held.parent, itemNo = held.itemNo;
+        held = e;
+        held.parent = parent;
+        held.itemNo = itemNo;
+    }
+    // The bill's made-in-house items as they will stand: this row's old
+    // item out, the new one in its place.
+    const int table = m_kind == Bills::Kind::Product ? 0 : 1;
+    const qint64 id = m_pending.at(*at).id ? m_pending.at(*at).id : m_nextNew + 1 + *at;
+    QVector<Held> &made = m_made[TextKey::key(e.parent)];
+    made.erase(std::remove_if(made.begin(), made.end(), [&](const Held &h) { return h.table == table && h.id == id; }),
+               made.end());
+    if (e.nature == Natures::madeInhouse()) {
+        const Held h{table, id, e.description.left(Bills::descriptionLength)};
+        const auto place = std::upper_bound(made.begin(), made.end(), h, [](const Held &a, const Held &b) {
+            return a.table != b.table ? a.table < b.table : a.id < b.id;
+        });
+        made.insert(place, h);
+    }
+    return std::nullopt;
+}
+
+void BillBatch::write(Progress &progress, const QString &status)
+{
+    const QString doing = QStringLiteral("Saving the bills");
+    const QStringList values = {QStringLiteral("fmrp_matcode"), QStringLiteral("fmrp_item_desc"), QStringLiteral("fmrp_qty"),
+                                QStringLiteral("fmrp_nature")};
+    BulkInsert insert(m_bills.m_db, m_bills.table(),
+                      QStringList{m_bills.parentColumn(), QStringLiteral("fmrp_itemno")} + values, doing);
+    BulkUpdate update(m_bills.m_db, m_bills.table(), values, QStringLiteral("id"), doing);
+    int done = 0;
+    for (const Pending &p : m_pending) {
+        const BomEntry &e = p.entry;
+        const QVariantList row = {e.nature == Natures::boughtOut() ? e.matCode : Natures::noCode(),
+                                  e.description.left(Bills::descriptionLength), Values::numericValue(e.qty), e.nature};
+        if (p.id) {
+            update.set(p.id, row);
+        } else {
+            insert.text(e.parent).text(e.itemNo);
+            for (const QVariant &v : row)
+                insert.value(v);
+            insert.row();
+        }
+        if (++done % Progress::reportEvery == 0 || done == m_pending.size())
+            progress.report(status, done, int(m_pending.size()));
+    }
+    insert.finish();
+    update.finish();
 }

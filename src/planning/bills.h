@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,8 @@
 #include <utility>
 
 #include "base/refusal.h"
+
+class Progress;
 
 // How a bill item is obtained.
 namespace Natures {
@@ -90,9 +93,58 @@ public:
     static constexpr int typedDescriptionLength = 100;
 
 private:
+    friend class BillBatch;
     QString table() const;
     QString parentColumn() const;
 
     QSqlDatabase m_db;
     Kind m_kind;
+};
+
+// Many items of one kind of bill, each checked as Bills::save() checks it,
+// against the stored bills and the items added before it, then all written
+// at once: a whole list of bills brought in (the import), which item by item
+// would read every bill again for each loop check. The stored bills are read
+// once when it is made; use it inside the Transaction that writes it.
+class BillBatch
+{
+public:
+    BillBatch(const QSqlDatabase &db, Bills::Kind kind);
+
+    // The stored item of that number in that bill, the first as save() finds
+    // it (names and numbers matched as the store matches them); null when none.
+    const BomItem *stored(const QString &parent, const QString &itemNo) const;
+
+    // The checks of save(), the loop check seeing the items added before;
+    // then the item is held to be added, or to replace the stored item of its
+    // number. The refusal when it is not held.
+    std::optional<Refusal> add(const BomEntry &e);
+
+    // Writes the items held, a group of rows per statement; reports the rows
+    // handed over to `progress` as `status`.
+    void write(Progress &progress, const QString &status);
+
+private:
+    // A made-in-house item of either kind of bill, in store order: product
+    // bills first, each by row key.
+    struct Held
+    {
+        int table;  // 0: a product bill, 1: a sub-assembly bill
+        qint64 id;  // the row key; items not written yet follow the stored ones
+        QString name;
+    };
+    struct Pending
+    {
+        qint64 id; // the stored row it replaces; 0: a new row
+        BomEntry entry;
+    };
+    static QString keyOf(const QString &parent, const QString &itemNo);
+
+    Bills m_bills;
+    Bills::Kind m_kind;
+    QHash<QString, std::pair<qint64, BomItem>> m_stored; // keyOf() -> the first stored row
+    QHash<QString, QVector<Held>> m_made;                 // folded parent -> its made-in-house items
+    QVector<Pending> m_pending;
+    QHash<QString, int> m_pendingAt; // keyOf() -> index into m_pending
+    qint64 m_nextNew = 0;
 };

@@ -1,5 +1,6 @@
 #include "stores/materiallookup.h"
 
+#include "db/bulkwriter.h"
 #include "db/db.h"
 
 MaterialLookup::MaterialLookup(const QSqlDatabase &db, const QString &table, const QString &column, int maxLength)
@@ -43,6 +44,14 @@ bool MaterialLookup::save(const QString &description) const
                  {description, id}, doing);
     tx.commit();
     return added;
+}
+
+void MaterialLookup::addAll(const QStringList &descriptions) const
+{
+    BulkInsert insert(m_db, m_table, {m_column}, QStringLiteral("Saving to %1").arg(m_table));
+    for (const QString &d : descriptions)
+        insert.text(d).row();
+    insert.finish();
 }
 
 bool MaterialLookup::remove(const QString &description) const

@@ -22,6 +22,10 @@ public:
     // (letter case ignored) with the text as typed, so no second row arises.
     // Returns true when a row was added.
     bool save(const QString &description) const;
+    // Adds descriptions none of the rows holds yet (the caller has looked,
+    // letter case ignored), a group of rows per statement, in the caller's
+    // Transaction: the units and categories an import brings.
+    void addAll(const QStringList &descriptions) const;
     // Deletes the row whose description equals the text; false when none did.
     bool remove(const QString &description) const;
 

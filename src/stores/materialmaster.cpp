@@ -1,6 +1,9 @@
 #include "stores/materialmaster.h"
 
+#include "base/progress.h"
+#include "db/bulkwriter.h"
 #include "db/db.h"
+#include "db/textkey.h"
 #include "stores/stockevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
@@ -198,4 +201,82 @@ MaterialMaster::Removal MaterialMaster::remove(const QString &code) const
     Db::exec(m_db, QStringLiteral("DELETE FROM master_matl WHERE id=?"), {id}, doing);
     tx.commit();
     return Removal::Removed;
+}
+
+QVector<StoredMaterial> MaterialMaster::all() const
+{
+    QVector<StoredMaterial> out;
+    BulkReader q(m_db, QStringLiteral("SELECT id, %1 FROM master_matl ORDER BY id").arg(kColumns), {},
+                 QStringLiteral("Reading the materials"));
+    while (q.next())
+        out.append({q.integer(0),
+                    {q.text(1), q.text(2), q.text(3), q.number(4), q.number(5), q.number(6), q.text(7), q.text(8),
+                     q.text(9)}});
+    return out;
+}
+
+void MaterialMaster::saveAll(const QVector<StoredMaterial> &materials, Progress &progress, const QString &status) const
+{
+    const QString doing = QStringLiteral("Saving the materials");
+    const QStringList figures = {QStringLiteral("ferm_matl_desc"), QStringLiteral("ferm_units"),
+                                 QStringLiteral("ferm_reord_lvl"), QStringLiteral("ferm_ord_qty"),
+                                 QStringLiteral("ferm_safe_stk"), QStringLiteral("ferm_category"),
+                                 QStringLiteral("ferm_ved"), QStringLiteral("ferm_iil")};
+    BulkInsert insert(m_db, QStringLiteral("master_matl"), QStringList{QStringLiteral("ferm_mat_code")} + figures, doing);
+    BulkUpdate update(m_db, QStringLiteral("master_matl"), figures, QStringLiteral("id"), doing);
+    int done = 0;
+    for (const StoredMaterial &s : materials) {
+        const Material &m = s.m;
+        const QVariantList values = {m.description, m.units, m.reorderLevel, m.orderQty, m.safetyStock,
+                                     m.category, m.ved, m.source};
+        if (s.id) {
+            update.set(s.id, values);
+        } else {
+            insert.value(m.code);
+            for (const QVariant &v : values)
+                insert.value(v);
+            insert.row();
+        }
+        if (++done % Progress::reportEvery == 0 || done == materials.size())
+            progress.report(status, done, int(materials.size()));
+    }
+    insert.finish();
+    update.finish();
+}
+
+QHash<QString, MaterialMaster::Receipts> MaterialMaster::receiptsByMaterial() const
+{
+    QHash<QString, Receipts> out;
+    BulkReader q(m_db,
+                 QStringLiteral("SELECT ferm_mat_code, ferm_grrno, ferm_qty_accepted, ferm_amt_paid, ferm_location "
+                                "FROM matl_receipts"),
+                 {}, QStringLiteral("Reading the receipts of the materials"));
+    const QString opening = StockRecords::openingBalanceGrr();
+    while (q.next()) {
+        Receipts &r = out[TextKey::key(q.text(0))];
+        if (++r.rows == 1 && q.text(1) == opening)
+            r.onlyOpening = OpeningBalance{q.number(2), q.number(3), q.text(4)};
+        else
+            r.onlyOpening.reset();
+    }
+    return out;
+}
+
+void MaterialMaster::addOpeningBalances(const QVector<std::pair<QString, OpeningBalance>> &balances, Progress &progress,
+                                        const QString &status) const
+{
+    BulkInsert insert(m_db, QStringLiteral("matl_receipts"),
+                      {QStringLiteral("ferm_grrno"), QStringLiteral("ferm_mat_code"), QStringLiteral("ferm_balance_qty"),
+                       QStringLiteral("ferm_qty_accepted"), QStringLiteral("ferm_qty_recd"), QStringLiteral("ferm_amt_paid"),
+                       QStringLiteral("ferm_location")},
+                      QStringLiteral("Saving the opening balances"));
+    const QString grr = StockRecords::openingBalanceGrr();
+    int done = 0;
+    for (const auto &[code, ob] : balances) {
+        insert.text(grr).text(code).number(ob.quantity).number(ob.quantity).number(ob.quantity).number(ob.value);
+        insert.text(ob.location).row();
+        if (++done % Progress::reportEvery == 0 || done == balances.size())
+            progress.report(status, done, int(balances.size()));
+    }
+    insert.finish();
 }

@@ -1,9 +1,13 @@
 #pragma once
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <optional>
+#include <utility>
+
+class Progress;
 
 // One row of master_matl.
 struct Material
@@ -26,6 +30,13 @@ struct OpeningBalance
     double quantity = 0;
     double value = 0;
     QString location;
+};
+
+// A material with the key of its row: many read or written at once.
+struct StoredMaterial
+{
+    qint64 id = 0; // 0: not stored yet
+    Material m;
 };
 
 // The material catalogue (master_matl) and the opening-balance receipt rows it
@@ -74,6 +85,31 @@ public:
     // message says how much stock on how many receipts). Nothing when it can.
     std::optional<QString> removalRefusal(const QString &code) const;
     enum class Removal { Removed, NotFound, Refused };
+    // Many materials at once, for a whole catalogue brought in (the import):
+    // one read, and writes a group of rows per statement. The writes run in
+    // the caller's Transaction, which has made the checks of a save.
+
+    // Every material with its row key, store order.
+    QVector<StoredMaterial> all() const;
+    // Adds the materials whose id is 0 (the code as given) and rewrites every
+    // other column of the rest, whose stored code stays. Reports the rows
+    // handed over to `progress` as `status`.
+    void saveAll(const QVector<StoredMaterial> &materials, Progress &progress, const QString &status) const;
+
+    // What each material's receipt rows hold, read in one pass: how many rows,
+    // and the opening balance when that is the material's only row. Keyed by
+    // TextKey::key of the code, as the store matches codes.
+    struct Receipts
+    {
+        int rows = 0;
+        std::optional<OpeningBalance> onlyOpening;
+    };
+    QHash<QString, Receipts> receiptsByMaterial() const;
+    // Adds the opening-balance receipt rows of materials that have no receipt
+    // row (the caller has checked receiptsByMaterial() in its transaction).
+    void addOpeningBalances(const QVector<std::pair<QString, OpeningBalance>> &balances, Progress &progress,
+                            const QString &status) const;
+
     // Deletes the material's row only: its empty receipts, orders and bill
     // lines stay. Refused while removalRefusal() has a reason.
     Removal remove(const QString &code) const;

@@ -1,5 +1,6 @@
 #include "stores/vendorbook.h"
 
+#include "db/bulkwriter.h"
 #include "db/db.h"
 #include "db/textkey.h"
 
@@ -96,4 +97,47 @@ bool VendorBook::save(const QString &typedName, const QHash<QString, QString> &d
     }
     tx.commit();
     return added;
+}
+
+QVector<VendorBook::Stored> VendorBook::all() const
+{
+    const QStringList details = detailColumns();
+    QVector<Stored> out;
+    BulkReader q(m_db,
+                 QStringLiteral("SELECT id, fvq_pb_name, %1 FROM pbook ORDER BY id").arg(details.join(QStringLiteral(", "))),
+                 {}, QStringLiteral("Reading the vendors"));
+    while (q.next()) {
+        Stored v{q.integer(0), q.text(1), {}};
+        for (int i = 0; i < details.size(); ++i)
+            v.details.insert(details.at(i), q.text(2 + i));
+        out.append(std::move(v));
+    }
+    return out;
+}
+
+void VendorBook::saveAll(const QVector<Stored> &vendors, const QDate &updated) const
+{
+    const QString doing = QStringLiteral("Saving the vendors");
+    const QStringList columns = QStringList{QStringLiteral("fvq_pb_name")} + detailColumns()
+        + QStringList{QStringLiteral("fvq_pb_dtupd")};
+    BulkInsert insert(m_db, QStringLiteral("pbook"), columns, doing);
+    BulkUpdate update(m_db, QStringLiteral("pbook"), columns, QStringLiteral("id"), doing);
+    for (const Stored &v : vendors) {
+        // As save(): an empty box is an empty text, never Null.
+        QVariantList values{storedName(v.name)};
+        for (const QString &c : detailColumns()) {
+            const QString text = v.details.value(c);
+            values << (text.isNull() ? QStringLiteral("") : text);
+        }
+        if (v.id) {
+            update.set(v.id, values << updated);
+        } else {
+            for (const QVariant &value : values)
+                insert.value(value);
+            // Stored as the one-row save stores a date: ISO text.
+            insert.text(updated.toString(Qt::ISODate)).row();
+        }
+    }
+    insert.finish();
+    update.finish();
 }

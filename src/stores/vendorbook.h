@@ -40,6 +40,22 @@ public:
     // and the update date. Returns true when a vendor was added.
     bool save(const QString &typedName, const QHash<QString, QString> &details, const QDate &updated) const;
 
+    // Many vendors at once, for a whole address book brought in (the import):
+    // one read, and writes a group of rows per statement in the caller's
+    // Transaction.
+    struct Stored
+    {
+        qint64 id = 0;                   // 0: not stored yet
+        QString name;                    // as stored
+        QHash<QString, QString> details; // detail column -> text; Null reads as empty
+    };
+    // Every vendor, store order.
+    QVector<Stored> all() const;
+    // Adds the vendors whose id is 0 and rewrites the rest, each as save()
+    // writes one: the name stored, every detail column (missing ones empty)
+    // and the update date.
+    void saveAll(const QVector<Stored> &vendors, const QDate &updated) const;
+
 private:
     QSqlDatabase m_db;
 };

@@ -1,6 +1,7 @@
 // The planning masters without a window: bill items (checks, replacement by
 // item number, the loop refusal), product renames carrying their rows along,
 // project headers and lines, and the production program.
+#include "base/progress.h"
 #include "planning/bills.h"
 #include "planning/bomexplosion.h"
 #include "planning/productionprogram.h"
@@ -175,6 +176,81 @@ private slots:
         QCOMPARE(r->message, item + " can not be an item of this bill: the bill would contain itself (" + loop + ").");
         QCOMPARE(r->focus, QStringLiteral("txt_mat_desc"));
         QCOMPARE(billRows(f, table, column, parent), before);
+    }
+
+    // Many items checked together (an import) must take and refuse what
+    // saving them one by one would: each loop check sees the items given
+    // before it, a replaced item's old link is gone, and nothing is written
+    // before write(). The chain Conveyor > Frame > Drive > Pulley > Shaft is
+    // in store; each step is "bill/item/nature/description" of a sub-assembly
+    // bill, the expected the loop refused, or "-" when it is taken.
+    void batchAgreesWithSavingOneByOne_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a loop the batch closes itself")
+            << QStringList{"Shaft/10/M/Collar", "Collar/10/M/Shaft"} << QStringList{"-", "Collar > Shaft > Collar"};
+        QTest::newRow("a replaced item's old link is gone")
+            << QStringList{"Pulley/10/B/Steel", "Shaft/10/M/Conveyor"} << QStringList{"-", "-"};
+        QTest::newRow("the old link stays while not replaced")
+            << QStringList{"Pulley/20/B/Steel", "Shaft/10/M/Conveyor"}
+            << QStringList{"-", "Shaft > Conveyor > Frame > Drive > Pulley > Shaft"};
+        QTest::newRow("a replaced item links anew")
+            << QStringList{"pulley/10/M/Collar", "Collar/10/M/DRIVE"} << QStringList{"-", "Collar > DRIVE > Pulley > Collar"};
+        QTest::newRow("an item given twice counts as last given")
+            << QStringList{"Shaft/20/M/Collar", "shaft/20/B/Steel", "Collar/10/M/Shaft"} << QStringList{"-", "-", "-"};
+    }
+    void batchAgreesWithSavingOneByOne()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        TestFolder f;
+        QVERIFY(!Bills(f.db(), Bills::Kind::Product).save(made("Conveyor", "10", "Frame")));
+        const Bills assemblies(f.db(), Bills::Kind::SubAssembly);
+        QVERIFY(!assemblies.save(made("Frame", "10", "Drive")));
+        QVERIFY(!assemblies.save(made("Drive", "10", "Pulley")));
+        QVERIFY(!assemblies.save(made("Pulley", "10", "Shaft")));
+        auto message = [](const std::optional<Refusal> &r) {
+            if (!r)
+                return QStringLiteral("-");
+            const QString tail = QStringLiteral("the bill would contain itself (");
+            return r->message.mid(r->message.indexOf(tail) + tail.size()).chopped(2);
+        };
+        auto step = [&steps](int i) {
+            const QStringList p = steps.at(i).split(QLatin1Char('/'));
+            return p.at(2) == QLatin1String("M") ? made(p.at(0), p.at(1), p.at(3))
+                                                 : entry(p.at(0), p.at(1), "2", Natures::boughtOut(), "RM-1", p.at(3));
+        };
+        auto dump = [&f]() {
+            QStringList out;
+            for (const QSqlRecord &r : Db::rows(f.db(), QStringLiteral("SELECT fmrp_assly, fmrp_itemno, fmrp_matcode, "
+                                                                       "fmrp_item_desc, fmrp_qty, fmrp_nature "
+                                                                       "FROM fmrp_bom_assly ORDER BY id"))) {
+                QStringList cells;
+                for (int i = 0; i < r.count(); ++i)
+                    cells << r.value(i).toString();
+                out << cells.join(QLatin1Char('|'));
+            }
+            return out;
+        };
+        const QStringList stored = dump();
+        QStringList savedOneByOne;
+        {
+            Transaction tx(f.db());
+            for (int i = 0; i < steps.size(); ++i)
+                QCOMPARE(message(assemblies.save(step(i))), expected.at(i));
+            savedOneByOne = dump();
+        } // rolled back
+        QCOMPARE(dump(), stored);
+
+        Transaction tx(f.db());
+        BillBatch many(f.db(), Bills::Kind::SubAssembly);
+        for (int i = 0; i < steps.size(); ++i)
+            QCOMPARE(message(many.add(step(i))), expected.at(i));
+        QCOMPARE(dump(), stored);
+        many.write(Progress::silent(), QStringLiteral("Writing"));
+        tx.commit();
+        QCOMPARE(dump(), savedOneByOne);
     }
 
     // The loop check and the explosion must take the same names for one
