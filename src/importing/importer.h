@@ -11,10 +11,14 @@
 
 // Brings a firm's existing lists into the store: materials, vendors, opening
 // stock, product bills and sub-assembly bills, from a file whose header row
-// names the columns. Every row passes the checks the screens make; a file
-// with any bad row writes nothing and every problem is listed, a good file
-// is written in one transaction. Rows that match what is stored are left
-// alone, so importing the same file again changes nothing.
+// names the columns. One pipeline for every kind: the file is read into rows
+// of cells (ImportFile, dataRows()), every row is checked with the rules of
+// the tables' owners, then all is written in one transaction. Each kind of
+// file is a class of its own (materialsimport.h, vendorsimport.h,
+// openingstockimport.h, productbillsimport.h, subassemblybillsimport.h). A
+// file with any bad row writes nothing and every problem is listed. Rows that
+// match what is stored are left alone, so importing the same file again
+// changes nothing.
 class Importer
 {
 public:
@@ -107,12 +111,6 @@ public:
     static std::optional<double> figure(const QString &text, bool decimalComma);
 
 private:
-    struct Context;
-    void materials(Context &c) const;
-    void vendors(Context &c) const;
-    void openingStock(Context &c) const;
-    void bills(Context &c) const;
-
     QSqlDatabase m_db;
     Kind m_kind;
 };

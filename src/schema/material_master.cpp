@@ -2,7 +2,7 @@
 
 // owner: stores
 // readers: reports preparations whole-store
-// until moved: planning/replenishment.cpp importing
+// until moved: planning/replenishment.cpp
 
 namespace Schema {
 

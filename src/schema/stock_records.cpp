@@ -2,7 +2,7 @@
 
 // owner: stores
 // readers: reports preparations whole-store
-// until moved: planning/replenishment.cpp importing estimation/materialestimation.cpp
+// until moved: planning/replenishment.cpp estimation/materialestimation.cpp
 
 namespace Schema {
 

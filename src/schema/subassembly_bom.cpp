@@ -2,7 +2,6 @@
 
 // owner: planning
 // readers: reports preparations whole-store
-// until moved: importing
 
 namespace Schema {
 
