@@ -6,6 +6,7 @@
 #include "db/db.h"
 #include "planning/products.h"
 #include "planning/bomexplosion.h"
+#include "stores/stockrecords.h"
 
 #include <QHash>
 
@@ -17,21 +18,6 @@ const QStringList kLineColumns = {
     QStringLiteral("fvq_ep_proj_id"), QStringLiteral("fmrp_product"), QStringLiteral("fmrp_assly"),
     QStringLiteral("fmrp_sub_assly"), QStringLiteral("fmrp_sub_sub_assly"), QStringLiteral("fmrp_item_desc"),
     QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_unit_qty"), QStringLiteral("fmrp_tot_qty")};
-
-// Every receipt once, front to back: one scan is far cheaper than ranking
-// the receipts of each material in the store.
-const QString kReceipts = QStringLiteral(
-    "SELECT ferm_mat_code, ferm_recd_dt, ferm_grrno, ferm_qty_accepted, ferm_qty_recd, ferm_amt_paid "
-    "FROM matl_receipts");
-
-double price(const QVariant &accepted, const QVariant &recd, const QVariant &amt)
-{
-    if (amt.isNull())
-        return 0;
-    const double a = accepted.toDouble(), r = recd.toDouble();
-    const double q = a > 0 ? a : r;
-    return q > 0 ? Values::round2(amt.toDouble() / q) : 0;
-}
 
 struct Line
 {
@@ -115,14 +101,7 @@ void MaterialEstimation::renameProduct(const QSqlDatabase &db, const QString &fr
 
 double MaterialEstimation::latestRate(const QSqlDatabase &db, const QString &code)
 {
-    const auto rows = Db::rows(db,
-                               QStringLiteral("SELECT ferm_qty_accepted, ferm_qty_recd, ferm_amt_paid FROM matl_receipts "
-                                              "WHERE ferm_mat_code = ? ORDER BY ferm_recd_dt IS NULL, "
-                                              "ferm_recd_dt DESC, ferm_grrno DESC LIMIT 1"),
-                               {code}, QStringLiteral("Reading the material's newest receipt"));
-    if (rows.isEmpty())
-        return 0;
-    return price(rows.first().value(0), rows.first().value(1), rows.first().value(2));
+    return StockRecords::newestReceiptPrice(db, code);
 }
 
 int MaterialEstimation::priceAll(const QSqlDatabase &db)
@@ -136,6 +115,7 @@ int MaterialEstimation::priceAll(const QSqlDatabase &db)
     };
     QVector<Line> lines;
     QHash<QString, int> materials; // folded code -> material
+    QStringList codes;             // material -> folded code
     {
         BulkReader q(db, QStringLiteral("SELECT id, fmrp_mat_code, fmrp_rate FROM matl_estimation"), {}, doing);
         while (q.next()) {
@@ -146,50 +126,17 @@ int MaterialEstimation::priceAll(const QSqlDatabase &db)
                 if (m < 0) {
                     m = int(materials.size());
                     materials.insert(code, m);
+                    codes << code;
                 }
             }
             lines.push_back({q.integer(0), m, q.value(2)});
         }
     }
-    // The newest receipt of each material: latest date, receipts without a
-    // date after all dated ones, then the higher receipt number.
-    struct Newest
-    {
-        bool found = false;
-        bool dated = false;
-        QString date, grr;
-        double rate = 0;
-    };
-    QVector<Newest> newest(materials.size());
-    {
-        QHash<QString, int> spelled; // code as the receipt spells it -> material
-        BulkReader q(db, kReceipts, {}, doing);
-        while (q.next()) {
-            const QString code = q.text(0);
-            auto it = spelled.constFind(code);
-            if (it == spelled.constEnd())
-                it = spelled.insert(code, materials.value(TextKey::key(code), -1));
-            if (*it < 0)
-                continue;
-            Newest &n = newest[*it];
-            const bool dated = !q.isNull(1);
-            const QString date = dated ? q.text(1) : QString();
-            const QString grr = TextKey::key(q.text(2));
-            const bool newer = !n.found || (dated && !n.dated)
-                || (dated == n.dated && (date > n.date || (date == n.date && TextKey::compare(grr, n.grr) > 0)));
-            if (!newer)
-                continue;
-            n.found = true;
-            n.dated = dated;
-            n.date = date;
-            n.grr = grr;
-            n.rate = price(q.value(3), q.value(4), q.value(5));
-        }
-    }
+    const QVector<double> prices = StockRecords::newestReceiptPrices(db, codes);
     BulkUpdate upd(db, QStringLiteral("matl_estimation"), QStringLiteral("fmrp_rate"), QStringLiteral("id"), doing);
     int changed = 0;
     for (const Line &l : lines) {
-        const double rate = l.material >= 0 ? newest.at(l.material).rate : 0.0;
+        const double rate = l.material >= 0 ? prices.at(l.material) : 0.0;
         if (!l.rate.isNull() && l.rate.toDouble() == rate)
             continue;
         upd.set(l.id, rate);

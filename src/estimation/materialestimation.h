@@ -54,11 +54,8 @@ public:
     // Sets the rate of every line of every project from its material's
     // newest receipt. Part of a run; runs in the caller's transaction.
     static int priceAll(const QSqlDatabase &db);
-    // The unit price of the material's newest receipt (latest date, receipts
-    // without a date last, then the higher receipt number), to 2 decimals:
-    // the amount paid over the accepted quantity, or over the received
-    // quantity when nothing was accepted. 0 without a receipt, and when the
-    // newest receipt has neither quantity above 0 or no amount paid.
+    // The unit price of the material's newest receipt, as the stores give it
+    // (StockRecords::newestReceiptPrice): 0 without a receipt.
     static double latestRate(const QSqlDatabase &db, const QString &code);
     // The estimates' copies of a product's name follow its rename (in the
     // caller's transaction).

@@ -4,6 +4,8 @@
 #include "db/db.h"
 #include "db/textkey.h"
 #include "planning/mrpconsolidation.h"
+#include "stores/materialmaster.h"
+#include "stores/stockrecords.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -17,33 +19,6 @@ const QString kBoughtOut = QStringLiteral("Bought-out");
 const QString kRequirements = QStringLiteral(
     "SELECT fmrp_mat_code, fmrp_mat_desc, fmrp_tot_qty FROM rep_mrp_bn "
     "WHERE fmrp_mat_code IS NOT NULL AND trim(fmrp_mat_code)<>'' AND fmrp_nature=? ORDER BY rowid");
-const QString kMaterials = QStringLiteral(
-    "SELECT ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl FROM master_matl ORDER BY id");
-const QString kStock = QStringLiteral(
-    "SELECT ferm_mat_code, SUM(ferm_balance_qty) FROM matl_receipts GROUP BY ferm_mat_code");
-// Lines of orders that have a header and are not closed: a line without a
-// header cannot be received against, a closed order delivers nothing more.
-const QString kOpenLines = QStringLiteral(
-    "SELECT i.ferm_po_no, i.ferm_mat_code, i.ferm_item_qty FROM po_items i "
-    "WHERE EXISTS (SELECT 1 FROM master_pos h WHERE h.ferm_pono=i.ferm_po_no) "
-    "AND NOT EXISTS (SELECT 1 FROM master_pos h WHERE h.ferm_pono=i.ferm_po_no AND h.ferm_closed=1)");
-const QString kReceivedOnOrders = QStringLiteral(
-    "SELECT ferm_pono, ferm_mat_code, SUM(ferm_qty_recd) FROM matl_receipts "
-    "WHERE ferm_pono IS NOT NULL GROUP BY ferm_pono, ferm_mat_code");
-// Order lines with their vendor, oldest first: the last one seen per
-// material is the newest (undated orders count as the oldest).
-const QString kVendorLines = QStringLiteral(
-    "SELECT i.ferm_mat_code, h.ferm_vendor, i.ferm_item_rate FROM po_items i "
-    "JOIN master_pos h ON h.ferm_pono=i.ferm_po_no "
-    "WHERE h.ferm_vendor IS NOT NULL AND trim(h.ferm_vendor)<>'' ORDER BY h.ferm_podt, h.id, i.id");
-const QString kVendorRate = QStringLiteral(
-    "SELECT i.ferm_item_rate FROM po_items i JOIN master_pos h ON h.ferm_pono=i.ferm_po_no "
-    "WHERE i.ferm_mat_code=? AND h.ferm_vendor=? ORDER BY h.ferm_podt DESC, h.id DESC, i.id DESC LIMIT 1");
-const QString kVendors = QStringLiteral("SELECT fvq_pb_name FROM pbook WHERE fvq_pb_name IS NOT NULL ORDER BY id");
-const QString kNewestNumber = QStringLiteral(
-    "SELECT ferm_pono FROM master_pos WHERE ferm_pono IS NOT NULL ORDER BY ferm_podt DESC, id DESC LIMIT 1");
-const QString kUsedNumbers = QStringLiteral(
-    "SELECT ferm_pono FROM master_pos UNION SELECT ferm_po_no FROM po_items");
 
 // Keys as the stores compare text (TextKey: A to Z fold). Trimmed, as the
 // proposal writes its codes and vendors trimmed.
@@ -94,26 +69,27 @@ QVector<ProposalLine> Replenishment::propose() const
         QVariant reorder;
     };
     QHash<QString, Master> masters;
-    for (const QSqlRecord &r : Db::rows(m_db, kMaterials, {}, doing)) {
-        const QString k = fold(r.value(0).toString());
+    for (const MaterialSummary &m : MaterialMaster(m_db).summaries()) {
+        const QString k = fold(m.code);
         if (!masters.contains(k))
-            masters.insert(k, {r.value(1).toString(), r.value(2).toString(), r.value(3)});
+            masters.insert(k, {m.description, m.units, m.reorderLevel});
     }
     QHash<QString, double> stock;
-    for (const QSqlRecord &r : Db::rows(m_db, kStock, {}, doing))
-        stock[fold(r.value(0).toString())] += r.value(1).toDouble();
+    for (const StockRecords::MaterialQuantity &s : StockRecords::stockOfAll(m_db))
+        stock[fold(s.matCode)] += s.qty;
 
+    // What each open order line still expects: its quantity less what was
+    // received against it.
+    const PurchaseOrders orders(m_db);
     QHash<QString, double> received; // order + material
-    auto pairKey = [](const QVariant &po, const QVariant &mat) {
-        return fold(po.toString()) + QChar(0x1f) + fold(mat.toString());
-    };
-    for (const QSqlRecord &r : Db::rows(m_db, kReceivedOnOrders, {}, doing))
-        received[pairKey(r.value(0), r.value(1))] += r.value(2).toDouble();
+    auto pairKey = [](const QString &po, const QString &mat) { return fold(po) + QChar(0x1f) + fold(mat); };
+    for (const StockRecords::OrderLineQuantity &r : StockRecords::receivedAgainstAll(m_db))
+        received[pairKey(r.poNo, r.matCode)] += r.qty;
     QHash<QString, double> onOrder;
-    for (const QSqlRecord &r : Db::rows(m_db, kOpenLines, {}, doing)) {
-        const double left = r.value(2).toDouble() - received.value(pairKey(r.value(0), r.value(1)));
+    for (const OrderedLine &l : orders.openLines()) {
+        const double left = l.qty - received.value(pairKey(l.poNo, l.matCode));
         if (left > 0)
-            onOrder[fold(r.value(1).toString())] += left;
+            onOrder[fold(l.matCode)] += left;
     }
 
     // Only vendors of the vendor master are proposed: the order screen can
@@ -128,10 +104,10 @@ QVector<ProposalLine> Replenishment::propose() const
         double rate = 0;
     };
     QHash<QString, Last> newest;
-    for (const QSqlRecord &r : Db::rows(m_db, kVendorLines, {}, doing)) {
-        const auto v = vendors.constFind(fold(r.value(1).toString()));
+    for (const VendorLine &l : orders.vendorLines()) {
+        const auto v = vendors.constFind(fold(l.vendor));
         if (v != vendors.constEnd())
-            newest[fold(r.value(0).toString())] = {*v, std::max(0.0, r.value(2).toDouble())};
+            newest[fold(l.matCode)] = {*v, std::max(0.0, l.rate)};
     }
 
     QVector<ProposalLine> out;
@@ -194,7 +170,7 @@ QVector<ProposalLine> Replenishment::runAndPropose(Progress *progress, bool *not
 
 QStringList Replenishment::vendorNames() const
 {
-    QStringList names = Db::column(m_db, kVendors, {}, QStringLiteral("Reading the vendor names"));
+    QStringList names = PurchaseOrders(m_db).vendorNames();
     names.removeAll(QString());
     std::stable_sort(names.begin(), names.end(), TextKey::less);
     return names;
@@ -202,10 +178,7 @@ QStringList Replenishment::vendorNames() const
 
 std::optional<double> Replenishment::lastRate(const QString &matCode, const QString &vendor) const
 {
-    const QVariant v = Db::scalar(m_db, kVendorRate, {matCode, vendor}, QStringLiteral("Reading the vendor's last rate"));
-    if (v.isNull() || v.toDouble() <= 0)
-        return std::nullopt;
-    return v.toDouble();
+    return PurchaseOrders(m_db).lastRate(matCode, vendor);
 }
 
 std::optional<Refusal> Replenishment::checkQuantity(double qty)
@@ -244,9 +217,7 @@ QString Replenishment::defaultPattern(const QDate &today)
 
 QString Replenishment::suggestedPattern(const QDate &today) const
 {
-    const QString newest = Db::scalar(m_db, kNewestNumber, {}, QStringLiteral("Reading the newest order number"))
-                               .toString()
-                               .trimmed();
+    const QString newest = PurchaseOrders(m_db).newestNumber().trimmed();
     qsizetype end = newest.size();
     while (end > 0 && !newest.at(end - 1).isDigit())
         --end;
@@ -267,7 +238,7 @@ int Replenishment::nextRunningNumber(const QString &pattern) const
     if (!p)
         return 1;
     int highest = 0;
-    for (const QString &used : Db::column(m_db, kUsedNumbers, {}, QStringLiteral("Reading the order numbers"))) {
+    for (const QString &used : PurchaseOrders(m_db).usedNumbers()) {
         // The store holds po-2026-001 and PO-2026-001 as one number.
         const QString n = used.trimmed();
         if (n.size() <= p->prefix.size() + p->suffix.size()

@@ -2,7 +2,6 @@
 
 // owner: stores
 // readers: reports preparations whole-store
-// until moved: planning/replenishment.cpp
 
 namespace Schema {
 

@@ -109,6 +109,18 @@ QVector<QStringList> MaterialMaster::listRows() const
     return out;
 }
 
+QVector<MaterialSummary> MaterialMaster::summaries() const
+{
+    QSqlQuery q = Db::exec(m_db,
+                           QStringLiteral("SELECT ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl "
+                                          "FROM master_matl ORDER BY id"),
+                           {}, QStringLiteral("Reading the materials"));
+    QVector<MaterialSummary> out;
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3)});
+    return out;
+}
+
 std::optional<Material> MaterialMaster::find(const QString &code) const
 {
     QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT %1 FROM master_matl WHERE ferm_mat_code=? ORDER BY id LIMIT 1").arg(kColumns),

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <optional>
 #include <utility>
@@ -21,6 +22,15 @@ struct Material
     QString category;    // ferm_category
     QString ved;         // ferm_ved: spares class
     QString source;      // ferm_iil: source class
+};
+
+// A material as a purchase proposal shows it.
+struct MaterialSummary
+{
+    QString code;
+    QString description;
+    QString units;
+    QVariant reorderLevel; // Null when never set
 };
 
 // The opening stock of a material, recorded once as a receipt row with the
@@ -68,6 +78,9 @@ public:
     // spares class, source class. Read straight into texts: the list of a
     // large catalogue must open quickly.
     QVector<QStringList> listRows() const;
+    // Every material's code, description, units and re-order level, store
+    // order, in one read.
+    QVector<MaterialSummary> summaries() const;
     std::optional<Material> find(const QString &code) const;
     // True when the material has any receipt row, its opening balance included;
     // then its opening stock can no longer be entered.

@@ -3,6 +3,7 @@
 #include "db/db.h"
 #include "stores/stockevents.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -21,6 +22,22 @@ const QString kMaterial = QStringLiteral("SELECT ferm_matl_desc, ferm_units FROM
                                          "ORDER BY id LIMIT 1");
 const QString kHeaderRow = QStringLiteral("SELECT id, ferm_closed_dt FROM master_pos WHERE ferm_pono=? ORDER BY id LIMIT 1");
 const QString kLineRow = QStringLiteral("SELECT id FROM po_items WHERE ferm_po_no=? AND ferm_mat_code=? ORDER BY id LIMIT 1");
+
+const QString kOpenLines = QStringLiteral(
+    "SELECT i.ferm_po_no, i.ferm_mat_code, i.ferm_item_qty FROM po_items i "
+    "WHERE EXISTS (SELECT 1 FROM master_pos h WHERE h.ferm_pono=i.ferm_po_no) "
+    "AND NOT EXISTS (SELECT 1 FROM master_pos h WHERE h.ferm_pono=i.ferm_po_no AND h.ferm_closed=1)");
+const QString kVendorLines = QStringLiteral(
+    "SELECT i.ferm_mat_code, h.ferm_vendor, i.ferm_item_rate FROM po_items i "
+    "JOIN master_pos h ON h.ferm_pono=i.ferm_po_no "
+    "WHERE h.ferm_vendor IS NOT NULL AND trim(h.ferm_vendor)<>'' ORDER BY h.ferm_podt, h.id, i.id");
+const QString kVendorRate = QStringLiteral(
+    "SELECT i.ferm_item_rate FROM po_items i JOIN master_pos h ON h.ferm_pono=i.ferm_po_no "
+    "WHERE i.ferm_mat_code=? AND h.ferm_vendor=? ORDER BY h.ferm_podt DESC, h.id DESC, i.id DESC LIMIT 1");
+const QString kNewestNumber = QStringLiteral(
+    "SELECT ferm_pono FROM master_pos WHERE ferm_pono IS NOT NULL ORDER BY ferm_podt DESC, id DESC LIMIT 1");
+const QString kUsedNumbers = QStringLiteral(
+    "SELECT ferm_pono FROM master_pos UNION SELECT ferm_po_no FROM po_items");
 
 PoLine toLine(const QSqlRecord &r)
 {
@@ -108,6 +125,42 @@ std::optional<MaterialInfo> PurchaseOrders::material(const QString &matCode) con
     if (rows.isEmpty())
         return std::nullopt;
     return MaterialInfo{rows.first().value(0).toString(), rows.first().value(1).toString()};
+}
+
+QVector<OrderedLine> PurchaseOrders::openLines() const
+{
+    QVector<OrderedLine> out;
+    QSqlQuery q = Db::exec(m_db, kOpenLines, {}, QStringLiteral("Reading the lines of the open orders"));
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});
+    return out;
+}
+
+QVector<VendorLine> PurchaseOrders::vendorLines() const
+{
+    QVector<VendorLine> out;
+    QSqlQuery q = Db::exec(m_db, kVendorLines, {}, QStringLiteral("Reading the vendors of the order lines"));
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});
+    return out;
+}
+
+std::optional<double> PurchaseOrders::lastRate(const QString &matCode, const QString &vendor) const
+{
+    const QVariant v = Db::scalar(m_db, kVendorRate, {matCode, vendor}, QStringLiteral("Reading the vendor's last rate"));
+    if (v.isNull() || v.toDouble() <= 0)
+        return std::nullopt;
+    return v.toDouble();
+}
+
+QString PurchaseOrders::newestNumber() const
+{
+    return Db::scalar(m_db, kNewestNumber, {}, QStringLiteral("Reading the newest order number")).toString();
+}
+
+QStringList PurchaseOrders::usedNumbers() const
+{
+    return Db::column(m_db, kUsedNumbers, {}, QStringLiteral("Reading the order numbers"));
 }
 
 std::optional<Refusal> PurchaseOrders::checkHeader(const QString &poNo)

@@ -40,6 +40,22 @@ struct MaterialInfo
     QString units;
 };
 
+// An order line as a purchase proposal reads it: its order, material and
+// quantity, or the vendor and rate of its order. Codes, numbers and names as
+// the store spells them.
+struct OrderedLine
+{
+    QString poNo;
+    QString matCode;
+    double qty = 0;
+};
+struct VendorLine
+{
+    QString matCode;
+    QString vendor;
+    double rate = 0;
+};
+
 // Purchase orders and their lines: what the order and receipt screens read and
 // write. No widgets; every value bound.
 class PurchaseOrders
@@ -58,6 +74,24 @@ public:
     QVector<PoLine> lines(const QString &poNo) const;    // store order
     std::optional<PoLine> line(const QString &poNo, const QString &matCode) const;
     std::optional<MaterialInfo> material(const QString &matCode) const;
+
+    // Whole-store reads for purchase proposals, one query each.
+    // The lines of the orders still open: a line whose order has a header not
+    // marked closed (a line without a header can not be received against, a
+    // closed order delivers nothing more).
+    QVector<OrderedLine> openLines() const;
+    // Every line of an order naming a vendor, with that vendor, oldest first
+    // (by order date, then the order and the line as entered): the last one
+    // of a material is its newest.
+    QVector<VendorLine> vendorLines() const;
+    // The rate of the newest line of the material ordered from the vendor;
+    // nothing when there is none or its rate is not above 0.
+    std::optional<double> lastRate(const QString &matCode, const QString &vendor) const;
+    // The number of the newest order (latest date, then the last entered);
+    // empty when no order has a number.
+    QString newestNumber() const;
+    // Every order number in use, on headers and on lines, each spelling once.
+    QStringList usedNumbers() const;
 
     // The checks of "Save PO" and of "Save line", in the order they are made.
     static std::optional<Refusal> checkHeader(const QString &poNo);

@@ -1,9 +1,28 @@
 #include "stores/stockrecords.h"
 
+#include "base/values.h"
+#include "db/bulkwriter.h"
 #include "db/db.h"
 #include "db/dialect.h"
+#include "db/textkey.h"
 
+#include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// A receipt's unit price as estimates take it (see newestReceiptPrice).
+double estimatePrice(const QVariant &accepted, const QVariant &received, const QVariant &amountPaid)
+{
+    if (amountPaid.isNull())
+        return 0;
+    const double a = accepted.toDouble(), r = received.toDouble();
+    const double q = a > 0 ? a : r;
+    return q > 0 ? Values::round2(amountPaid.toDouble() / q) : 0;
+}
+
+} // namespace
 
 namespace StockRecords {
 
@@ -64,6 +83,93 @@ double quantityReceivedAgainst(const QSqlDatabase &db, const QString &poNo, cons
                       QStringLiteral("SELECT COALESCE(SUM(ferm_qty_recd),0) FROM matl_receipts WHERE ferm_pono=? AND ferm_mat_code=?"),
                       {poNo, matCode}, QStringLiteral("Reading the quantity received against an order"))
         .toDouble();
+}
+
+QVector<MaterialQuantity> stockOfAll(const QSqlDatabase &db)
+{
+    QVector<MaterialQuantity> out;
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT ferm_mat_code, SUM(ferm_balance_qty) FROM matl_receipts "
+                                              "GROUP BY ferm_mat_code"),
+                           {}, QStringLiteral("Reading the stock of the materials"));
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toDouble()});
+    return out;
+}
+
+QVector<OrderLineQuantity> receivedAgainstAll(const QSqlDatabase &db)
+{
+    QVector<OrderLineQuantity> out;
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT ferm_pono, ferm_mat_code, SUM(ferm_qty_recd) FROM matl_receipts "
+                                          "WHERE ferm_pono IS NOT NULL GROUP BY ferm_pono, ferm_mat_code"),
+                           {}, QStringLiteral("Reading the quantities received against orders"));
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});
+    return out;
+}
+
+double newestReceiptPrice(const QSqlDatabase &db, const QString &matCode)
+{
+    const auto rows = Db::rows(db,
+                               QStringLiteral("SELECT ferm_qty_accepted, ferm_qty_recd, ferm_amt_paid FROM matl_receipts "
+                                              "WHERE ferm_mat_code = ? ORDER BY ferm_recd_dt IS NULL, "
+                                              "ferm_recd_dt DESC, ferm_grrno DESC LIMIT 1"),
+                               {matCode}, QStringLiteral("Reading the material's newest receipt"));
+    if (rows.isEmpty())
+        return 0;
+    return estimatePrice(rows.first().value(0), rows.first().value(1), rows.first().value(2));
+}
+
+QVector<double> newestReceiptPrices(const QSqlDatabase &db, const QStringList &matCodes)
+{
+    QHash<QString, int> wanted; // folded code -> material
+    QVector<int> at(matCodes.size()); // position -> material: a code listed twice is one material
+    for (int i = 0; i < matCodes.size(); ++i) {
+        const QString k = TextKey::key(matCodes.at(i));
+        auto it = wanted.constFind(k);
+        if (it == wanted.constEnd())
+            it = wanted.insert(k, int(wanted.size()));
+        at[i] = *it;
+    }
+    struct Newest
+    {
+        bool found = false;
+        bool dated = false;
+        QString date, grr;
+        double price = 0;
+    };
+    QVector<Newest> newest(wanted.size());
+    QHash<QString, int> spelled; // code as the receipt spells it -> material
+    BulkReader q(db,
+                 QStringLiteral("SELECT ferm_mat_code, ferm_recd_dt, ferm_grrno, ferm_qty_accepted, ferm_qty_recd, "
+                                "ferm_amt_paid FROM matl_receipts"),
+                 {}, QStringLiteral("Reading the newest receipts of the materials"));
+    while (q.next()) {
+        const QString code = q.text(0);
+        auto it = spelled.constFind(code);
+        if (it == spelled.constEnd())
+            it = spelled.insert(code, wanted.value(TextKey::key(code), -1));
+        if (*it < 0)
+            continue;
+        Newest &n = newest[*it];
+        const bool dated = !q.isNull(1);
+        const QString date = dated ? q.text(1) : QString();
+        const QString grr = TextKey::key(q.text(2));
+        const bool newer = !n.found || (dated && !n.dated)
+            || (dated == n.dated && (date > n.date || (date == n.date && TextKey::compare(grr, n.grr) > 0)));
+        if (!newer)
+            continue;
+        n.found = true;
+        n.dated = dated;
+        n.date = date;
+        n.grr = grr;
+        n.price = estimatePrice(q.value(3), q.value(4), q.value(5));
+    }
+    QVector<double> prices;
+    prices.reserve(at.size());
+    for (int i : at)
+        prices.push_back(newest.at(i).price);
+    return prices;
 }
 
 bool drawFrom(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty)

@@ -1,7 +1,9 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <optional>
 
 // The stock model: stock is held per receipt row of matl_receipts (identified
@@ -36,6 +38,43 @@ double quantityOnOrder(const QSqlDatabase &db, const QString &matCode);
 // Sum of the received quantities of the receipt rows booked against the order
 // line (poNo, matCode).
 double quantityReceivedAgainst(const QSqlDatabase &db, const QString &poNo, const QString &matCode);
+
+// A quantity of a material, or of one order's line for it, with the code and
+// order number as the store spells them (the first spelling met when the
+// store grouped several that differ in letter case).
+struct MaterialQuantity
+{
+    QString matCode;
+    double qty = 0;
+};
+struct OrderLineQuantity
+{
+    QString poNo;
+    QString matCode;
+    double qty = 0;
+};
+
+// The balances of the receipt rows of every material received, in one read:
+// quantityInStock() over the whole store. A material without receipt rows is
+// not listed.
+QVector<MaterialQuantity> stockOfAll(const QSqlDatabase &db);
+
+// What was received against each order line, in one read:
+// quantityReceivedAgainst() for every order and material that has receipt
+// rows booked against it.
+QVector<OrderLineQuantity> receivedAgainstAll(const QSqlDatabase &db);
+
+// The unit price of the material's newest receipt (latest date, receipts
+// without a date last, then the higher GRR number), to 2 decimals: the
+// amount paid over the accepted quantity, or over the received quantity when
+// nothing was accepted. 0 without a receipt, and when the newest receipt has
+// neither quantity above 0 or no amount paid.
+double newestReceiptPrice(const QSqlDatabase &db, const QString &matCode);
+// The same for many materials at once, in one pass over the receipt rows
+// (far cheaper than ranking each material's receipts in the store): the
+// prices in the order of `matCodes`, codes matched as the store matches them
+// (TextKey).
+QVector<double> newestReceiptPrices(const QSqlDatabase &db, const QStringList &matCodes);
 
 // Takes `qty` out of the receipt row's balance, as an issue does. Refused
 // (false, nothing changed) when the row is missing or holds less than `qty`:

@@ -98,6 +98,24 @@ private slots:
         QCOMPARE(StockRecords::quantityReceivedAgainst(f.db(), "PO3", "M1"), 0.0);
     }
 
+    // Many materials priced in one pass over the receipts: each place of the
+    // list gets its own material's newest receipt, whatever the letter case
+    // of the code or how often it is listed, as one material at a time does.
+    void newestPricesOfManyMaterials()
+    {
+        TestFolder f;
+        Fixtures::add(f, Fixtures::Receipt{"G1", "M1", 10, 10, 10, 100, QDate(2026, 1, 1)});
+        Fixtures::add(f, Fixtures::Receipt{"G2", "M1", 4, 4, 4, 60, QDate(2026, 2, 1)});
+        Fixtures::add(f, Fixtures::Receipt{"G3", "m2", 5, 0, 0, 10, QDate(2026, 1, 1)});
+        Fixtures::add(f, Fixtures::Receipt{"G4", "M3", 2, 2, 2, 5, QDate(2025, 12, 1)});
+        const QStringList codes{"M2", "none", "m1", "M3", "M1"};
+        const QVector<double> prices = StockRecords::newestReceiptPrices(f.db(), codes);
+        QCOMPARE(prices, (QVector<double>{2.0, 0.0, 15.0, 2.5, 15.0}));
+        for (int i = 0; i < codes.size(); ++i)
+            QCOMPARE(StockRecords::newestReceiptPrice(f.db(), codes.at(i)), prices.at(i));
+        QVERIFY(StockRecords::newestReceiptPrices(f.db(), {}).isEmpty());
+    }
+
     // A return never lifts a receipt above what it accepted: stock that
     // never arrived would appear on the shelf.
     void returnNeverLiftsABalanceAboveWhatWasAccepted()
