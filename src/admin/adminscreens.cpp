@@ -48,6 +48,7 @@ constinit const ScreenEntry about{
 constinit const ScreenEntry backup{
     .name = "frm_backup",
     .caption = "Backup Form",
+    .menu = {},
     .access = Permission::Administer,
     .window = WindowKind::Separate,
     .create = []() -> QWidget * { return new frm_backup; },

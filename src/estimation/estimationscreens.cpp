@@ -16,6 +16,7 @@ namespace EstimationScreens {
 constinit const ScreenEntry projectTypes{
     .name = "frm_prjtypes",
     .caption = "Maintain Project Types",
+    .menu = {},
     .access = Permission::Administer,
     .create = []() -> QWidget * { return new frm_prjtypes; },
 };
@@ -23,6 +24,7 @@ constinit const ScreenEntry projectTypes{
 constinit const ScreenEntry phases{
     .name = "frm_phases",
     .caption = "Maintain Development Phases",
+    .menu = {},
     .access = Permission::Administer,
     .create = []() -> QWidget * { return new frm_phases; },
 };
@@ -30,6 +32,7 @@ constinit const ScreenEntry phases{
 constinit const ScreenEntry tasks{
     .name = "frm_tasks",
     .caption = "Maintain Tasks",
+    .menu = {},
     .access = Permission::Administer,
     .create = []() -> QWidget * { return new frm_tasks; },
 };

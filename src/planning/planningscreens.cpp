@@ -43,6 +43,7 @@ constinit const ScreenEntry orders{
 constinit const ScreenEntry program{
     .name = "frm_pdn_pgm",
     .caption = "Define Production Program",
+    .menu = {},
     .access = Permission::OpenProductionSetUp,
     .create = []() -> QWidget * { return new frm_pdn_pgm; },
 };
@@ -58,6 +59,7 @@ constinit const ScreenEntry consolidation{
 constinit const ScreenEntry replenishment{
     .name = "frm_replenishment",
     .caption = "Replenishment",
+    .menu = {},
     .access = Permission::OpenReplenishment,
     .create = []() -> QWidget * { return new frm_replenishment; },
 };

@@ -305,6 +305,7 @@ void frm_matls::save()
         case MaterialMaster::Field::Code: cmb_mat_code->setFocus(); break;
         case MaterialMaster::Field::Units: cmb_units->setFocus(); break;
         case MaterialMaster::Field::Description: txt_mat_desc->setFocus(); break;
+        default: break; // the figures are checked below
         }
         return;
     }
