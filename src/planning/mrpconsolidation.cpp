@@ -5,6 +5,7 @@
 #include "base/values.h"
 #include "db/bulkwriter.h"
 #include "db/db.h"
+#include "db/sqlitefile.h"
 #include "planning/bomexplosion.h"
 
 #include <QHash>
@@ -242,85 +243,60 @@ private:
     BackgroundReading m_reading;
 };
 
-} // namespace
-
-QVector<MrpConsolidation::ProgramEntry> MrpConsolidation::openProgram(const QSqlDatabase &db)
-{
-    QVector<ProgramEntry> out;
-    QSqlQuery q = Db::exec(db, kOpenProgram, {}, QStringLiteral("Reading the production program"));
-    while (q.next())
-        out.push_back({q.value(0).toString(), q.value(1)});
-    return out;
-}
-
-MrpConsolidation::Result MrpConsolidation::run()
+// The projects to plan, each once however many open entries it has (letter
+// case aside), in the order first listed.
+struct Planned
 {
     QStringList projects;
-    for (const ProgramEntry &e : openProgram(m_db))
-        projects << e.project;
-    return run(projects);
-}
+    QHash<QString, int> index; // folded project -> position
+};
 
-MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
+Planned distinctProjects(const QStringList &list)
 {
-    const QString doing = QStringLiteral("Consolidating material requirements");
-    auto progress = [this](const QString &status, int count) {
-        if (count < 0)
-            m_progress->finish();
-        else
-            m_progress->report(status, count);
-    };
-    Result result;
-    progress(cleaningText(), 1);
-    progress(bomText(), 1);
-
-    // A project is planned once, however many open entries it has.
-    QStringList projects;
-    QHash<QString, int> projectIndex;
-    for (const QString &p : projectList) {
+    Planned planned;
+    for (const QString &p : list) {
         const QString k = TextKey::key(p);
-        if (projectIndex.contains(k))
+        if (planned.index.contains(k))
             continue;
-        projectIndex.insert(k, int(projects.size()));
-        projects << p;
+        planned.index.insert(k, int(planned.projects.size()));
+        planned.projects << p;
     }
-    result.projects = int(projects.size());
+    return planned;
+}
 
-    if (projects.isEmpty()) {
-        Transaction tx(m_scratch, doing);
-        for (const char *t : {"rep_mrp", "rep_mrp_qty", "rep_mrp_bn"})
-            Db::exec(m_scratch, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)), {}, doing);
-        tx.commit();
-        progress(QString(), -1);
-        result.nothingToPlan = true;
-        return result;
+// Empties the three scratch tables, in the caller's transaction.
+void clearScratch(const QSqlDatabase &scratch, const QString &doing)
+{
+    for (const char *t : {"rep_mrp", "rep_mrp_qty", "rep_mrp_bn"})
+        Db::exec(scratch, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)), {}, doing);
+}
+
+struct ProjectLine
+{
+    QString product;
+    double qty;
+};
+
+// The products ordered for the planned projects, every customer's, per
+// project in store order.
+QVector<QVector<ProjectLine>> plannedLines(const QSqlDatabase &db, const Planned &planned)
+{
+    QVector<QVector<ProjectLine>> lines(planned.projects.size());
+    BulkReader q(db, kProjectLines, {}, QStringLiteral("Reading the projects' products"));
+    while (q.next()) {
+        const int p = planned.index.value(TextKey::key(q.text(0)), -1);
+        if (p >= 0)
+            lines[p].push_back({q.text(1), q.number(2)});
     }
+    return lines;
+}
 
-    // The bills, walked as material estimation walks them.
-    const BomExplosion bills(m_db);
-
-    // Stock and order figures of every material the bills name, read on a
-    // second connection while the requirements are worked out and written.
-    StockFigures figures(m_db, bills);
-
-    // The lines of the planned projects, every customer's, per project in store order.
-    struct Line
-    {
-        QString product;
-        double qty;
-    };
-    QVector<QVector<Line>> lines(projects.size());
-    {
-        BulkReader q(m_db, kProjectLines, {}, QStringLiteral("Reading the projects' products"));
-        while (q.next()) {
-            const int p = projectIndex.value(TextKey::key(q.text(0)), -1);
-            if (p >= 0)
-                lines[p].push_back({q.text(1), q.number(2)});
-        }
-    }
-
-    // Explosion.
-    Texts texts;
+// The requirement rows of the planned lines, walked through the bills as
+// material estimation walks them: one per project, product, path and
+// component, in the order first reached, totals rounded.
+QVector<Requirement> explode(const BomExplosion &bills, const Planned &planned,
+                             const QVector<QVector<ProjectLine>> &lines, Texts &texts, Progress &progress)
+{
     struct ItemTexts
     {
         int code = -2, desc = -1, nature = -1; // code -2: not yet looked at
@@ -339,11 +315,11 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     auto step = [&] {
         ++count;
         if (Progress::due(count))
-            progress(bomText(), count);
+            progress.report(MrpConsolidation::bomText(), count);
     };
-    for (int p = 0; p < projects.size(); ++p) {
-        const int project = texts.of(projects.at(p));
-        for (const Line &line : lines[p]) {
+    for (int p = 0; p < planned.projects.size(); ++p) {
+        const int project = texts.of(planned.projects.at(p));
+        for (const ProjectLine &line : lines[p]) {
             const int x = bills.product(line.product);
             if (x < 0)
                 continue;
@@ -399,55 +375,35 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
             bills.explode(line.product, line.qty, visit, step);
         }
     }
-    index.clear();
     for (Requirement &r : reqs)
         r.total = round2(r.total);
-    progress(bomText(), count);
+    progress.report(MrpConsolidation::bomText(), count);
+    return reqs;
+}
 
-    // Stock and order figures of the materials the requirements name, each
-    // known by the code it was first written with.
-    const int materialCount = bills.materialCount();
+// Per material of the bills, the code it was first written with on a
+// requirement row; -1 for a material no row names.
+QVector<int> firstSpellings(const QVector<Requirement> &reqs, int materialCount)
+{
     QVector<int> spelling(materialCount, -1);
-    QVector<bool> named(materialCount, false);
-    for (const Requirement &r : reqs) {
-        if (r.material >= 0 && !named[r.material]) {
-            named[r.material] = true;
+    for (const Requirement &r : reqs)
+        if (r.material >= 0 && spelling[r.material] < 0)
             spelling[r.material] = r.code;
-        }
-    }
-    // Written together: the previous run's rows stay until this commit.
-    // The requirements go first, while the stock figures are still being read.
-    // The indexes of a hundred thousand rows outgrow the store's usual page
-    // cache; with room for them the rows are not written out and read back
-    // while they are being inserted.
-    struct RoomyCache
-    {
-        QSqlDatabase db;
-        QVariant size;
-        explicit RoomyCache(const QSqlDatabase &store) : db(store)
-        {
-            if (db.driverName() != QLatin1String("QSQLITE"))
-                return;
-            size = Db::scalar(db, QStringLiteral("PRAGMA cache_size"));
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -65536"));
-        }
-        ~RoomyCache()
-        {
-            if (size.isValid())
-                QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(size.toLongLong()));
-        }
-    } cache(m_scratch);
-    Transaction tx(m_scratch, doing);
-    for (const char *t : {"rep_mrp", "rep_mrp_qty", "rep_mrp_bn"})
-        Db::exec(m_scratch, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)), {}, doing);
+    return spelling;
+}
+
+// Writes the requirement rows (rep_mrp), in the caller's transaction.
+void writeRequirements(const QSqlDatabase &scratch, const QVector<Requirement> &reqs, const Texts &texts,
+                       const QString &doing)
+{
     // A hundred thousand requirement rows are inserted faster into a bare
     // table whose indexes are then built in one sorted pass than into
     // indexes grown row by row. The indexes are taken down and put back
     // exactly as the store defines them, inside the transaction: a failed
     // run leaves them as they were.
-    IndexesSetAside indexes(m_scratch, QStringLiteral("rep_mrp"), doing);
+    IndexesSetAside indexes(scratch, QStringLiteral("rep_mrp"), doing);
     {
-        BulkInsert ins(m_scratch, QStringLiteral("rep_mrp"),
+        BulkInsert ins(scratch, QStringLiteral("rep_mrp"),
                        {QStringLiteral("fvq_ep_proj_id"), QStringLiteral("fmrp_product"), QStringLiteral("fmrp_assly"),
                         QStringLiteral("fmrp_sub_assly"), QStringLiteral("fmrp_sub_sub_assly"),
                         QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_item_desc"), QStringLiteral("fmrp_nature"),
@@ -462,99 +418,183 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
         ins.finish();
     }
     indexes.rebuild();
-    figures.wait();
-    const QVector<double> &stores = figures.stores;
-    const QVector<double> &onOrder = figures.onOrder;
-    const QVector<bool> &received = figures.received;
-    const QVector<bool> &ordered = figures.ordered;
-    const QVector<QVariant> &descs = figures.descs;
+}
 
-    // In code order, letter case aside.
+// The stock rows: the materials the requirements name that were ever
+// received, in code order (letter case aside), each under the code it was
+// first written with.
+struct StockRows
+{
+    QVector<Stock> rows;
+    QVector<int> ofMaterial;     // material -> row, -1 without one
+    QHash<QString, int> byDesc;  // folded description -> its first row
+};
+
+StockRows stockRows(const StockFigures &figures, const QVector<int> &spelling, const Texts &texts)
+{
+    const int materialCount = int(spelling.size());
     QVector<int> stocked;
     QVector<QString> sortKeys(materialCount);
     for (int m = 0; m < materialCount; ++m)
-        if (named[m] && received[m]) {
+        if (spelling[m] >= 0 && figures.received[m]) {
             stocked.push_back(m);
             sortKeys[m] = TextKey::key(texts.text(spelling[m]));
         }
     std::sort(stocked.begin(), stocked.end(), [&](int x, int y) { return TextKey::less(sortKeys[x], sortKeys[y]); });
-    QVector<Stock> stock;
-    QVector<int> stockOf(materialCount, -1);
-    QHash<QString, int> stockByDesc;
+    StockRows out;
+    out.ofMaterial.fill(-1, materialCount);
     for (int m : stocked) {
-        stockOf[m] = int(stock.size());
-        stock.push_back({spelling[m], descs[m], stores[m], ordered[m] ? QVariant(onOrder[m]) : QVariant()});
-        if (!descs[m].isNull()) {
-            const QString k = TextKey::key(descs[m].toString());
-            if (!stockByDesc.contains(k))
-                stockByDesc.insert(k, stockOf[m]);
+        const QVariant &desc = figures.descs[m];
+        out.ofMaterial[m] = int(out.rows.size());
+        out.rows.push_back({spelling[m], desc, figures.stores[m],
+                            figures.ordered[m] ? QVariant(figures.onOrder[m]) : QVariant()});
+        if (!desc.isNull()) {
+            const QString k = TextKey::key(desc.toString());
+            if (!out.byDesc.contains(k))
+                out.byDesc.insert(k, out.ofMaterial[m]);
         }
     }
+    return out;
+}
 
-    // Bottlenecks: per material over all projects; items without a code by description.
-    progress(bottleneckText(), 1);
+// The bottlenecks: the requirements of all projects totalled per material,
+// items without a code per description, in the order first met; each with
+// the stock row of its material (or of its description) when there is one.
+QVector<Bottleneck> totalBottlenecks(const QVector<Requirement> &reqs, const StockRows &stock, const Texts &texts,
+                                     int materialCount, Progress &progress)
+{
     QVector<Bottleneck> bottlenecks;
-    {
-        QVector<int> byMaterial(materialCount, -1);
-        QHash<QString, int> byDesc;
-        int n = 0;
-        for (const Requirement &r : reqs) {
-            int *group = nullptr;
-            if (r.material >= 0) {
-                group = &byMaterial[r.material];
-            } else {
-                const QString k = TextKey::key(texts.text(r.desc));
-                auto it = byDesc.find(k);
-                if (it == byDesc.end())
-                    it = byDesc.insert(k, -1);
-                group = &*it;
-            }
-            if (*group < 0) {
-                const int found = r.material >= 0 ? stockOf[r.material]
-                                                  : stockByDesc.value(TextKey::key(texts.text(r.desc)), -1);
-                *group = int(bottlenecks.size());
-                bottlenecks.push_back({r.material >= 0 ? r.code : -1, r.desc, r.nature, 0.0, found});
-            }
-            bottlenecks[*group].total += r.total;
-            if (Progress::due(++n))
-                progress(bottleneckText(), n);
+    QVector<int> byMaterial(materialCount, -1);
+    QHash<QString, int> byDesc;
+    int n = 0;
+    for (const Requirement &r : reqs) {
+        int *group = nullptr;
+        if (r.material >= 0) {
+            group = &byMaterial[r.material];
+        } else {
+            const QString k = TextKey::key(texts.text(r.desc));
+            auto it = byDesc.find(k);
+            if (it == byDesc.end())
+                it = byDesc.insert(k, -1);
+            group = &*it;
         }
+        if (*group < 0) {
+            const int found = r.material >= 0 ? stock.ofMaterial[r.material]
+                                              : stock.byDesc.value(TextKey::key(texts.text(r.desc)), -1);
+            *group = int(bottlenecks.size());
+            bottlenecks.push_back({r.material >= 0 ? r.code : -1, r.desc, r.nature, 0.0, found});
+        }
+        bottlenecks[*group].total += r.total;
+        if (Progress::due(++n))
+            progress.report(MrpConsolidation::bottleneckText(), n);
+    }
+    return bottlenecks;
+}
+
+// Writes the stock rows (rep_mrp_qty), in the caller's transaction.
+void writeStock(const QSqlDatabase &scratch, const StockRows &stock, const Texts &texts)
+{
+    BulkInsert ins(scratch, QStringLiteral("rep_mrp_qty"),
+                   {QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_mat_desc"), QStringLiteral("fmrp_stores_qty"),
+                    QStringLiteral("fmrp_po_qty")},
+                   QStringLiteral("Writing the stock and order figures"));
+    for (const Stock &s : stock.rows) {
+        texts.bind(ins, s.code);
+        ins.value(s.desc).number(s.stores).value(s.onOrder);
+        ins.row();
+    }
+    ins.finish();
+}
+
+// Writes the bottleneck rows (rep_mrp_bn), totals rounded, with the figures
+// of their stock rows; in the caller's transaction.
+void writeBottlenecks(const QSqlDatabase &scratch, const QVector<Bottleneck> &bottlenecks, const StockRows &stock,
+                      const Texts &texts)
+{
+    BulkInsert ins(scratch, QStringLiteral("rep_mrp_bn"),
+                   {QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_mat_desc"), QStringLiteral("fmrp_nature"),
+                    QStringLiteral("fmrp_tot_qty"), QStringLiteral("fmrp_stores_qty"), QStringLiteral("fmrp_po_qty")},
+                   QStringLiteral("Writing the bottlenecks"));
+    for (const Bottleneck &b : bottlenecks) {
+        const Stock *s = b.stock >= 0 ? &stock.rows.at(b.stock) : nullptr;
+        for (int t : {b.code, b.desc, b.nature})
+            texts.bind(ins, t);
+        ins.number(round2(b.total));
+        ins.value(s ? QVariant(s->stores) : QVariant()).value(s ? s->onOrder : QVariant());
+        ins.row();
+    }
+    ins.finish();
+}
+
+} // namespace
+
+QVector<MrpConsolidation::ProgramEntry> MrpConsolidation::openProgram(const QSqlDatabase &db)
+{
+    QVector<ProgramEntry> out;
+    QSqlQuery q = Db::exec(db, kOpenProgram, {}, QStringLiteral("Reading the production program"));
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1)});
+    return out;
+}
+
+MrpConsolidation::Result MrpConsolidation::run()
+{
+    QStringList projects;
+    for (const ProgramEntry &e : openProgram(m_db))
+        projects << e.project;
+    return run(projects);
+}
+
+MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
+{
+    const QString doing = QStringLiteral("Consolidating material requirements");
+    Result result;
+    m_progress->report(cleaningText(), 1);
+    m_progress->report(bomText(), 1);
+
+    const Planned planned = distinctProjects(projectList);
+    result.projects = int(planned.projects.size());
+    if (planned.projects.isEmpty()) {
+        Transaction tx(m_scratch, doing);
+        clearScratch(m_scratch, doing);
+        tx.commit();
+        m_progress->finish();
+        result.nothingToPlan = true;
+        return result;
     }
 
-    progress(bottleneckText(), int(reqs.size()));
-    {
-        BulkInsert ins(m_scratch, QStringLiteral("rep_mrp_qty"),
-                       {QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_mat_desc"), QStringLiteral("fmrp_stores_qty"),
-                        QStringLiteral("fmrp_po_qty")},
-                       QStringLiteral("Writing the stock and order figures"));
-        for (const Stock &s : stock) {
-            texts.bind(ins, s.code);
-            ins.value(s.desc).number(s.stores).value(s.onOrder);
-            ins.row();
-        }
-        ins.finish();
-    }
-    {
-        BulkInsert ins(m_scratch, QStringLiteral("rep_mrp_bn"),
-                       {QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_mat_desc"), QStringLiteral("fmrp_nature"),
-                        QStringLiteral("fmrp_tot_qty"), QStringLiteral("fmrp_stores_qty"), QStringLiteral("fmrp_po_qty")},
-                       QStringLiteral("Writing the bottlenecks"));
-        for (const Bottleneck &b : bottlenecks) {
-            const Stock *s = b.stock >= 0 ? &stock.at(b.stock) : nullptr;
-            for (int t : {b.code, b.desc, b.nature})
-                texts.bind(ins, t);
-            ins.number(round2(b.total));
-            ins.value(s ? QVariant(s->stores) : QVariant()).value(s ? s->onOrder : QVariant());
-            ins.row();
-        }
-        ins.finish();
-    }
+    const BomExplosion bills(m_db);
+    // Stock and order figures of every material the bills name, read on a
+    // second connection while the requirements are worked out and written.
+    StockFigures figures(m_db, bills);
+
+    Texts texts;
+    const QVector<Requirement> reqs = explode(bills, planned, plannedLines(m_db, planned), texts, *m_progress);
+    const QVector<int> spelling = firstSpellings(reqs, bills.materialCount());
+
+    // Written together: the previous run's rows stay until this commit.
+    // The requirements go first, while the stock figures are still being read.
+    // The indexes of a hundred thousand rows outgrow the store's usual page
+    // cache; with room for them the rows are not written out and read back
+    // while they are being inserted.
+    SqliteFile::LargerCache cache(m_scratch, 65536);
+    Transaction tx(m_scratch, doing);
+    clearScratch(m_scratch, doing);
+    writeRequirements(m_scratch, reqs, texts, doing);
+    figures.wait();
+    const StockRows stock = stockRows(figures, spelling, texts);
+
+    m_progress->report(bottleneckText(), 1);
+    const QVector<Bottleneck> bottlenecks = totalBottlenecks(reqs, stock, texts, bills.materialCount(), *m_progress);
+    m_progress->report(bottleneckText(), int(reqs.size()));
+    writeStock(m_scratch, stock, texts);
+    writeBottlenecks(m_scratch, bottlenecks, stock, texts);
     tx.commit();
 
-    progress(bottleneckText(), int(bottlenecks.size()));
-    progress(QString(), -1);
+    m_progress->report(bottleneckText(), int(bottlenecks.size()));
+    m_progress->finish();
     result.requirements = int(reqs.size());
-    result.stockRows = int(stock.size());
+    result.stockRows = int(stock.rows.size());
     result.bottlenecks = int(bottlenecks.size());
     return result;
 }
