@@ -240,8 +240,8 @@ std::optional<Refusal> MaterialEstimation::run(const QString &project, Result *r
     res.priced = priceAll(m_db);
     tx.commit();
     progress(res.steps);
+    m_progress->finish();
     if (result)
         *result = res;
     return std::nullopt;
-    m_progress->finish();
 }

@@ -180,8 +180,8 @@ void frm_replenishment::cmd_refresh_Click()
         mrp.Conopen();
     rep->rConopen();
     BusyCursor busy;
-    Replenishment logic(mrp.cn, rep->rcn);
     ProgressDisplay shown = ProgressDisplay::onStatusLine(lbl_status);
+    Replenishment logic(mrp.cn, rep->rcn);
     bool nothingToPlan = false;
     QVector<ProposalLine> lines;
     const bool done = guard([&] {
