@@ -3,11 +3,17 @@
 #include "db/db.h"
 #include "db/dialect.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <sqlite3.h>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace SqliteFile {
 
@@ -22,6 +28,20 @@ QString errorText(const QSqlError &e)
 QString quoted(const QString &identifier)
 {
     return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The copy must be on the disk before the store changes: a power cut right
+// after a conversion must not leave half a copy.
+bool syncedToDisk(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(f.handle()) == 0;
+#else
+    return f.flush();
+#endif
 }
 
 } // namespace
@@ -102,6 +122,83 @@ QString copyInto(const QSqlDatabase &db, const QString &path)
 void selfContained(const QSqlDatabase &db, const QString &what)
 {
     Db::execPlain(db, QStringLiteral("PRAGMA journal_mode=DELETE"), what);
+}
+
+QString copyFileAsIs(const QSqlDatabase &db, const QString &path, const QString &copy)
+{
+    const QSqlRecord ck = Db::rows(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {},
+                                   QStringLiteral("Writing the store's log into the store"))
+                              .value(0);
+    // busy, frames in the log, frames written back: a reader elsewhere can
+    // keep part of the log from being written back.
+    if (ck.value(0).toInt() != 0 || ck.value(1).toInt() != ck.value(2).toInt())
+        return QStringLiteral("The store is in use by another Quellora window or computer, so a whole copy of it "
+                              "could not be made. Close Quellora everywhere else and start it again.");
+    const QString part = copy + QStringLiteral(".part");
+    QFile::remove(part); // a copy broken off earlier, never a finished one
+    if (!QFile::copy(path, part)) {
+        QFile::remove(part);
+        return QStringLiteral("The copy %1 could not be written; check the free space and the rights on the "
+                              "folder %2.")
+            .arg(copy, QFileInfo(path).absolutePath());
+    }
+    if (!syncedToDisk(part)) {
+        QFile::remove(part);
+        return QStringLiteral("The copy %1 could not be written to the disk.").arg(copy);
+    }
+    // Renaming never replaces an existing file: an earlier copy stays whole
+    // even when two programs start at once.
+    if (!QFile::rename(part, copy)) {
+        QFile::remove(part);
+        return QStringLiteral("The copy %1 could not be written: a file of that name appeared meanwhile.").arg(copy);
+    }
+    return QString();
+}
+
+qint64 dataVersion(const QSqlDatabase &db)
+{
+    return Db::scalar(db, QStringLiteral("PRAGMA data_version"), {}, QStringLiteral("Reading the store's version"))
+        .toLongLong();
+}
+
+QStringList tablesLackingKey(const QSqlDatabase &db, const QString &key)
+{
+    // One query however many tables there are, so a store that has its keys
+    // costs nothing to look at.
+    return Db::column(
+        db,
+        QStringLiteral("SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND NOT EXISTS "
+                       "(SELECT 1 FROM pragma_table_info(m.name) p "
+                       " WHERE p.name = ? COLLATE NOCASE AND p.pk = 1 AND upper(p.type) = 'INTEGER')"),
+        {key}, QStringLiteral("Looking for tables without a key column"));
+}
+
+QString tableDefinition(const QSqlDatabase &db, const QString &table, const QString &what)
+{
+    return Db::scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table},
+                      what)
+        .toString();
+}
+
+QStringList companionDefinitions(const QSqlDatabase &db, const QString &table, const QString &what)
+{
+    return Db::column(db,
+                      QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ? "
+                                     "AND sql IS NOT NULL ORDER BY rowid"),
+                      {table}, what);
+}
+
+LegacyRename::LegacyRename(const QSqlDatabase &db) : m_db(db)
+{
+    Db::exec(m_db, QStringLiteral("PRAGMA legacy_alter_table = ON"), {}, QStringLiteral("Preparing the conversion"));
+}
+
+LegacyRename::~LegacyRename()
+{
+    try {
+        Db::exec(m_db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    } catch (const DbError &) {
+    }
 }
 
 LargerCache::LargerCache(const QSqlDatabase &db, int kibibytes) : m_db(db)

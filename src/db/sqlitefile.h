@@ -49,6 +49,40 @@ QString copyInto(const QSqlDatabase &db, const QString &path);
 // backup to be handed on). Throws DbError saying `what`.
 void selfContained(const QSqlDatabase &db, const QString &what);
 
+// Copies the file behind `db` (at `path`) byte for byte to `copy`, which must
+// not exist yet, after folding the journal into it, and syncs the copy to the
+// disk: unlike copyInto, every hidden row number stays as it was. Empty on
+// success, otherwise why not (for the user). A reader elsewhere that keeps
+// part of the journal from the file makes the copy refused, never partial.
+QString copyFileAsIs(const QSqlDatabase &db, const QString &path, const QString &copy);
+
+// The counter SQLite raises whenever another connection commits to the file:
+// equal readings mean nobody else wrote in between. Throws DbError.
+qint64 dataVersion(const QSqlDatabase &db);
+
+// The tables of the connection's own file that lack an INTEGER PRIMARY KEY
+// column named `key` (any letter case), as the file spells them. Throws DbError.
+QStringList tablesLackingKey(const QSqlDatabase &db, const QString &key);
+
+// How `table` was created, and the statements of its indexes and triggers in
+// the order they were made: what rebuilding it needs. Throws DbError saying `what`.
+QString tableDefinition(const QSqlDatabase &db, const QString &table, const QString &what);
+QStringList companionDefinitions(const QSqlDatabase &db, const QString &table, const QString &what);
+
+// While it lives, renaming a table leaves the views and triggers elsewhere
+// that name it as they are, so they find a rebuilt table under its old name.
+class LegacyRename
+{
+public:
+    explicit LegacyRename(const QSqlDatabase &db);
+    ~LegacyRename();
+    LegacyRename(const LegacyRename &) = delete;
+    LegacyRename &operator=(const LegacyRename &) = delete;
+
+private:
+    QSqlDatabase m_db;
+};
+
 // More room in the page cache of `db` while it lives, the cache the
 // connection had once it goes: for a job whose indexes outgrow the usual
 // cache. Nothing on other engines.

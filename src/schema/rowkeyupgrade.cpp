@@ -2,17 +2,13 @@
 
 #include "db/connections.h"
 #include "db/db.h"
+#include "db/sqlitefile.h"
 #include "schema/schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSqlRecord>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace RowKeyUpgrade {
 
@@ -24,21 +20,12 @@ QString quoted(QString name)
 }
 
 // The main-store tables of `db` without the key, in the order the schema
-// lists them and spelt as the store spells them. One query however many
-// tables there are, so an upgraded store costs nothing to look at.
+// lists them and spelt as the store spells them.
 QStringList tablesLackingKey(const QSqlDatabase &db)
 {
-    const QVector<QSqlRecord> rows = Db::rows(
-        db,
-        QStringLiteral("SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND NOT EXISTS "
-                       "(SELECT 1 FROM pragma_table_info(m.name) p "
-                       " WHERE p.name = ? COLLATE NOCASE AND p.pk = 1 AND upper(p.type) = 'INTEGER')"),
-        {Schema::keyColumn()}, QStringLiteral("Looking for tables without a key column"));
     QHash<QString, QString> lacking; // lower-case name -> as stored
-    for (const QSqlRecord &r : rows) {
-        const QString name = r.value(0).toString();
+    for (const QString &name : SqliteFile::tablesLackingKey(db, Schema::keyColumn()))
         lacking.insert(name.toLower(), name);
-    }
     QStringList out;
     if (lacking.isEmpty())
         return out;
@@ -48,80 +35,20 @@ QStringList tablesLackingKey(const QSqlDatabase &db)
     return out;
 }
 
-qint64 dataVersion(const QSqlDatabase &db)
-{
-    return Db::scalar(db, QStringLiteral("PRAGMA data_version"), {}, QStringLiteral("Reading the store's version"))
-        .toLongLong();
-}
-
-// The copy must be on the disk before the store changes: a power cut right
-// after the conversion must not leave half a copy.
-bool syncedToDisk(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
-#ifdef Q_OS_UNIX
-    return ::fsync(f.handle()) == 0;
-#else
-    return f.flush();
-#endif
-}
-
-// Copies the store file as it is on disk, after moving everything the
-// write-ahead log holds into it, so the copy is whole on its own. Returns why
-// not, or an empty string.
-QString copyStore(const QSqlDatabase &db, const QString &path, const QString &copy)
-{
-    const QSqlRecord ck = Db::rows(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {},
-                                   QStringLiteral("Writing the store's log into the store"))
-                              .value(0);
-    // busy, frames in the log, frames written back: a reader elsewhere can
-    // keep part of the log from being written back.
-    if (ck.value(0).toInt() != 0 || ck.value(1).toInt() != ck.value(2).toInt())
-        return QStringLiteral("The store is in use by another Quellora window or computer, so a whole copy of it "
-                              "could not be made. Close Quellora everywhere else and start it again.");
-    const QString part = copy + QStringLiteral(".part");
-    QFile::remove(part); // a copy broken off earlier, never a finished one
-    if (!QFile::copy(path, part)) {
-        QFile::remove(part);
-        return QStringLiteral("The copy %1 could not be written; check the free space and the rights on the "
-                              "folder %2.")
-            .arg(copy, QFileInfo(path).absolutePath());
-    }
-    if (!syncedToDisk(part)) {
-        QFile::remove(part);
-        return QStringLiteral("The copy %1 could not be written to the disk.").arg(copy);
-    }
-    // Renaming never replaces an existing file: an earlier copy stays whole
-    // even when two programs start at once.
-    if (!QFile::rename(part, copy)) {
-        QFile::remove(part);
-        return QStringLiteral("The copy %1 could not be written: a file of that name appeared meanwhile.").arg(copy);
-    }
-    return QString();
-}
-
 // Rebuilds one table with the key first, holding the old rowid values. The
 // table is created from its own stored definition, so every column keeps its
 // type and collation; its indexes and triggers are made again from theirs.
 void addKey(const QSqlDatabase &db, const QString &table)
 {
     const QString doing = QStringLiteral("Giving the table %1 its key column").arg(table);
-    const QString create = Db::scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                                      {table}, doing)
-                               .toString();
+    const QString create = SqliteFile::tableDefinition(db, table, doing);
     const int open = create.indexOf(QLatin1Char('('));
     if (open < 0)
         throw DbError(doing, QStringLiteral("its definition cannot be read"));
-    const QStringList companions =
-        Db::column(db,
-                   QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ? "
-                                  "AND sql IS NOT NULL ORDER BY rowid"),
-                   {table}, doing);
+    const QStringList companions = SqliteFile::companionDefinitions(db, table, doing);
     QStringList columns;
-    for (const QSqlRecord &c : Db::rows(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)), {}, doing))
-        columns << quoted(c.value(QStringLiteral("name")).toString());
+    for (const QString &c : SqliteFile::columns(db, QStringLiteral("main"), table))
+        columns << quoted(c);
 
     const QString old = table + QStringLiteral("_before_row_keys");
     // Written as a new store writes it, so a converted table reads the same.
@@ -158,45 +85,23 @@ QString failure(const QString &path, const QString &why)
         .arg(QDir::toNativeSeparators(path), why);
 }
 
-// Leaves the connection's setting as it found it, however the upgrade ends.
-class LegacyRename
-{
-public:
-    explicit LegacyRename(const QSqlDatabase &db) : m_db(db)
-    {
-        // Renaming a table aside must not rewrite views or triggers elsewhere
-        // that name it: they should find the rebuilt table under its own name.
-        Db::exec(m_db, QStringLiteral("PRAGMA legacy_alter_table = ON"), {}, QStringLiteral("Preparing the conversion"));
-    }
-    ~LegacyRename()
-    {
-        try {
-            Db::exec(m_db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
-        } catch (const DbError &) {
-        }
-    }
-    LegacyRename(const LegacyRename &) = delete;
-    LegacyRename &operator=(const LegacyRename &) = delete;
-
-private:
-    QSqlDatabase m_db;
-};
-
 Outcome upgrade(const QSqlDatabase &db, const QString &path)
 {
     Outcome out;
     if (tablesLackingKey(db).isEmpty())
         return out;
 
-    const qint64 before = dataVersion(db);
+    const qint64 before = SqliteFile::dataVersion(db);
     const QString copy = safetyCopyPath(path);
-    if (const QString why = copyStore(db, path, copy); !why.isEmpty()) {
+    if (const QString why = SqliteFile::copyFileAsIs(db, path, copy); !why.isEmpty()) {
         out.ok = false;
         out.message = failure(path, why);
         return out;
     }
     try {
-        LegacyRename legacy(db);
+        // Renaming a table aside must not rewrite views or triggers elsewhere
+        // that name it: they should find the rebuilt table under its own name.
+        SqliteFile::LegacyRename legacy(db);
         Transaction tx(db, QStringLiteral("Converting the main store"));
         // Looked at again under the write lock: another copy of the program
         // may have converted the store meanwhile.
@@ -205,7 +110,7 @@ Outcome upgrade(const QSqlDatabase &db, const QString &path)
             QFile::remove(copy);
             return out;
         }
-        if (dataVersion(db) != before)
+        if (SqliteFile::dataVersion(db) != before)
             throw DbError(QStringLiteral("Copying the store"),
                           QStringLiteral("Another Quellora wrote to the store while it was being copied. Close "
                                          "Quellora everywhere else and start it again."));
