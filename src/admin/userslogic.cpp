@@ -112,7 +112,9 @@ QString UsersLogic::createFirstAdministrator(int empid, const QString &name, con
     if (password != repeated)
         return QStringLiteral("The two passwords differ. Type the same password twice.");
     Transaction tx(m_db, QStringLiteral("Creating the first administrator"));
-    // Checked inside the transaction: two windows racing here add one user.
+    // Checked inside the transaction, the table locked: two windows racing
+    // here add one user. On a server the second waits, then finds the first.
+    lockUsers();
     if (hasUsers())
         return QStringLiteral("Users exist already; sign in with one of them.");
     if (const QString why = write(empid, name, userid, PasswordHash::hash(password), Roles::name(Role::Administrator));
@@ -135,8 +137,6 @@ QString UsersLogic::saveAsGiven(int empid, const QString &name, const QString &u
                                 const QString &role)
 {
     const QString hash = PasswordHash::hash(password);
-    // Counted and written under one write lock: two administrators demoting
-    // each other at once leave one of them.
     Transaction t(m_db, QStringLiteral("Saving the user"));
     if (const QString why = write(empid, name, userid, hash, role); !why.isEmpty())
         return why;
@@ -168,6 +168,9 @@ QString UsersLogic::write(int empid, const QString &name, const QString &userid,
     // folder's) is kept as it was given, without blanks around it.
     const QString known = canonicalRole(role);
     const QString stored = known.isEmpty() ? role.trimmed() : known;
+    // Counted and written under one lock of the table: two administrators
+    // demoting each other at once leave one of them.
+    lockUsers();
     if (leavesNoAdministrator(empid, stored))
         return lastAdministratorDemoted();
     Db::upsert(m_db, QStringLiteral("emp_table"), {{QStringLiteral("ferm_empid"), empid}},
@@ -182,6 +185,7 @@ QString UsersLogic::write(int empid, const QString &name, const QString &userid,
 QString UsersLogic::remove(int empid)
 {
     Transaction t(m_db, QStringLiteral("Deleting the user"));
+    lockUsers();
     if (leavesNoAdministrator(empid, QString()))
         return lastAdministratorDeleted();
     Db::exec(m_db, QStringLiteral("delete from emp_table where id = (select id from emp_table "
@@ -189,6 +193,14 @@ QString UsersLogic::remove(int empid)
              {empid}, QStringLiteral("Deleting the user"));
     t.commit();
     return QString();
+}
+
+void UsersLogic::lockUsers() const
+{
+    // SQLite's write transaction already keeps every other writer out; a
+    // server locks no row another session could add or change beside the
+    // ones counted, so the table's own lock orders the users' writers.
+    Db::lockTable(m_db, QStringLiteral("emp_table"), QStringLiteral("Waiting for another user's change to the users"));
 }
 
 int UsersLogic::empidOf(const QString &text)

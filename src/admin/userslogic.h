@@ -71,6 +71,9 @@ private:
     // True when giving the row of `empid` the role `newRole` (a null string:
     // deleting it) would leave no Administrator where there is one now.
     bool leavesNoAdministrator(int empid, const QString &newRole) const;
+    // Inside the caller's transaction: every other writer of the users waits
+    // until it ends, so what a rule counted still holds when the row is written.
+    void lockUsers() const;
     // Every save ends here, inside the caller's transaction: the rules, then
     // the row. Returns why nothing was written, or an empty string.
     QString write(int empid, const QString &name, const QString &userid, const QString &hash,

@@ -158,6 +158,14 @@ void lockKey(const QSqlDatabase &db, const QString &table, const Binds &key, con
          what.isEmpty() ? QStringLiteral("Waiting for another user's save to %1").arg(table) : what);
 }
 
+void lockTable(const QSqlDatabase &db, const QString &table, const QString &what)
+{
+    // The table's name alone: a key's lock always adds a key to it, so the
+    // two never take each other's place.
+    lockKey(db, table, {},
+            what.isEmpty() ? QStringLiteral("Waiting for another user's change to %1").arg(table) : what);
+}
+
 QString text(const QVariant &v, const QString &nullText)
 {
     if (v.isNull())

@@ -58,6 +58,14 @@ void insert(const QSqlDatabase &db, const QString &table, const Fields &values,
 // them. Nothing to do on SQLite, whose write transaction holds the whole store.
 void lockKey(const QSqlDatabase &db, const QString &table, const Binds &key, const QString &what = QString());
 
+// Inside a write transaction: every other transaction that locks the same
+// table waits until this one ends. For a check that reads many rows before
+// it writes (the administrators counted before a user's role changes, the
+// first user made only while there is none), which neither a row lock nor a
+// key's lock guards: the rows that decide it may be any, or none yet.
+// Nothing to do on SQLite, whose write transaction holds the whole store.
+void lockTable(const QSqlDatabase &db, const QString &table, const QString &what = QString());
+
 // How many rows the connection has written so far (added, changed or
 // removed): whether a click wrote anything is told by the difference. SQLite
 // keeps the count itself; on other engines the statements run through these

@@ -143,6 +143,7 @@ bool MaterialMaster::save(const Material &m, const std::optional<OpeningBalance>
         *openingWritten = false;
     const QString doing = QStringLiteral("Saving material %1").arg(m.code);
     Transaction tx(m_db, doing);
+    lockMaterial(m.code, doing);
     const Db::Fields values = {
         {QStringLiteral("ferm_matl_desc"), m.description}, {QStringLiteral("ferm_units"), m.units},
         {QStringLiteral("ferm_reord_lvl"), m.reorderLevel}, {QStringLiteral("ferm_ord_qty"), m.orderQty},
@@ -152,10 +153,10 @@ bool MaterialMaster::save(const Material &m, const std::optional<OpeningBalance>
     // An existing row keeps its stored code.
     const bool added = Db::upsert(m_db, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), m.code}},
                                   values, doing);
-    // Checked again inside the transaction: a receipt booked from another
-    // window since the screen looked would otherwise get a second
-    // "Opening Balance" row beside it, and GRR number plus code would no
-    // longer name one receipt row.
+    // Checked again inside the transaction, the material locked: a receipt
+    // booked from another window since the screen looked would otherwise get
+    // a second "Opening Balance" row beside it, and GRR number plus code
+    // would no longer name one receipt row.
     bool wrote = false;
     if (opening && !hasReceipts(m.code)) {
         Db::insert(m_db, QStringLiteral("matl_receipts"),
@@ -203,16 +204,24 @@ MaterialMaster::Removal MaterialMaster::remove(const QString &code) const
 {
     const QString doing = QStringLiteral("Deleting material %1").arg(code);
     Transaction tx(m_db, doing);
+    lockMaterial(code, doing);
     const QVariant id = Db::scalar(m_db, QStringLiteral("SELECT id FROM master_matl WHERE ferm_mat_code=? ORDER BY id LIMIT 1"),
                                       {code}, doing);
     if (id.isNull())
         return Removal::NotFound;
-    // Tested under the write lock: a receipt saved meanwhile keeps it.
+    // Tested under the write lock and the material's lock: a receipt saved
+    // meanwhile keeps it.
     if (removalRefusal(code))
         return Removal::Refused;
     Db::exec(m_db, QStringLiteral("DELETE FROM master_matl WHERE id=?"), {id}, doing);
     tx.commit();
     return Removal::Removed;
+}
+
+void MaterialMaster::lockMaterial(const QSqlDatabase &db, const QString &code, const QString &doing)
+{
+    // The key lock of the code that Db::upsert of the material takes too.
+    Db::lockKey(db, QStringLiteral("master_matl"), {code}, doing);
 }
 
 QVector<StoredMaterial> MaterialMaster::all() const

@@ -127,6 +127,16 @@ public:
     // lines stay. Refused while removalRefusal() has a reason.
     Removal remove(const QString &code) const;
 
+    // Inside a write transaction: every other transaction that locks the same
+    // material (letter case ignored) waits until this one ends. Taken by a
+    // material's save and delete before their checks of its receipts, and by
+    // a receipt's save before it adds stock to the material, so neither check
+    // reads the receipts while a receipt of the material is half written.
+    // Nothing on SQLite, whose write transaction holds the whole store.
+    static void lockMaterial(const QSqlDatabase &db, const QString &code, const QString &doing);
+
 private:
+    void lockMaterial(const QString &code, const QString &doing) const { lockMaterial(m_db, code, doing); }
+
     QSqlDatabase m_db;
 };

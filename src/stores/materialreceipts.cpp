@@ -2,6 +2,7 @@
 
 #include "db/db.h"
 #include "db/dialect.h"
+#include "stores/materialmaster.h"
 #include "stores/stockevents.h"
 #include "base/values.h"
 #include "stores/stockrecords.h"
@@ -254,6 +255,9 @@ MaterialReceipts::Outcome MaterialReceipts::save(const ReceiptEntry &e, const Gr
     // Two new receipts under one GRR number at once: the second waits, then
     // finds the first.
     Db::lockKey(m_db, QStringLiteral("matl_receipts"), {e.grrNo.trimmed()}, doing);
+    // The material too: its delete and its opening balance, checked under
+    // that lock, wait for this receipt and then see it.
+    MaterialMaster::lockMaterial(m_db, e.matCode, doing);
     Db::exec(m_db, kResolve + Dialect(m_db).lockRows(),
              {e.rememberedGrr.isEmpty() ? e.grrNo : e.rememberedGrr, e.grrNo}, doing);
     const GrrMatch now = resolve(e);

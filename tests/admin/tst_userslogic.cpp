@@ -3,10 +3,13 @@
 // user id is stored trimmed and the last Administrator stays one.
 #include "admin/loginlogic.h"
 #include "admin/userslogic.h"
+#include "db/connections.h"
 #include "setup/storesetup.h"
 #include "support/testfolder.h"
 
+#include <QThread>
 #include <QtTest/QTest>
+#include <thread>
 
 namespace {
 
@@ -20,6 +23,21 @@ QString roleOf(TestFolder &folder, int empid)
 int rowsOf(TestFolder &folder, int empid)
 {
     return folder.scalar(QStringLiteral("select count(*) from emp_table where ferm_empid = ?"), {empid}).toInt();
+}
+
+// One user's change: "demote <empid>", "delete <empid>" or "first <empid>"
+// (the first administrator set up at sign-in).
+QString change(UsersLogic &users, const QString &step)
+{
+    const QString what = step.section(QLatin1Char(' '), 0, 0);
+    const int empid = step.section(QLatin1Char(' '), 1).toInt();
+    if (what == QLatin1String("demote"))
+        return users.saveKeepingPassword(empid, QStringLiteral("Someone %1").arg(empid),
+                                         QStringLiteral("someone%1").arg(empid), empid, QStringLiteral("Stores Staff"));
+    if (what == QLatin1String("delete"))
+        return users.remove(empid);
+    return users.createFirstAdministrator(empid, QStringLiteral("Admin %1").arg(empid),
+                                          QStringLiteral("admin%1").arg(empid), kPassword, kPassword);
 }
 
 } // namespace
@@ -165,6 +183,79 @@ private slots:
         QCOMPARE(why, QStringLiteral("User Id is blank"));
         QCOMPARE(folder.scalar(QStringLiteral("select ferm_userid from emp_table")).toString(),
                  QStringLiteral("ravi"));
+    }
+
+    // Two users change the users at the same moment, from two computers: the
+    // first has made its change and not yet committed it when the second
+    // makes its own. What the second's rule counts must include the first's
+    // change, so the table keeps an Administrator and gets one first one.
+    void racingChangesKeepTheRules_data()
+    {
+        QTest::addColumn<bool>("twoAdministrators");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("secondRefused");
+        QTest::addColumn<QStringList>("userIdsAfter");
+        QTest::addColumn<int>("administratorsAfter");
+        QTest::newRow("both administrators demoted")
+            << true << "demote 1" << "demote 2" << UsersLogic::lastAdministratorDemoted()
+            << QStringList{"someone1", "asha"} << 1;
+        QTest::newRow("one deleted, the other demoted")
+            << true << "delete 1" << "demote 2" << UsersLogic::lastAdministratorDemoted() << QStringList{"asha"} << 1;
+        QTest::newRow("one demoted, the other deleted")
+            << true << "demote 2" << "delete 1" << UsersLogic::lastAdministratorDeleted()
+            << QStringList{"priya", "someone2"} << 1;
+        QTest::newRow("two first administrators")
+            << false << "first 1" << "first 2" << QStringLiteral("Users exist already; sign in with one of them.")
+            << QStringList{"admin1"} << 1;
+    }
+    void racingChangesKeepTheRules()
+    {
+        QFETCH(bool, twoAdministrators);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, secondRefused);
+        QFETCH(QStringList, userIdsAfter);
+        QFETCH(int, administratorsAfter);
+        TestFolder folder;
+        UsersLogic users(folder.db());
+        if (twoAdministrators) {
+            QCOMPARE(users.save(1, QStringLiteral("Priya Nair"), QStringLiteral("priya"), kPassword,
+                                QStringLiteral("Administrator")),
+                     QString());
+            QCOMPARE(users.save(2, QStringLiteral("Asha Rao"), QStringLiteral("asha"), kPassword,
+                                QStringLiteral("Administrator")),
+                     QString());
+        }
+        QString secondSaid, secondFailed;
+        {
+            Transaction held(folder.db());
+            QCOMPARE(change(users, first), QString());
+            std::thread other([&] {
+                QSqlDatabase db;
+                try {
+                    secondFailed = Connections::openMain(db, QStringLiteral("second-user"), folder.path());
+                    if (secondFailed.isEmpty()) {
+                        UsersLogic theirs(db);
+                        secondSaid = change(theirs, second);
+                    }
+                } catch (const DbError &e) {
+                    secondFailed = e.message();
+                }
+                Connections::close(db);
+            });
+            // Long enough for the second to count and write, were it let.
+            QThread::msleep(300);
+            held.commit();
+            other.join();
+        }
+        QVERIFY2(secondFailed.isEmpty(), qPrintable(secondFailed));
+        QCOMPARE(secondSaid, secondRefused);
+        QCOMPARE(Db::column(folder.db(), QStringLiteral("select ferm_userid from emp_table order by id")), userIdsAfter);
+        QCOMPARE(folder.scalar(QStringLiteral("select count(*) from emp_table where ferm_role = ?"),
+                               {QStringLiteral("Administrator")})
+                     .toInt(),
+                 administratorsAfter);
     }
 
     void employeeNamesInTheTablesOrder()

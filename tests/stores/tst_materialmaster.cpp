@@ -1,9 +1,13 @@
 #include "stores/materialmaster.h"
+#include "stores/materialreceipts.h"
 #include "stores/stockrecords.h"
+#include "db/connections.h"
 #include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
+#include <QThread>
 #include <QtTest/QTest>
+#include <thread>
 
 class TestMaterialMaster : public QObject
 {
@@ -134,6 +138,67 @@ private slots:
         QCOMPARE(mm.remove("bolt-m8"), MaterialMaster::Removal::NotFound);
         QVERIFY(!mm.find("BOLT-M8"));
         QCOMPARE(f.scalar("SELECT count(*) FROM matl_receipts").toInt(), 2);
+        VERIFY_STOCK_INVARIANT(f.db());
+    }
+
+    // A receipt of the material is written from another computer and not
+    // yet committed when the material is deleted, or saved with an opening
+    // balance: the check of its receipts waits for the receipt and sees it,
+    // so no stock is left under a deleted material and no opening balance
+    // stands beside a receipt.
+    void checksWaitForAReceiptBeingWritten_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("delete") << true;
+        QTest::newRow("save with an opening balance") << false;
+    }
+    void checksWaitForAReceiptBeingWritten()
+    {
+        QFETCH(bool, deleting);
+        TestFolder f;
+        MaterialMaster mm(f.db());
+        QVERIFY(mm.save(bolt(), std::nullopt));
+        QSqlDatabase receiving;
+        QCOMPARE(Connections::openMain(receiving, QStringLiteral("receiving-window"), f.path()), QString());
+        bool removed = false, openingWritten = false;
+        QString secondFailed;
+        {
+            Transaction held(receiving);
+            MaterialReceipts receipts(receiving);
+            ReceiptEntry e;
+            e.grrNo = QStringLiteral("G1");
+            e.matCode = QStringLiteral("bolt-m8");
+            e.receiptDate = QDate(2026, 3, 12);
+            e.qtyRecd = e.qtyAccepted = QStringLiteral("6");
+            e.rate = QStringLiteral("2");
+            QCOMPARE(receipts.save(e, receipts.resolve(e)), MaterialReceipts::Outcome::Saved);
+            std::thread other([&] {
+                QSqlDatabase db;
+                try {
+                    secondFailed = Connections::openMain(db, QStringLiteral("material-window"), f.path());
+                    if (secondFailed.isEmpty()) {
+                        MaterialMaster theirs(db);
+                        if (deleting)
+                            removed = theirs.remove(QStringLiteral("BOLT-M8")) == MaterialMaster::Removal::Removed;
+                        else
+                            theirs.save(bolt(), OpeningBalance{4, 8, QStringLiteral("Rack 1")}, &openingWritten);
+                    }
+                } catch (const DbError &e) {
+                    secondFailed = e.message();
+                }
+                Connections::close(db);
+            });
+            // Long enough for the check and the write, were they let.
+            QThread::msleep(300);
+            held.commit();
+            other.join();
+        }
+        Connections::close(receiving);
+        QVERIFY2(secondFailed.isEmpty(), qPrintable(secondFailed));
+        QVERIFY(!removed);
+        QVERIFY(!openingWritten);
+        QVERIFY(mm.find(QStringLiteral("BOLT-M8")));
+        QCOMPARE(Db::column(f.db(), QStringLiteral("SELECT ferm_grrno FROM matl_receipts")), QStringList{"G1"});
         VERIFY_STOCK_INVARIANT(f.db());
     }
 
