@@ -123,7 +123,7 @@ std::optional<double> Importer::figure(const QString &text, bool decimalComma)
     QString t = text.trimmed();
     if (t.isEmpty())
         return 0.0;
-    if (decimalComma && t.contains(QLatin1Char(','))) {
+    if (decimalComma) {
         if (t.contains(QLatin1Char('.')))
             return std::nullopt;
         t.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -139,6 +139,37 @@ std::optional<double> Importer::figure(const QString &text, bool decimalComma)
     return v;
 }
 
+QVector<Importer::Problem> Importer::fileProblems(const DataRows &data) const
+{
+    QVector<Problem> out;
+    for (const auto &[row, fields] : data.ragged)
+        out.append({row, QString(),
+                    QStringLiteral("The row splits into %1 field(s) where the header row has %2: every row must be "
+                                   "separated into the header's columns, with the header's separator")
+                        .arg(fields)
+                        .arg(data.headerWidth)});
+    if (!out.isEmpty())
+        return out;
+    const QVector<Column> cols = columns(m_kind);
+    for (const ImportFile::Row &r : data.rows) {
+        for (int c = 0; c < cols.size(); ++c) {
+            const int at = data.mapping.cellOf.value(c, -1);
+            if (at < 0 || at >= r.cells.size())
+                continue;
+            for (const QChar ch : r.cells.at(at)) {
+                if (ch.category() == QChar::Other_Control) {
+                    out.append({r.number, cols.at(c).name,
+                                QStringLiteral("The text holds a control character (U+%1): line breaks, tabs and the "
+                                               "like can not be imported")
+                                    .arg(QString::number(ch.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')))});
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
 Importer::Result Importer::run(const ImportFile &file, const Options &options, Progress *progress) const
 {
     // The file as rows of cells under its header.
@@ -148,6 +179,14 @@ Importer::Result Importer::run(const ImportFile &file, const Options &options, P
         Result r;
         r.problems.append({0, QString(),
                            QStringLiteral("No header row names the column(s) %1").arg(data.mapping.missing.join(QStringLiteral(", ")))});
+        return r;
+    }
+    // What no kind may take: rows that do not fit the header (a file whose
+    // rows use another separator than its header) and control characters,
+    // which would be stored cut or fail only when written to a server.
+    if (const QVector<Problem> refused = fileProblems(data); !refused.isEmpty()) {
+        Result r = rows.result();
+        r.problems = refused;
         return r;
     }
     // Every row checked against what the store holds, then all written, in

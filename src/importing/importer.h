@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 #include <optional>
+#include <utility>
 
 #include "base/progress.h"
 #include "importing/importfile.h"
@@ -63,6 +64,10 @@ public:
         Mapping mapping;
         QVector<ImportFile::Row> rows;
         QList<int> captionRows;
+        // Data rows of a CSV file that do not split into as many fields as
+        // its header row: (row number, fields).
+        QList<std::pair<int, int>> ragged;
+        int headerWidth = 0;
     };
     static DataRows dataRows(const ImportFile &file, Kind kind);
 
@@ -106,11 +111,16 @@ public:
     Result run(const ImportFile &file, const Options &options, Progress *progress = nullptr) const;
 
     // A figure of the file: blanks give 0; '.' is the decimal point, and in a
-    // file written with decimal commas ',' as well. Nothing when the text is
-    // no plain decimal number ("12abc", "1.2.3", "1,250" in a comma file).
+    // file written with decimal commas ',' is, and a point is refused: there
+    // "1.250" most often means 1250. Nothing when the text is no plain
+    // decimal number ("12abc", "1.2.3", "1,250" in a comma file, "1.5" in a
+    // decimal-comma file).
     static std::optional<double> figure(const QString &text, bool decimalComma);
 
 private:
+    // The problems that refuse the file before any row is checked.
+    QVector<Problem> fileProblems(const DataRows &data) const;
+
     QSqlDatabase m_db;
     Kind m_kind;
 };

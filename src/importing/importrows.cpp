@@ -1,8 +1,10 @@
 #include "importing/importrows.h"
 
 #include "db/textkey.h"
+#include "stores/materialmaster.h"
 
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -51,9 +53,26 @@ std::optional<double> ImportRows::figure(const ImportFile::Row &r, int column)
 {
     const QString t = cell(r, column);
     const auto v = Importer::figure(t, m_file.decimalComma());
-    if (!v)
+    if (!v && m_file.decimalComma() && t.contains(QLatin1Char('.')))
+        problem(r, column,
+                QStringLiteral("\"%1\" is ambiguous in a file with decimal commas: write thousands without a point "
+                               "and decimals with a comma")
+                    .arg(t));
+    else if (!v)
         problem(r, column, QStringLiteral("\"%1\" is not a number").arg(t));
     return v;
+}
+
+void ImportRows::lockMaterials(const QSqlDatabase &db, int column, const QString &doing) const
+{
+    QMap<QString, QString> codes; // folded code -> the code
+    for (const ImportFile::Row &r : m_rows) {
+        const QString code = cell(r, column);
+        if (!code.isEmpty())
+            codes.insert(TextKey::key(code), code);
+    }
+    for (const QString &code : std::as_const(codes))
+        MaterialMaster::lockMaterial(db, code, doing);
 }
 
 void ImportRows::checked(const QString &status, int done)
@@ -131,6 +150,7 @@ Importer::DataRows Importer::dataRows(const ImportFile &file, Kind kind)
     int width = 0;
     for (int i = out.mapping.headerIndex; i < file.rows().size(); ++i)
         width = qMax(width, int(file.rows().at(i).cells.size()));
+    out.headerWidth = int(file.rows().at(out.mapping.headerIndex).cells.size());
     for (int i = out.mapping.headerIndex + 1; i < file.rows().size(); ++i) {
         ImportFile::Row r = file.rows().at(i);
         int filled = 0;
@@ -139,6 +159,10 @@ Importer::DataRows Importer::dataRows(const ImportFile &file, Kind kind)
                 ++filled;
         if (filled == 0)
             continue;
+        // A record of a CSV file has its header's fields, or its separator
+        // is not the header's: "ACME TOOLS,MAIN ST,PUNE" under a header of
+        // semicolons would be one name.
+        const bool ragged = file.fixedWidth() && r.cells.size() != out.headerWidth;
         if (filled == 1 && !r.cells.first().trimmed().isEmpty()) {
             const auto m = caption.match(r.cells.first().trimmed());
             if (m.hasMatch()) {
@@ -151,6 +175,8 @@ Importer::DataRows Importer::dataRows(const ImportFile &file, Kind kind)
                 continue;
             }
         }
+        if (ragged)
+            out.ragged.append({r.number, int(r.cells.size())});
         if (!sections.isEmpty()) {
             r.cells.resize(width + cols.size());
             for (auto it = sections.constBegin(); it != sections.constEnd(); ++it)

@@ -31,6 +31,14 @@ public:
     // The figure of a column; a problem (and nothing) when it is no number.
     std::optional<double> figure(const ImportFile::Row &r, int column);
 
+    // Locks the material of every code in the column, as a save of the
+    // material locks it, before the kind reads the store: a second import
+    // or a save of the same code on a server waits until this import ends,
+    // then finds what it wrote, and this one finds what such a writer
+    // committed before it. The codes are locked in the store's order, so two
+    // imports never wait for each other crosswise.
+    void lockMaterials(const QSqlDatabase &db, int column, const QString &doing) const;
+
     // Another row checked: reported every few hundred rows and at the last.
     void checked(const QString &status, int done);
     // Materials whose stock the import sets: open windows read them again

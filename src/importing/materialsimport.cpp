@@ -62,6 +62,7 @@ QVector<Importer::Column> MaterialsImport::columns()
 
 void MaterialsImport::check(ImportRows &rows)
 {
+    rows.lockMaterials(m_db, Code, QStringLiteral("Importing materials"));
     // Codes, names and numbers are matched as the store matches them
     // (TextKey), so a row the store would find is the row the import changes.
     for (const StoredMaterial &s : MaterialMaster(m_db).all()) {

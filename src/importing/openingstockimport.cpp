@@ -25,6 +25,8 @@ QVector<Importer::Column> OpeningStockImport::columns()
 
 void OpeningStockImport::check(ImportRows &rows)
 {
+    // A receipt saved meanwhile would get an opening balance beside it.
+    rows.lockMaterials(m_db, Code, QStringLiteral("Importing opening stock"));
     const MaterialMaster master(m_db);
     for (const StoredMaterial &s : master.all()) {
         const QString k = TextKey::key(s.m.code);

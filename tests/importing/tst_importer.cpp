@@ -1,16 +1,23 @@
 #include "importing/importer.h"
 #include "base/values.h"
+#include "db/connections.h"
+#include "db/dberror.h"
+#include "stores/materialmaster.h"
 #include "stores/stockrecords.h"
 #include "support/commalocale.h"
 #include "support/stockinvariant.h"
 #include "support/testfolder.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest/QTest>
 
+#include <clocale>
 #include <cmath>
+#include <thread>
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <memory>
 
@@ -60,6 +67,117 @@ QStringList texts(const Importer::Result &r)
     return out;
 }
 
+// A zip archive of the given parts, each packed, or stored as it is.
+bool writeZip(const QString &path, const QList<std::pair<QByteArray, QByteArray>> &parts, bool packed)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z)
+        return false;
+    for (const auto &[name, data] : parts) {
+        zip_source_t *src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+        const zip_int64_t i = zip_file_add(z, name.constData(), src, ZIP_FL_OVERWRITE);
+        if (i < 0) {
+            zip_source_free(src);
+            zip_discard(z);
+            return false;
+        }
+        if (!packed)
+            zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    }
+    return zip_close(z) == 0;
+}
+
+// A workbook of one sheet whose <sheetData> holds `rows`, written part by
+// part as a spreadsheet lays it out; any part may be given damaged.
+struct Workbook
+{
+    QByteArray rows;
+    QByteArray sharedStrings; // the <sst> element's content; none: no part
+    QByteArray workbook = "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                          "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    QByteArray relationships = "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    QByteArray sheetPart; // the whole sheet part, when not made of `rows`
+    bool packed = true;
+
+    bool write(const QString &path) const
+    {
+        QList<std::pair<QByteArray, QByteArray>> parts{
+            {"xl/workbook.xml", workbook},
+            {"xl/_rels/workbook.xml.rels", relationships},
+            {"xl/worksheets/sheet1.xml",
+             sheetPart.isNull() ? "<worksheet><sheetData>" + rows + "</sheetData></worksheet>" : sheetPart}};
+        if (!sharedStrings.isNull())
+            parts.append({"xl/sharedStrings.xml", "<sst>" + sharedStrings + "</sst>"});
+        return writeZip(path, parts, packed);
+    }
+};
+
+// A file built to break the reading, by the name of the case.
+QString hostileFile(const QTemporaryDir &dir, const QString &name)
+{
+    Workbook wb;
+    QByteArray csv;
+    if (name == QLatin1String("xlsx column AAAAAA")) {
+        wb.rows = "<row r=\"1\"><c r=\"AAAAAA1\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+    } else if (name == QLatin1String("xlsx column XFE")) {
+        wb.rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"XFE1\"><v>1</v></c></row>";
+    } else if (name == QLatin1String("xlsx zip bomb")) {
+        wb.sheetPart = "<worksheet><sheetData>" + QByteArray(65 * 1024 * 1024, ' ') + "</sheetData></worksheet>";
+    } else if (name == QLatin1String("xlsx packed too well")) {
+        wb.sheetPart = "<worksheet><sheetData>" + QByteArray(4 * 1024 * 1024, ' ') + "</sheetData></worksheet>";
+    } else if (name == QLatin1String("xlsx shared strings")) {
+        wb.packed = false;
+        wb.sharedStrings.reserve(14 * (ImportFile::maxSharedStrings + 1));
+        for (int i = 0; i <= ImportFile::maxSharedStrings; ++i)
+            wb.sharedStrings += "<si><t>a</t></si>";
+    } else if (name == QLatin1String("xlsx rows")) {
+        wb.packed = false;
+        for (int i = 0; i <= ImportFile::maxRows; ++i)
+            wb.rows += "<row><c><v>1</v></c></row>";
+    } else if (name == QLatin1String("xlsx cells")) {
+        // An empty cell in the last column fills every cell before it.
+        for (int i = 1; i <= ImportFile::maxCells / ImportFile::maxColumns + 1; ++i)
+            wb.rows += "<row><c r=\"XFD" + QByteArray::number(i) + "\"><v>1</v></c></row>";
+    } else if (name == QLatin1String("xlsx shared string out of range")) {
+        wb.sharedStrings = "<si><t>Material Code</t></si>";
+        wb.rows = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row><row r=\"2\"><c r=\"A2\" t=\"s\"><v>7</v></c></row>";
+    } else if (name == QLatin1String("xlsx damaged shared strings")) {
+        wb.sharedStrings = "<si><t>Material Code</t></si><si><t>NUT</si>";
+        wb.rows = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+    } else if (name == QLatin1String("xlsx damaged workbook")) {
+        wb.workbook = "<workbook><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>";
+    } else if (name == QLatin1String("xlsx damaged relationships")) {
+        wb.relationships = "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\">";
+    } else if (name == QLatin1String("xlsx damaged sheet")) {
+        wb.rows = "<row r=\"1\"><c r=\"A1\"><v>1</v></row>";
+    } else if (name == QLatin1String("csv unclosed quote")) {
+        csv = "Material Code,Description,Unit\nP1,\"Pipe 12 long,Nos\nP2,Elbow,Nos\nP3,Tee,Nos\n";
+    } else if (name == QLatin1String("csv text after a closing quote")) {
+        csv = "Material Code,Description,Unit\nP1,\"Pipe 12\" long,Nos\n";
+    } else if (name == QLatin1String("csv rows")) {
+        csv = "Material Code,Description,Unit\n" + QByteArray("A,a,Nos\n").repeated(ImportFile::maxRows);
+    } else if (name == QLatin1String("csv cells")) {
+        csv = (QByteArray(ImportFile::maxColumns - 1, ',') + '\n').repeated(ImportFile::maxCells / ImportFile::maxColumns + 1);
+    } else if (name == QLatin1String("csv columns")) {
+        csv = QByteArray(ImportFile::maxColumns, ',') + '\n';
+    } else if (name == QLatin1String("csv larger than the limit")) {
+        // Sparse: no disk is filled.
+        QFile f(dir.filePath(QStringLiteral("big.csv")));
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(ImportFile::maxBytes + 1))
+            return QString();
+        return f.fileName();
+    }
+    if (!csv.isNull()) {
+        QFile f(dir.filePath(QStringLiteral("hostile.csv")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(csv) != csv.size())
+            return QString();
+        return f.fileName();
+    }
+    const QString path = dir.filePath(QStringLiteral("hostile.xlsx"));
+    return wb.write(path) ? path : QString();
+}
+
 } // namespace
 
 class TestImporter : public QObject
@@ -105,6 +223,13 @@ class TestImporter : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // As both programs keep it (Application): the workbooks these tests
+        // write carry their figures the same on every desktop.
+        std::setlocale(LC_NUMERIC, "C");
+    }
+
     void init()
     {
         tf = std::make_unique<TestFolder>();
@@ -332,6 +457,8 @@ private slots:
         // In a comma file "1,250" is a thousands mark or a slip: never 1.25.
         QTest::newRow("comma in a comma file") << "1,250" << false << "";
         QTest::newRow("both marks") << "1.250,5" << true << "";
+        // With decimal commas "1.250" most often means 1250: never 1.25.
+        QTest::newRow("point in a semicolon file") << "1.250" << true << "";
         QTest::newRow("trailing letters") << "12abc" << false << "";
         QTest::newRow("negative") << "-3" << false << "-3";
     }
@@ -411,6 +538,162 @@ private slots:
                                             "WHERE ferm_mat_code IN ('NUT','PIN') ORDER BY ferm_mat_code"),
                         QLatin1Char('='), QLatin1Char(',')),
                  QStringLiteral("NUT=Fasteners,PIN="));
+    }
+
+    // Whatever a file holds, reading it takes bounded memory and a file
+    // beyond a limit, or damaged, is refused whole with the reason; nothing
+    // of it is left to import.
+    void hostileFilesRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("error");
+        const QString xfd = QStringLiteral("has a cell beyond column XFD, the last of the 16384 columns a sheet has");
+        QTest::newRow("xlsx column AAAAAA") << "xlsx column AAAAAA" << "can not be imported: row 1 " + xfd;
+        QTest::newRow("xlsx column XFE") << "xlsx column XFE" << "can not be imported: row 1 " + xfd;
+        QTest::newRow("xlsx zip bomb") << "xlsx zip bomb"
+                                       << "its part xl/worksheets/sheet1.xml unpacks to more than 64 MB, the most an import reads";
+        QTest::newRow("xlsx packed too well") << "xlsx packed too well"
+                                              << "its part xl/worksheets/sheet1.xml unpacks to more than 100 times its packed size";
+        QTest::newRow("xlsx shared strings") << "xlsx shared strings"
+                                             << "it holds more than 1000000 shared strings, the most an import reads";
+        QTest::newRow("xlsx rows") << "xlsx rows" << "it has more than 200000 rows, the most an import reads";
+        QTest::newRow("xlsx cells") << "xlsx cells" << "it has more than 1000000 cells, the most an import reads";
+        QTest::newRow("xlsx shared string out of range")
+            << "xlsx shared string out of range"
+            << "its first sheet is damaged (cell A2 refers to shared string \"7\", which the workbook does not hold)";
+        QTest::newRow("xlsx damaged shared strings") << "xlsx damaged shared strings"
+                                                     << "its part xl/sharedStrings.xml is damaged";
+        QTest::newRow("xlsx damaged workbook") << "xlsx damaged workbook" << "its part xl/workbook.xml is damaged";
+        QTest::newRow("xlsx damaged relationships") << "xlsx damaged relationships"
+                                                    << "its part xl/_rels/workbook.xml.rels is damaged";
+        QTest::newRow("xlsx damaged sheet") << "xlsx damaged sheet" << "its first sheet is damaged";
+        QTest::newRow("csv unclosed quote") << "csv unclosed quote"
+                                            << "Row 2: a field opens a quote (\") that is never closed.";
+        QTest::newRow("csv text after a closing quote") << "csv text after a closing quote"
+                                                        << "Row 2: a quoted field goes on after its closing quote";
+        QTest::newRow("csv rows") << "csv rows" << "The file has more than 200000 rows, the most an import reads";
+        QTest::newRow("csv cells") << "csv cells" << "The file has more than 1000000 cells, the most an import reads";
+        QTest::newRow("csv columns") << "csv columns" << "row 1 " + xfd;
+        QTest::newRow("csv larger than the limit") << "csv larger than the limit"
+                                                   << "The file is larger than 64 MB, the most an import reads";
+    }
+    void hostileFilesRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = hostileFile(dir, file);
+        QVERIFY(!path.isEmpty());
+        ImportFile f;
+        QVERIFY(!f.read(path));
+        QVERIFY2(f.error().contains(error), qPrintable(f.error()));
+        QVERIFY(f.rows().isEmpty());
+    }
+
+    // A quote is special only at the start of a field: inches in a
+    // description are text, and the rows below stay rows.
+    void quoteInsideAFieldIsText()
+    {
+        const Importer::Result r = import(Importer::Kind::Materials,
+                                          "Material Code,Description,Unit\n"
+                                          "P1,Pipe 12\" long,Nos\n"
+                                          "P2,\"Elbow 3\"\" x 90, forged\",Nos\n"
+                                          "P3,Tee,Nos\n");
+        QCOMPARE(texts(r), QStringList());
+        QCOMPARE(r.summary(), QStringLiteral("3 row(s): 3 added, 0 changed, 0 unchanged"));
+        QCOMPARE(joined(*tf, QStringLiteral("SELECT ferm_mat_code, ferm_matl_desc FROM master_matl "
+                                            "WHERE ferm_mat_code LIKE 'P_' ORDER BY ferm_mat_code"),
+                        QLatin1Char('='), QLatin1Char(';')),
+                 QStringLiteral("P1=Pipe 12\" long;P2=Elbow 3\" x 90, forged;P3=Tee"));
+    }
+
+    // Files refused before any row is checked against the store, or rows
+    // refused for what no column may hold: nothing is written.
+    void refusedRows_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("problems");
+        const QString split = QStringLiteral("where the header row has 3: every row must be separated into the header's "
+                                             "columns, with the header's separator");
+        QTest::newRow("vendors: commas under a semicolon header")
+            << int(Importer::Kind::Vendors) << QByteArray("Vendor Name;Address;City\nACME TOOLS,MAIN ST,PUNE\nBeta;;Pune\n")
+            << QStringList{"Row 2: The row splits into 1 field(s) " + split};
+        QTest::newRow("materials: commas under a semicolon header")
+            << int(Importer::Kind::Materials) << QByteArray("Material Code;Description;Unit\nNUT,Hex nut,Nos\n")
+            << QStringList{"Row 2: The row splits into 1 field(s) " + split};
+        QTest::newRow("materials: a field more than the header")
+            << int(Importer::Kind::Materials) << QByteArray("Material Code,Description,Unit\nNUT,Hex nut,Nos,\n")
+            << QStringList{"Row 2: The row splits into 4 field(s) " + split};
+        const QString control = QStringLiteral("The text holds a control character (U+%1): line breaks, tabs and the like "
+                                               "can not be imported");
+        QTest::newRow("NUL in a code")
+            << int(Importer::Kind::Materials) << QByteArray("Material Code,Description,Unit\nNU\0T,Hex nut,Nos\n", 48)
+            << QStringList{"Row 2, Material Code: " + control.arg("0000")};
+        QTest::newRow("line break in a code")
+            << int(Importer::Kind::Materials) << QByteArray("Material Code,Description,Unit\n\"NU\nT\",Hex nut,Nos\nBOLT,Bolt,Nos\n")
+            << QStringList{"Row 2, Material Code: " + control.arg("000A")};
+        QTest::newRow("tab in a vendor's city")
+            << int(Importer::Kind::Vendors) << QByteArray("Vendor Name,City\nAcme,Pune\tEast\n")
+            << QStringList{"Row 2, City: " + control.arg("0009")};
+        QTest::newRow("a point in a semicolon file")
+            << int(Importer::Kind::OpeningStock) << QByteArray("Material Code;Quantity;Value\nPLATE;1.250;10\n")
+            << QStringList{"Row 2, Quantity: \"1.250\" is ambiguous in a file with decimal commas: write thousands "
+                           "without a point and decimals with a comma"};
+    }
+    void refusedRows()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, problems);
+        const auto k = Importer::Kind(kind);
+        const QString before = dump(*tf, tableOf(k));
+        const Importer::Result r = import(k, csv);
+        QCOMPARE(texts(r), problems);
+        QVERIFY(!r.written);
+        QCOMPARE(dump(*tf, tableOf(k)), before);
+    }
+
+    // On a server, an import adding a code waits for a material screen
+    // saving the same code, then finds its row: one material, not two.
+    void importWaitsForASaveOfTheSameCode()
+    {
+        QSqlDatabase screen;
+        QCOMPARE(Connections::openMain(screen, QStringLiteral("material-window"), tf->path()), QString());
+        QString failed;
+        Importer::Result result;
+        {
+            Transaction held(screen);
+            Material nut{QStringLiteral("NUT"), QStringLiteral("Hex nut"), QStringLiteral("Nos"), 0, 0, 0,
+                         QStringLiteral(""), MaterialMaster::spareClasses().first(),
+                         MaterialMaster::sourceClasses().first()};
+            MaterialMaster(screen).save(nut, std::nullopt);
+            std::thread importing([&] {
+                QSqlDatabase db;
+                try {
+                    failed = Connections::openMain(db, QStringLiteral("import"), tf->path());
+                    if (failed.isEmpty()) {
+                        ImportFile f;
+                        f.readCsv("Material Code,Description,Unit\nnut,Hex nut M8,Nos\n");
+                        result = Importer(db, Importer::Kind::Materials).run(f, {});
+                    }
+                } catch (const DbError &e) {
+                    failed = e.message();
+                }
+                Connections::close(db);
+            });
+            // Long enough for the import to read and write, were it let.
+            QThread::msleep(300);
+            held.commit();
+            importing.join();
+        }
+        Connections::close(screen);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(texts(result), QStringList());
+        QCOMPARE(result.summary(), QStringLiteral("1 row(s): 0 added, 1 changed, 0 unchanged"));
+        QCOMPARE(joined(*tf, QStringLiteral("SELECT ferm_mat_code, ferm_matl_desc FROM master_matl WHERE ferm_mat_code='NUT'"),
+                        QLatin1Char('='), QLatin1Char(';')),
+                 QStringLiteral("NUT=Hex nut M8"));
     }
 
     void notAWorkbook()
