@@ -1,6 +1,7 @@
 #include "widgets/listview.h"
 
 #include "db/db.h"
+#include "widgets/wholetext.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -99,5 +100,8 @@ void ListView::activate(const QModelIndex &index)
 {
     if (!index.isValid() || index.row() >= m_model->rowCount())
         return;
+    // A row taken up for editing fills the window's boxes with stored
+    // values: they are shown whole, whatever the typing limit of the box.
+    WholeText::Loading whole(window());
     emit rowActivated(index.row(), m_model->rowTexts(index.row()));
 }
