@@ -139,6 +139,10 @@ void CatalogueScreen::remove()
         Messages::inform(QStringLiteral("Not a valid selection !!"));
         return;
     }
+    if (const QStringList users = usersOf(name); !users.isEmpty()) {
+        Messages::inform(EstimationCatalogue::inUseMessage(name, users));
+        return;
+    }
     if (Messages::askOkCancel(QStringLiteral("You are Deleting : ") + name, QString(), MsgIcon::None)) {
         if (removeExact(name) == 0)
             Messages::inform(EstimationCatalogue::notFoundMessage());

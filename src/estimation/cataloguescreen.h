@@ -51,6 +51,8 @@ protected:
     virtual void fillList() = 0;
     virtual std::optional<Refusal> add(const QString &name) = 0;
     virtual int removeExact(const QString &name) = 0;
+    // The projects that still use the name: its delete is refused.
+    virtual QStringList usersOf(const QString &name) = 0;
     // Whether the name box is emptied after a delete (or its Cancel).
     virtual bool clearsBoxAfterDelete() const { return true; }
 

@@ -92,27 +92,43 @@ CostFigures CostEstimation::load(const QString &project, bool *found) const
     return f;
 }
 
-void CostEstimation::save(const QString &project, const CostFigures &f) const
+double CostEstimation::totalPrice(const CostFigures &f)
 {
+    const CostChain c = chain(amount(f.engHours, f.engRate), amount(f.qaHours, f.qaRate),
+                              amount(f.laborHours, f.laborRate), amount(f.asstHours, f.asstRate), f.ohPers,
+                              f.matlCost, f.ohMatl, f.ohMgt, f.profit);
+    return num(c.projCost);
+}
+
+std::optional<Refusal> CostEstimation::save(const QString &project, const CostFigures &f) const
+{
+    if (project.isEmpty())
+        return Refusal{noProjectText(), QStringLiteral("cmb_cust")};
+    if (auto r = check(f))
+        return r;
     const QString doing = QStringLiteral("Saving the project's cost");
     Transaction tx(m_db, doing);
+    bool found = false;
+    const CostFigures stored = load(project, &found);
+    const std::pair<const QString *, const QString *> shared[] = {
+        {&f.engHours, &stored.engHours}, {&f.qaHours, &stored.qaHours},   {&f.laborHours, &stored.laborHours},
+        {&f.asstHours, &stored.asstHours}, {&f.matlCost, &stored.matlCost}};
+    for (const auto &[shown, now] : shared)
+        if (num(*shown) != num(*now))
+            return Refusal{changedElsewhereText(), QString()};
     Db::upsert(m_db, QStringLiteral("est_summary"), {{QStringLiteral("fvq_ep_project_id"), project}},
-               {{QStringLiteral("fvq_ep_engr"), num(f.engHours)},
-                {QStringLiteral("fvq_ep_qa"), num(f.qaHours)},
-                {QStringLiteral("fvq_ep_labor"), num(f.laborHours)},
-                {QStringLiteral("fvq_ep_asst"), num(f.asstHours)},
-                {QStringLiteral("fvq_ep_engr_rate"), num(f.engRate)},
+               {{QStringLiteral("fvq_ep_engr_rate"), num(f.engRate)},
                 {QStringLiteral("fvq_ep_qa_rate"), num(f.qaRate)},
                 {QStringLiteral("fvq_ep_labor_rate"), num(f.laborRate)},
                 {QStringLiteral("fvq_ep_asst_rate"), num(f.asstRate)},
                 {QStringLiteral("fvq_ep_oh_pers"), num(f.ohPers)},
-                {QStringLiteral("fvq_ep_matl"), num(f.matlCost)},
                 {QStringLiteral("fvq_ep_oh_matl"), num(f.ohMatl)},
                 {QStringLiteral("fvq_ep_profit"), num(f.profit)},
                 {QStringLiteral("fvq_oh_mgt"), num(f.ohMgt)},
-                {QStringLiteral("fvq_ep_tot_price"), num(f.totPrice)}},
+                {QStringLiteral("fvq_ep_tot_price"), totalPrice(f)}},
                doing);
     tx.commit();
+    return std::nullopt;
 }
 
 void CostEstimation::storeMaterialCost(const QString &project, double total) const
@@ -121,5 +137,17 @@ void CostEstimation::storeMaterialCost(const QString &project, double total) con
     Transaction tx(m_db, doing);
     Db::upsert(m_db, QStringLiteral("est_summary"), {{QStringLiteral("fvq_ep_project_id"), project}},
                {{QStringLiteral("fvq_ep_matl"), total}}, doing);
+    refreshTotal(project);
     tx.commit();
+}
+
+void CostEstimation::refreshTotal(const QString &project) const
+{
+    bool found = false;
+    const CostFigures f = load(project, &found);
+    if (!found)
+        return;
+    const QString doing = QStringLiteral("Working out the project's total price");
+    Db::exec(m_db, QStringLiteral("UPDATE est_summary SET fvq_ep_tot_price = ? WHERE fvq_ep_project_id = ?"),
+             {totalPrice(f), project}, doing);
 }

@@ -51,17 +51,35 @@ public:
                            const QString &asstAmt, const QString &ohPers, const QString &matlCost,
                            const QString &ohMatl, const QString &ohMgt, const QString &profit);
 
+    // The project's total price after profit worked out from its figures,
+    // as the screen's cost chain works it out.
+    static double totalPrice(const CostFigures &f);
+
     // The project's stored row as box texts; every text empty when there is
     // none, "0" for a column without value.
     CostFigures load(const QString &project, bool *found = nullptr) const;
     // A rate or percentage below 0 (pasted) would price the project below
     // its cost: the first such box is named, in the order of the screen.
     static std::optional<Refusal> check(const CostFigures &f);
-    // Writes every figure (its numeric value) to the project's row, adding
-    // the row when there is none.
-    void save(const QString &project, const CostFigures &f) const;
-    // The direct material cost as the material list totals it.
+    // Writes what the cost screen owns (rates, percentages and the total
+    // price) to the project's row, adding the row when there is none. The
+    // person hours (the effort estimate's) and the direct material cost (the
+    // material list's) are not written: the total is refused when those
+    // stored figures are no longer the ones `f` was worked out from.
+    std::optional<Refusal> save(const QString &project, const CostFigures &f) const;
+    // The direct material cost as the material list totals it; the stored
+    // total price follows it.
     void storeMaterialCost(const QString &project, double total) const;
+    // Works the stored total price out again from the stored figures, after
+    // one of them changed elsewhere (runs in the caller's transaction).
+    void refreshTotal(const QString &project) const;
+
+    static QString noProjectText() { return QStringLiteral("Please select the Customer and the Project first"); }
+    static QString changedElsewhereText()
+    {
+        return QStringLiteral("The person hours or the material cost of this project changed since they were "
+                              "shown. They are shown again now: check the total and save again.");
+    }
 
     static constexpr int entryLength = 8;
 

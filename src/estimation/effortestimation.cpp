@@ -1,4 +1,5 @@
 #include "estimation/effortestimation.h"
+#include "estimation/costestimation.h"
 
 #include "base/values.h"
 #include "db/db.h"
@@ -254,6 +255,8 @@ void EffortEstimation::writeSummary(const QString &project, const EffortSummary 
     } else {
         Db::updateRow(m_db, QStringLiteral("est_summary"), id, hours, doing);
     }
+    // The stored price follows the hours it is made of.
+    CostEstimation(m_db).refreshTotal(project);
 }
 
 QString EffortEstimation::hoursText(float hours)

@@ -1,4 +1,6 @@
 #include "estimation/estimationcatalogue.h"
+#include "db/textkey.h"
+#include "records/projectrecords.h"
 
 #include "db/db.h"
 
@@ -128,4 +130,32 @@ int EstimationCatalogue::removeTask(const QString &type, const QString &phase, c
     return removeExact(QStringLiteral("SELECT id, fvq_ep_task FROM tvqep_task_master "
                                       "WHERE fvq_ep_prjtype=? AND fvq_ep_phase=? AND fvq_ep_task=?"),
                        {kept(type), kept(phase), kept(task)}, task, QStringLiteral("Deleting the task"));
+}
+
+QStringList EstimationCatalogue::usersOfProjectType(const QString &type) const
+{
+    QStringList users;
+    const ProjectRecords projects(m_db);
+    for (const QString &customer : projects.customers())
+        for (const QString &id : projects.projectsOf(customer))
+            if (const auto p = projects.project(customer, id); p && TextKey::equal(p->projectType, type)
+                                                               && !users.contains(id))
+                users << id;
+    return users;
+}
+
+QStringList EstimationCatalogue::usersOfPhase(const QString &phase) const
+{
+    return Db::column(m_db,
+                      QStringLiteral("SELECT DISTINCT fvq_ep_project_id FROM tvqep_task_values WHERE fvq_ep_phase_name=? "
+                                     "ORDER BY fvq_ep_project_id"),
+                      {phase}, QStringLiteral("Reading the estimates of the phase"));
+}
+
+QStringList EstimationCatalogue::usersOfTask(const QString &phase, const QString &task) const
+{
+    return Db::column(m_db,
+                      QStringLiteral("SELECT DISTINCT fvq_ep_project_id FROM tvqep_task_values WHERE fvq_ep_phase_name=? "
+                                     "AND fvq_ep_task_name=? ORDER BY fvq_ep_project_id"),
+                      {phase, task}, QStringLiteral("Reading the estimates of the task"));
 }

@@ -51,6 +51,18 @@ public:
     int removePhase(const QString &phase) const;
     int removeTask(const QString &type, const QString &phase, const QString &task) const;
 
+    // What still uses a name, so its delete is refused: the projects of that
+    // type; the projects whose effort estimate has the phase, or the task of
+    // that phase. Each project once, letter case ignored as the store compares.
+    QStringList usersOfProjectType(const QString &type) const;
+    QStringList usersOfPhase(const QString &phase) const;
+    QStringList usersOfTask(const QString &phase, const QString &task) const;
+    static QString inUseMessage(const QString &name, const QStringList &users)
+    {
+        return QStringLiteral("%1 is still used by %2 and can not be deleted")
+            .arg(name, users.join(QStringLiteral(", ")));
+    }
+
 private:
     std::optional<Refusal> add(const QString &name, int limit, const QString &blankMessage,
                                const QString &box, const QString &existsSql, const QVariantList &existsBinds,

@@ -13,6 +13,7 @@
 #include "widgets/keyfilters.h"
 #include "widgets/listview.h"
 #include "widgets/progressdisplay.h"
+#include "widgets/wholetext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -172,7 +173,7 @@ QWidget *frm_costing::buildSummary()
     cmd_save_proj = Fields::named(new QPushButton(QStringLiteral("Save project Cost"), page), "cmd_save_proj");
     cmb_rep = Fields::listCombo(page, "cmb_rep");
     Combo::fillSorted(cmb_rep, {QStringLiteral("Effort Estimate"), QStringLiteral("Estimate Summary"),
-                                QStringLiteral("Material Estimate")});
+                                QStringLiteral("Material Estimate"), QStringLiteral("Estimate against Actual")});
     cmd_rep = Fields::named(new QPushButton(QStringLiteral("Print Report"), page), "cmd_rep");
     cmd_rep->setEnabled(false);
     connect(cmd_save_proj, &QPushButton::clicked, this, guarded([this] { saveCost(); }));
@@ -348,7 +349,9 @@ void frm_costing::projectChosen()
 void frm_costing::tabChosen(int tab)
 {
     if (tab == 0) {
-        loadSummary();
+        // Rates and percentages typed and not yet saved stay; the figures
+        // kept elsewhere are read again.
+        refreshShared();
     } else if (tab == 1) {
         fillMaterialCodes();
         refillMaterialList();
@@ -364,25 +367,41 @@ void frm_costing::loadSummary()
     bool found = false;
     const CostFigures f = CostEstimation(mrp.cn).load(m_project, &found);
     if (found) {
-        txt_eng_ph->setText(f.engHours);
-        txt_qa_ph->setText(f.qaHours);
-        txt_labor->setText(f.laborHours);
-        txt_asst->setText(f.asstHours);
-        txt_engr_rate->setText(f.engRate);
-        txt_qa_rate->setText(f.qaRate);
-        txt_labor_rate->setText(f.laborRate);
-        txt_asst_rate->setText(f.asstRate);
-        txt_oh_pers->setText(f.ohPers);
-        txt_matl_cost->setText(f.matlCost);
-        txt_oh_matl->setText(f.ohMatl);
-        txt_profit->setText(f.profit);
-        txt_oh_mgt->setText(f.ohMgt);
+        // Stored figures are shown whole, even where they are longer than
+        // a box lets the user type.
+        WholeText::set(txt_engr_rate, f.engRate);
+        WholeText::set(txt_qa_rate, f.qaRate);
+        WholeText::set(txt_labor_rate, f.laborRate);
+        WholeText::set(txt_asst_rate, f.asstRate);
+        WholeText::set(txt_oh_pers, f.ohPers);
+        WholeText::set(txt_oh_matl, f.ohMatl);
+        WholeText::set(txt_profit, f.profit);
+        WholeText::set(txt_oh_mgt, f.ohMgt);
         txt_proj_cost->setText(f.totPrice);
     }
+    showShared(f, found);
+    markTypingSaved();
+}
+
+void frm_costing::refreshShared()
+{
+    refillMaterialList();
+    bool found = false;
+    const CostFigures f = CostEstimation(mrp.cn).load(m_project, &found);
+    showShared(f, found);
+}
+
+void frm_costing::showShared(const CostFigures &f, bool found)
+{
+    const QString zero = QStringLiteral("0");
+    txt_eng_ph->setText(found ? f.engHours : zero);
+    txt_qa_ph->setText(found ? f.qaHours : zero);
+    txt_labor->setText(found ? f.laborHours : zero);
+    txt_asst->setText(found ? f.asstHours : zero);
+    txt_matl_cost->setText(found ? f.matlCost : txt_tot_mat_cost->text());
     for (int c = 0; c < 4; ++c)
         categoryAmount(c);
     costChain();
-    markTypingSaved();
 }
 
 void frm_costing::categoryAmount(int row)
@@ -407,8 +426,6 @@ void frm_costing::costChain()
 
 void frm_costing::saveCost()
 {
-    if (m_project.isEmpty())
-        return;
     CostFigures f;
     f.engHours = txt_eng_ph->text();
     f.qaHours = txt_qa_ph->text();
@@ -424,13 +441,14 @@ void frm_costing::saveCost()
     f.profit = txt_profit->text();
     f.ohMgt = txt_oh_mgt->text();
     f.totPrice = txt_proj_cost->text();
-    if (const auto r = CostEstimation::check(f)) {
+    if (const auto r = CostEstimation(mrp.cn).save(m_project, f)) {
         Messages::inform(r->message);
-        if (auto *w = findChild<QWidget *>(r->focus))
+        if (r->message == CostEstimation::changedElsewhereText())
+            refreshShared();
+        if (auto *w = r->focus.isEmpty() ? nullptr : findChild<QWidget *>(r->focus))
             w->setFocus();
         return;
     }
-    CostEstimation(mrp.cn).save(m_project, f);
     markTypingSaved();
     cmd_rep->setEnabled(true);
 }
@@ -444,6 +462,8 @@ void frm_costing::printReport()
         layout = QStringLiteral("\\rpt_cost_est.rpt");
     else if (choice == QLatin1String("Material Estimate"))
         layout = QStringLiteral("\\rpt_matl_est.rpt");
+    else if (choice == QLatin1String("Estimate against Actual"))
+        layout = QStringLiteral("\\rpt_est_actual.rpt");
     ReportRequest r(layout, ReportRequest::Store::Main);
     r.addParameter(company);
     r.addParameter(cmb_proj_name->currentText());
@@ -500,8 +520,11 @@ void frm_costing::refillMaterialList()
 
 void frm_costing::saveHandLine()
 {
-    if (m_project.isEmpty())
+    if (m_project.isEmpty()) {
+        Messages::inform(CostEstimation::noProjectText());
+        cmb_cust->setFocus();
         return;
+    }
     const HandLine l{cmb_assly->currentText(), cmb_mat_code->currentText(), txt_item_qty->text()};
     if (const auto r = MaterialCostList(mrp.cn).save(m_project, l)) {
         Messages::inform(r->message);
@@ -563,8 +586,11 @@ void frm_costing::refillProducts()
 void frm_costing::saveProduct()
 {
     cmd_del_item->setEnabled(false);
-    if (m_project.isEmpty())
+    if (m_project.isEmpty()) {
+        Messages::inform(CostEstimation::noProjectText());
+        cmb_cust->setFocus();
         return;
+    }
     if (const auto r = MaterialEstimation(mrp.cn).saveProduct(m_project, Combo::chosen(cmb_products), txt_qty->text())) {
         Messages::inform(r->message);
         txt_qty->setFocus();
@@ -620,4 +646,6 @@ void frm_costing::estimate()
     }
     m_counter += result.steps;
     txt_processing->setText(QString::number(m_counter));
+    if (!result.withoutBill.isEmpty())
+        Messages::inform(MaterialEstimation::withoutBillText(result.withoutBill));
 }

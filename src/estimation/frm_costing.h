@@ -1,4 +1,5 @@
 #pragma once
+#include "estimation/costestimation.h"
 #include "estimation/materialcostlist.h"
 #include "estimation/materialestimation.h"
 #include "widgets/screenbase.h"
@@ -68,6 +69,8 @@ private:
     void projectChosen();
     void tabChosen(int tab);
     void loadSummary();
+    void refreshShared();
+    void showShared(const CostFigures &f, bool found);
     void categoryAmount(int row);
     void costChain();
     void saveCost();

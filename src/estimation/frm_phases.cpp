@@ -49,3 +49,8 @@ int frm_phases::removeExact(const QString &name)
     // A phase name is one name across the catalogue: it goes from every type.
     return EstimationCatalogue(mrp.cn).removePhase(name);
 }
+
+QStringList frm_phases::usersOf(const QString &name)
+{
+    return EstimationCatalogue(mrp.cn).usersOfPhase(name);
+}

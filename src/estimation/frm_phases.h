@@ -16,6 +16,7 @@ protected:
     void fillList() override;
     std::optional<Refusal> add(const QString &name) override;
     int removeExact(const QString &name) override;
+    QStringList usersOf(const QString &name) override;
     // The phase stays in the box after a delete.
     bool clearsBoxAfterDelete() const override { return false; }
 };

@@ -34,3 +34,8 @@ int frm_prjtypes::removeExact(const QString &name)
 {
     return EstimationCatalogue(mrp.cn).removeProjectType(name);
 }
+
+QStringList frm_prjtypes::usersOf(const QString &name)
+{
+    return EstimationCatalogue(mrp.cn).usersOfProjectType(name);
+}

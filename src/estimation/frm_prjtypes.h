@@ -15,4 +15,5 @@ protected:
     void fillList() override;
     std::optional<Refusal> add(const QString &name) override;
     int removeExact(const QString &name) override;
+    QStringList usersOf(const QString &name) override;
 };

@@ -58,3 +58,8 @@ int frm_tasks::removeExact(const QString &name)
 {
     return EstimationCatalogue(mrp.cn).removeTask(cmb_prjtype->currentText(), cmb_phase->currentText(), name);
 }
+
+QStringList frm_tasks::usersOf(const QString &name)
+{
+    return EstimationCatalogue(mrp.cn).usersOfTask(cmb_phase->currentText(), name);
+}

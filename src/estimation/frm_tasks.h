@@ -17,6 +17,7 @@ protected:
     void fillList() override;
     std::optional<Refusal> add(const QString &name) override;
     int removeExact(const QString &name) override;
+    QStringList usersOf(const QString &name) override;
 
 private:
     void fillPhases();

@@ -25,15 +25,22 @@ struct Line
     double total = 0;
 };
 
+// Two bill rows of one code under different descriptions are two lines: the
+// description is what the estimate shows of a bought-out item.
 struct Key
 {
     int product, s1, s2, s3, component;
+    QString desc; // folded
     bool operator==(const Key &o) const
     {
-        return product == o.product && s1 == o.s1 && s2 == o.s2 && s3 == o.s3 && component == o.component;
+        return product == o.product && s1 == o.s1 && s2 == o.s2 && s3 == o.s3 && component == o.component
+               && desc == o.desc;
     }
 };
-size_t qHash(const Key &k, size_t seed = 0) { return qHashMulti(seed, k.product, k.s1, k.s2, k.s3, k.component); }
+size_t qHash(const Key &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.product, k.s1, k.s2, k.s3, k.component, k.desc);
+}
 
 } // namespace
 
@@ -104,7 +111,7 @@ double MaterialEstimation::latestRate(const QSqlDatabase &db, const QString &cod
     return StockRecords::newestReceiptPrice(db, code);
 }
 
-int MaterialEstimation::priceAll(const QSqlDatabase &db)
+int MaterialEstimation::priceProject(const QSqlDatabase &db, const QString &project)
 {
     const QString doing = QStringLiteral("Pricing the material lines");
     struct Line
@@ -117,7 +124,9 @@ int MaterialEstimation::priceAll(const QSqlDatabase &db)
     QHash<QString, int> materials; // folded code -> material
     QStringList codes;             // material -> folded code
     {
-        BulkReader q(db, QStringLiteral("SELECT id, fmrp_mat_code, fmrp_rate FROM matl_estimation"), {}, doing);
+        BulkReader q(db, QStringLiteral("SELECT id, fmrp_mat_code, fmrp_rate FROM matl_estimation "
+                                        "WHERE fvq_ep_proj_id = ?"),
+                     {project}, doing);
         while (q.next()) {
             int m = -1;
             if (!q.isNull(1)) {
@@ -134,16 +143,17 @@ int MaterialEstimation::priceAll(const QSqlDatabase &db)
     }
     const QVector<double> prices = StockRecords::newestReceiptPrices(db, codes);
     BulkUpdate upd(db, QStringLiteral("matl_estimation"), QStringLiteral("fmrp_rate"), QStringLiteral("id"), doing);
-    int changed = 0;
+    int priced = 0;
     for (const Line &l : lines) {
         const double rate = l.material >= 0 ? prices.at(l.material) : 0.0;
+        if (rate > 0)
+            ++priced;
         if (!l.rate.isNull() && l.rate.toDouble() == rate)
             continue;
         upd.set(l.id, rate);
-        ++changed;
     }
     upd.finish();
-    return changed;
+    return priced;
 }
 
 std::optional<Refusal> MaterialEstimation::run(const QString &project, Result *result)
@@ -165,7 +175,7 @@ std::optional<Refusal> MaterialEstimation::run(const QString &project, Result *r
         auto visit = [&](const BomExplosion::Visit &v) {
             using R = BomExplosion::Reach;
             const double total = Values::round2(v.total);
-            const Key k{p, v.s1, v.s2, v.s3, v.item->component};
+            const Key k{p, v.s1, v.s2, v.s3, v.item->component, TextKey::key(v.item->desc.toString())};
             const auto it = index.constFind(k);
             if (it != index.constEnd()) {
                 lines[*it].second.total += total;
@@ -224,7 +234,8 @@ std::optional<Refusal> MaterialEstimation::run(const QString &project, Result *r
             if (Progress::due(res.steps))
                 progress(res.steps);
         };
-        bills.explode(ep.product, ep.qty, visit, step);
+        if (!bills.explode(ep.product, ep.qty, visit, step))
+            res.withoutBill << ep.product;
     }
 
     Db::exec(m_db, QStringLiteral("DELETE FROM matl_estimation WHERE fvq_ep_proj_id = ?"), {project}, doing);
@@ -237,7 +248,7 @@ std::optional<Refusal> MaterialEstimation::run(const QString &project, Result *r
         ins.finish();
     }
     res.lines = int(lines.size());
-    res.priced = priceAll(m_db);
+    res.priced = priceProject(m_db, project);
     tx.commit();
     progress(res.steps);
     m_progress->finish();

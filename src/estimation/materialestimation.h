@@ -20,10 +20,10 @@ struct EstimateProduct
 // sub-assemblies) into the project's material lines (matl_estimation), each
 // priced at the unit price of its material's newest receipt.
 //
-// One line per product, path and item, as the consolidation of requirements
-// keeps them: a path met again (the same material under two item numbers, a
-// sub-assembly used twice) adds its total to the line; items without a
-// material code are told apart by their description. A run replaces all of
+// One line per product, path, item and description, as the consolidation of
+// requirements keeps them: a path met again (the same material under two
+// item numbers, a sub-assembly used twice) adds its total to the line; items
+// are told apart by their code and description together. A run replaces all of
 // the project's lines, those added by hand included, in one transaction.
 class MaterialEstimation
 {
@@ -31,8 +31,9 @@ public:
     struct Result
     {
         int lines = 0;  // lines written for the project
-        int priced = 0; // lines of every project whose rate was set
+        int priced = 0; // lines of the project priced from a receipt (rate above 0)
         int steps = 0;  // bill rows handled
+        QStringList withoutBill; // listed products that have no bill: no lines
     };
 
     explicit MaterialEstimation(const QSqlDatabase &db) : m_db(db) {}
@@ -51,9 +52,11 @@ public:
     // Runs the estimate; refused when the project has no products.
     std::optional<Refusal> run(const QString &project, Result *result = nullptr);
 
-    // Sets the rate of every line of every project from its material's
-    // newest receipt. Part of a run; runs in the caller's transaction.
-    static int priceAll(const QSqlDatabase &db);
+    // Sets the rate of every line of the project from its material's newest
+    // receipt; other projects' estimates keep the rates they were made with.
+    // Part of a run; runs in the caller's transaction. Returns how many
+    // lines found a price above 0.
+    static int priceProject(const QSqlDatabase &db, const QString &project);
     // The unit price of the material's newest receipt, as the stores give it
     // (StockRecords::newestReceiptPrice): 0 without a receipt.
     static double latestRate(const QSqlDatabase &db, const QString &code);
@@ -64,6 +67,12 @@ public:
     static QString blankQtyText() { return QStringLiteral("Quantity is blank"); }
     static QString negativeQtyText() { return QStringLiteral("Quantity can not be below 0"); }
     static QString noProductsText() { return QStringLiteral("No products are selected"); }
+    // Said after a run when listed products gave no line.
+    static QString withoutBillText(const QStringList &products)
+    {
+        return QStringLiteral("These products have no bill of materials, so they gave no material lines: %1")
+            .arg(products.join(QStringLiteral(", ")));
+    }
     static QString deleteQuestion(const QString &product) { return QStringLiteral("Do you wish to delete :") + product; }
     static constexpr int qtyLength = 2;
 

@@ -34,6 +34,8 @@ QVector<InventoryReportType> makeTypes()
         t("Category-wise Report", In::Category, Prep::None, "\\rpt_catwise.rpt", Main, {P::Company, P::Category}),
         // The one layout that takes the period first and the company last.
         t("Consumption Report", In::Dates, Prep::None, "\\rpt_consumption.rpt", Main, {P::From, P::To, P::Company}),
+        // The estimation's comparison, beside the stores' project reports.
+        t("Estimate against Actual", In::Project, Prep::None, "\\rpt_est_actual.rpt", Main, {P::Company, P::Project}),
         t("Goods Receipt Register", In::Dates, Prep::None, "\\rpt_grr.rpt", Main, period),
         t("HML Report", In::None, Prep::None, "\\HML_rpt.rpt", Main, companyOnly),
         t("Material Category Report", In::None, Prep::None, "\\rpt_matcat.rpt", Main, companyOnly),

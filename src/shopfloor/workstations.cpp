@@ -1,5 +1,7 @@
 #include "shopfloor/workstations.h"
 
+#include "db/textkey.h"
+
 #include "base/values.h"
 #include "db/db.h"
 
@@ -89,6 +91,20 @@ Workstation Workstations::fromEntry(const WorkstationEntry &e)
     return w;
 }
 
+void Workstations::carryTimes(const QString &facility, const QString &from, const QString &to) const
+{
+    const QString doing = QStringLiteral("Moving the operation times to workstation %1").arg(to);
+    // On a merge the times already recorded on the workstation that stays
+    // stand; the renamed one's times of other operations join them.
+    if (!TextKey::equal(from, to))
+        Db::exec(m_db,
+                 QStringLiteral("DELETE FROM tarv_ops2stns WHERE tarv_facility=? AND tarv_wstn=? AND tarv_opcode IN "
+                                "(SELECT tarv_opcode FROM tarv_ops2stns WHERE tarv_facility=? AND tarv_wstn=?)"),
+                 {facility, from, facility, to}, doing);
+    Db::exec(m_db, QStringLiteral("UPDATE tarv_ops2stns SET tarv_wstn=? WHERE tarv_facility=? AND tarv_wstn=?"),
+             {to, facility, from}, doing);
+}
+
 bool Workstations::save(const QString &editedName, const WorkstationEntry &e) const
 {
     const Workstation w = fromEntry(e);
@@ -108,6 +124,8 @@ bool Workstations::save(const QString &editedName, const WorkstationEntry &e) co
         if (!edited.isNull() && edited != keep)
             Db::exec(m_db, QStringLiteral("DELETE FROM tarv_wstns WHERE id=?"), {edited}, doing);
         Db::updateRow(m_db, QStringLiteral("tarv_wstns"), keep, values, doing);
+        if (!edited.isNull())
+            carryTimes(w.facility, editedName, w.name);
     }
     tx.commit();
     return added;

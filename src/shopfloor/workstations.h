@@ -64,8 +64,11 @@ public:
     // keeps the old one. Renaming onto a workstation that already stands in
     // the facility merges the two rather than leaving two equal rows.
     // Returns true when a row was added.
+    // A renamed or merged workstation takes its operation times along; on a
+    // merge, an operation timed on both keeps the times of the one that stays.
     bool save(const QString &editedName, const WorkstationEntry &e) const;
 
 private:
+    void carryTimes(const QString &facility, const QString &from, const QString &to) const;
     QSqlDatabase m_db;
 };

@@ -108,6 +108,20 @@ QVector<OrderLineQuantity> receivedAgainstAll(const QSqlDatabase &db)
     return out;
 }
 
+QVector<ProjectQuantity> issuedToProjects(const QSqlDatabase &db)
+{
+    QVector<ProjectQuantity> out;
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT i.ferm_project_id, g.ferm_mat_code, SUM(g.ferm_issued_qty) "
+                                          "FROM mir_grrnos g JOIN matl_issues i ON i.ferm_mirno = g.ferm_mirno "
+                                          "WHERE i.ferm_project_id IS NOT NULL "
+                                          "GROUP BY i.ferm_project_id, g.ferm_mat_code"),
+                           {}, QStringLiteral("Reading what was issued to the projects"));
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});
+    return out;
+}
+
 double newestReceiptPrice(const QSqlDatabase &db, const QString &matCode)
 {
     const auto rows = Db::rows(db,
@@ -199,6 +213,33 @@ bool putBack(const QSqlDatabase &db, const QString &grrNo, const QString &matCod
                                .arg(after, d.round(QStringLiteral("COALESCE(ferm_qty_accepted,0)"), 6)),
                            {qty, grrNo, matCode, qty}, QStringLiteral("Returning stock to receipt %1").arg(grrNo));
     return q.numRowsAffected() == 1;
+}
+
+QVector<MaterialConsumption> issuedToProject(const QSqlDatabase &db, const QString &project)
+{
+    const QString sql = QStringLiteral(
+        "SELECT g.ferm_mat_code, g.ferm_issued_qty, g.ferm_cost, r.id, r.ferm_amt_paid, r.ferm_qty_accepted, "
+        "r.ferm_qty_recd FROM mir_grrnos g "
+        "LEFT JOIN matl_receipts r ON r.id = (SELECT r2.id FROM matl_receipts r2 "
+        "     WHERE r2.ferm_grrno = g.ferm_grrno AND r2.ferm_mat_code = g.ferm_mat_code ORDER BY r2.id LIMIT 1) "
+        "WHERE g.ferm_mirno IN (SELECT ferm_mirno FROM matl_issues WHERE ferm_project_id = ?) ORDER BY g.id");
+    QVector<MaterialConsumption> out;
+    QHash<QString, int> at; // folded code -> place
+    BulkReader q(db, sql, {project}, QStringLiteral("Reading what was issued to the project"));
+    while (q.next()) {
+        const QString code = q.text(0);
+        const QString key = TextKey::key(code);
+        auto it = at.constFind(key);
+        if (it == at.constEnd()) {
+            it = at.insert(key, int(out.size()));
+            out.push_back({code, 0, 0});
+        }
+        const double qty = q.number(1);
+        const double cost = q.isNull(3) ? q.number(2) : qty * receiptPrice(q.number(4), q.number(5), q.number(6));
+        out[*it].qty += qty;
+        out[*it].cost += cost;
+    }
+    return out;
 }
 
 } // namespace StockRecords

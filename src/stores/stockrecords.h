@@ -64,6 +64,17 @@ QVector<MaterialQuantity> stockOfAll(const QSqlDatabase &db);
 // rows booked against it.
 QVector<OrderLineQuantity> receivedAgainstAll(const QSqlDatabase &db);
 
+// What is out with a project: the issued quantities of the issue lines of its
+// MIRs, per material (a return lowers the line it comes back from, so this is
+// issued less returned). Project and code as the store spells them.
+struct ProjectQuantity
+{
+    QString project;
+    QString matCode;
+    double qty = 0;
+};
+QVector<ProjectQuantity> issuedToProjects(const QSqlDatabase &db);
+
 // The unit price of the material's newest receipt (latest date, receipts
 // without a date last, then the higher GRR number), to 2 decimals: the
 // amount paid over the accepted quantity, or over the received quantity when
@@ -87,5 +98,18 @@ bool drawFrom(const QSqlDatabase &db, const QString &grrNo, const QString &matCo
 // there is no such row, or when the balance would rise above what the row
 // accepted (stock that never arrived).
 bool putBack(const QSqlDatabase &db, const QString &grrNo, const QString &matCode, double qty);
+
+// What went to a project: per material, the quantity issued to it (after
+// returns) and its cost, each issue line valued at the price of the receipt
+// row it was drawn from, as the Project Consumption report costs it; a line
+// whose receipt row is gone keeps its stamped cost. Materials in the order
+// first issued, spelled as first met; nothing is written.
+struct MaterialConsumption
+{
+    QString matCode;
+    double qty = 0;
+    double cost = 0;
+};
+QVector<MaterialConsumption> issuedToProject(const QSqlDatabase &db, const QString &project);
 
 } // namespace StockRecords

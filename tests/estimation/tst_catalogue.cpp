@@ -274,6 +274,47 @@ private slots:
         QCOMPARE(control<QLineEdit>(w.get(), box)->text(), boxAfter);
     }
 
+    // A type, phase or task still used by projects or their estimates is
+    // not deleted; the message names who uses it.
+    void deleteOfANameInUse_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("type of two projects") << "frm_prjtypes" << "Crane"
+                                              << "Crane is still used by J-1, J-3 and can not be deleted";
+        QTest::newRow("phase of an estimate") << "frm_phases" << "Design"
+                                              << "Design is still used by J-1 and can not be deleted";
+        QTest::newRow("task of an estimate") << "frm_tasks" << "Hook drawing"
+                                             << "Hook drawing is still used by J-2 and can not be deleted";
+    }
+    void deleteOfANameInUse()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        TestFolder f;
+        const QStringList all = {"Crane/Design/Hook drawing", "Crane/DESIGN/Rail drawing",
+                                 "Press/Design/Frame drawing"};
+        put(f, all);
+        f.exec("INSERT INTO fmrp_cust_ord (co_cust_id, co_ord_id, co_prj_type, co_closed) VALUES "
+               "('Acme', 'J-1', 'Crane', 'NO'), ('Acme', 'J-2', 'Press', 'NO'), ('Zenith', 'J-3', 'CRANE', 'NO')");
+        f.exec("INSERT INTO tvqep_task_values (fvq_ep_project_id, fvq_ep_task_module, fvq_ep_phase_name, "
+               "fvq_ep_task_name, fvq_ep_pers_cat, fvq_ep_average) VALUES "
+               "('J-1', 'Frame', 'Design', 'Frame drawing', 'QA Staff', 2), "
+               "('J-2', 'Hook', 'Testing', 'Hook drawing', 'QA Staff', 2)");
+        if (screen == "frm_tasks") // the task's estimate is in another phase: that phase is the one that counts
+            f.exec("UPDATE tvqep_task_values SET fvq_ep_phase_name = 'Design' WHERE fvq_ep_project_id = 'J-2'");
+        if (screen == "frm_phases")
+            f.exec("DELETE FROM tvqep_task_values WHERE fvq_ep_project_id = 'J-2'");
+        ScriptedMessages msgs;
+        std::unique_ptr<QWidget> w(ScreenRegistry::find(screen)->create());
+        show(w.get());
+        deleteRow(w.get(), name);
+        QCOMPARE(msgs.texts(), QStringList{message});
+        QCOMPARE(rows(f), all);
+    }
+
     void deleteOfARowGoneMeanwhile()
     {
         TestFolder f;

@@ -3,7 +3,9 @@
 // hand: the worked example's figures, hours per category with the estimate
 // lines by sub-assembly, and the material lines with amounts rounded as the
 // material list rounds them (0.5 x 0.25 gives 0.12). Another project's rows
-// stay out. QUELLORA_UPDATE_GOLDEN=1 rewrites the references.
+// stay out. The comparison of estimate and issues sets an estimated-only, an
+// issued-only and a both material side by side. QUELLORA_UPDATE_GOLDEN=1
+// rewrites the references.
 #include "reporting/reportrequest.h"
 #include "support/golden.h"
 #include "support/testfolder.h"
@@ -42,6 +44,17 @@ class TestCostReports : public QObject
                "('O''Neil-1', 'Press', 'Frame', 'Arm', 'Joint', 'Ball', 'M4', 0.5, 0.5, 0.25), "
                "('O''Neil-1', NULL, NULL, 'Wiring', NULL, NULL, 'M2', NULL, 20, 44.95), "
                "('Other', 'Press', NULL, 'Steel plate', NULL, NULL, 'M1', NULL, 100, 12.5)");
+        // Issued so far: M1 from a receipt at 12.5 (less than estimated), M3
+        // never estimated; another project's issue stays out.
+        f.exec("INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc, ferm_units) VALUES ('M1', 'Steel plate', 'Kg'), "
+               "('M2', 'Cable', 'm'), ('M3', 'Paint', 'l'), ('M4', 'Ball', 'No')");
+        f.exec("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_recd_dt, ferm_qty_recd, ferm_qty_accepted, "
+               "ferm_balance_qty, ferm_amt_paid) VALUES ('G1', 'M1', '2026-01-05', 8, 8, 4, 100), "
+               "('G2', 'M3', '2026-01-06', 5, 5, 4, 60)");
+        f.exec("INSERT INTO matl_issues (ferm_mirno, ferm_project_id) VALUES ('MIR1', 'O''Neil-1'), ('MIR2', 'Other')");
+        f.exec("INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_issued_dt, ferm_issued_qty, ferm_cost) "
+               "VALUES ('MIR1', 'G1', 'M1', '2026-03-01', 4, 0), ('MIR1', 'G2', 'M3', '2026-03-02', 1, 0), "
+               "('MIR2', 'G1', 'M1', '2026-03-02', 50, 0)");
     }
 
 private slots:
@@ -53,6 +66,7 @@ private slots:
         QTest::newRow("estimate summary") << "\\rpt_cost_est.rpt" << "" << "rpt_cost_est.csv";
         QTest::newRow("effort estimate") << "\\rpt_eff_est.rpt" << "effest" << "rpt_eff_est.csv";
         QTest::newRow("material estimate") << "\\rpt_matl_est.rpt" << "matlest" << "rpt_matl_est.csv";
+        QTest::newRow("estimate against actual") << "\\rpt_est_actual.rpt" << "" << "rpt_est_actual.csv";
     }
     void render()
     {

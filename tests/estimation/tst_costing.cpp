@@ -3,6 +3,7 @@
 #include "estimation/costestimation.h"
 #include "estimation/frm_costing.h"
 #include "estimation/materialcostlist.h"
+#include "estimation/materialestimation.h"
 #include "reporting/reporthost.h"
 #include "support/commalocale.h"
 #include "support/screendriver.h"
@@ -11,7 +12,9 @@
 #include "widgets/combo.h"
 #include "widgets/listview.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -57,6 +60,31 @@ class TestCosting : public QObject
         f.exec("INSERT INTO matl_receipts (ferm_grrno, ferm_mat_code, ferm_recd_dt, ferm_qty_recd, ferm_qty_accepted, "
                "ferm_balance_qty, ferm_amt_paid) VALUES ('G1', 'M1', '2026-01-05', 8, 8, 8, 100)");
         line(f, "J-1", "M1", 40, 25);
+    }
+
+    static void chooseTab(frm_costing &s, int tab)
+    {
+        auto *tabs = control<QTabWidget>(&s, "SSTab1");
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+        QCOMPARE(tabs->currentIndex(), tab);
+    }
+    // The estimate's tables as text, to show that nothing changed.
+    static QStringList estimateRows(TestFolder &f)
+    {
+        QStringList out;
+        for (const char *sql :
+             {"SELECT fvq_ep_proj_id, fmrp_product, fmrp_assly, fmrp_sub_assly, fmrp_item_desc, fmrp_mat_code, "
+              "fmrp_tot_qty, fmrp_rate FROM matl_estimation ORDER BY id",
+              "SELECT fvq_ep_proj_id, fvq_ep_product, fvq_ep_qty FROM est_products ORDER BY id",
+              "SELECT fvq_ep_project_id, fvq_ep_engr, fvq_ep_engr_rate, fvq_ep_matl, fvq_ep_tot_price "
+              "FROM est_summary ORDER BY id"})
+            for (const QSqlRecord &r : Db::rows(f.db(), QString::fromLatin1(sql))) {
+                QStringList cells;
+                for (int c = 0; c < r.count(); ++c)
+                    cells << (r.value(c).isNull() ? QStringLiteral("-") : r.value(c).toString());
+                out << cells.join('|');
+            }
+        return out;
     }
 
 private slots:
@@ -214,11 +242,15 @@ private slots:
         QCOMPARE(control<QLineEdit>(&s, "txt_cost")->text(), QString("4059"));
         type(control<QLineEdit>(&s, "txt_profit"), "20");
         QCOMPARE(control<QLineEdit>(&s, "txt_proj_cost")->text(), QString("4870.8"));
-        // Nothing is stored before the save.
-        QVERIFY(f.scalar("SELECT fvq_ep_tot_price FROM est_summary WHERE fvq_ep_project_id='J-1'").isNull());
+        // Nothing typed is stored before the save.
+        QVERIFY(f.scalar("SELECT fvq_ep_engr_rate FROM est_summary WHERE fvq_ep_project_id='J-1'").isNull());
         // A second point cannot be typed; a rate shows its amount unrounded.
         auto *rate = control<QLineEdit>(&s, "txt_asst_rate");
-        control<QLineEdit>(&s, "txt_asst")->setText("12.5");
+        // Hours from the effort estimate reach the Summary tab when it is shown again.
+        f.exec("UPDATE est_summary SET fvq_ep_asst = 12.5 WHERE fvq_ep_project_id = 'J-1'");
+        chooseTab(s, 1);
+        chooseTab(s, 0);
+        QCOMPARE(control<QLineEdit>(&s, "txt_asst")->text(), QString("12.5"));
         type(rate, "80.2.5");
         QCOMPARE(rate->text(), QString("80.25"));
         QCOMPARE(control<QLineEdit>(&s, "txt_asst_amt")->text(), QString("1003.125"));
@@ -270,9 +302,9 @@ private slots:
         TestFolder f;
         firm(f);
         ScriptedMessages msgs;
+        f.exec("UPDATE est_summary SET fvq_ep_asst = 12.5 WHERE fvq_ep_project_id = 'J-1'");
         frm_costing s;
         show(&s);
-        control<QLineEdit>(&s, "txt_asst")->setText("12.5");
         type(control<QLineEdit>(&s, "txt_asst_rate"), "80.25");
         QCOMPARE(control<QLineEdit>(&s, "txt_asst_amt")->text(), QString("1003.125"));
         type(control<QLineEdit>(&s, "txt_oh_pers"), "12.5");
@@ -345,6 +377,214 @@ private slots:
         QVERIFY(!del->isEnabled());
         QCOMPARE(texts(list, 3), QStringList{"Wiring"});
         QCOMPARE(storedMaterial(f, "J-1"), 0.0);
+    }
+
+    // Amounts from 1e12 on are rounded to the cent as smaller ones are.
+    void largeAmountsRoundExactly_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("profit");
+        QTest::addColumn<QString>("personnel");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("1e12, half to even") << "1000000000000.125" << "" << "1000000000000.12" << "1000000000000.12";
+        QTest::newRow("14 digits") << "12345678901234.567" << "" << "12345678901234.57" << "12345678901234.57";
+        QTest::newRow("15 digits") << "123456789012345.67" << "" << "123456789012345.67" << "123456789012345.67";
+        QTest::newRow("profit on 1e13") << "12345678901234.57" << "10" << "12345678901234.57" << "13580246791358.03";
+        QTest::newRow("below 1e12 as before") << "999999999.995" << "" << "1000000000" << "1000000000";
+    }
+    void largeAmountsRoundExactly()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, profit);
+        QFETCH(QString, personnel);
+        QFETCH(QString, total);
+        const CostChain c = CostEstimation::chain(amount, "", "", "", "", "", "", "", profit);
+        QCOMPARE(c.persCost, personnel);
+        QCOMPARE(c.projCost, total);
+    }
+
+    // The cost screen writes what it owns; hours and material cost kept
+    // elsewhere that changed while it was open refuse the save, and are shown
+    // again with the total they lead to.
+    void saveRefusesFiguresChangedElsewhere_data()
+    {
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<QString>("hours");    // engineering hours stored after the save
+        QTest::addColumn<QString>("material"); // direct material cost stored after the save
+        QTest::addColumn<QString>("shownTotal");
+        QTest::newRow("hours on the effort screen")
+            << QStringList{"UPDATE est_summary SET fvq_ep_engr = 12 WHERE fvq_ep_project_id = 'J-1'"} << "12" << "1000"
+            << "2200";
+        // A line added to the list on another screen, its total stored there.
+        QTest::newRow("material cost of the list")
+            << QStringList{"INSERT INTO matl_estimation (fvq_ep_proj_id, fmrp_sub_assly, fmrp_mat_code, fmrp_tot_qty, "
+                           "fmrp_rate) VALUES ('J-1', 'Extra', 'M2', 1, 500)",
+                           "UPDATE est_summary SET fvq_ep_matl = 1500 WHERE fvq_ep_project_id = 'J-1'"}
+            << "10" << "1500" << "2500";
+    }
+    void saveRefusesFiguresChangedElsewhere()
+    {
+        QFETCH(QStringList, change);
+        QFETCH(QString, hours);
+        QFETCH(QString, material);
+        QFETCH(QString, shownTotal);
+        TestFolder f;
+        firm(f);
+        ScriptedMessages msgs;
+        frm_costing s;
+        show(&s);
+        type(control<QLineEdit>(&s, "txt_engr_rate"), "100");
+        for (const QString &sql : std::as_const(change))
+            f.exec(sql);
+        click(control<QPushButton>(&s, "cmd_save_proj"));
+        QCOMPARE(msgs.texts(), QStringList{CostEstimation::changedElsewhereText()});
+        QCOMPARE(f.scalar("SELECT fvq_ep_engr FROM est_summary WHERE fvq_ep_project_id='J-1'").toString(), hours);
+        QCOMPARE(f.scalar("SELECT fvq_ep_matl FROM est_summary WHERE fvq_ep_project_id='J-1'").toString(), material);
+        QVERIFY(f.scalar("SELECT fvq_ep_engr_rate FROM est_summary WHERE fvq_ep_project_id='J-1'").isNull());
+        QVERIFY(!control<QPushButton>(&s, "cmd_rep")->isEnabled());
+        // Shown again, the typed rate kept: the second save goes through.
+        QCOMPARE(control<QLineEdit>(&s, "txt_eng_ph")->text(), hours);
+        QCOMPARE(control<QLineEdit>(&s, "txt_engr_rate")->text(), QString("100"));
+        QCOMPARE(control<QLineEdit>(&s, "txt_proj_cost")->text(), shownTotal);
+        click(control<QPushButton>(&s, "cmd_save_proj"));
+        QCOMPARE(msgs.texts().size(), 1);
+        QCOMPARE(f.scalar("SELECT fvq_ep_engr FROM est_summary WHERE fvq_ep_project_id='J-1'").toString(), hours);
+        QCOMPARE(f.scalar("SELECT fvq_ep_engr_rate FROM est_summary WHERE fvq_ep_project_id='J-1'").toDouble(), 100.0);
+        QCOMPARE(f.scalar("SELECT fvq_ep_tot_price FROM est_summary WHERE fvq_ep_project_id='J-1'").toString(),
+                 shownTotal);
+    }
+
+    // Rates and percentages typed and not saved survive a look at another tab.
+    void tabSwitchKeepsTyping_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("material list") << 1;
+        QTest::newRow("products and bills") << 2;
+    }
+    void tabSwitchKeepsTyping()
+    {
+        QFETCH(int, tab);
+        TestFolder f;
+        firm(f);
+        ScriptedMessages msgs;
+        frm_costing s;
+        show(&s);
+        type(control<QLineEdit>(&s, "txt_engr_rate"), "100");
+        type(control<QLineEdit>(&s, "txt_profit"), "20");
+        chooseTab(s, tab);
+        chooseTab(s, 0);
+        QCOMPARE(control<QLineEdit>(&s, "txt_engr_rate")->text(), QString("100"));
+        QCOMPARE(control<QLineEdit>(&s, "txt_profit")->text(), QString("20"));
+        QCOMPARE(control<QLineEdit>(&s, "txt_engr_amt")->text(), QString("1000"));
+        QCOMPARE(control<QLineEdit>(&s, "txt_proj_cost")->text(), QString("2400"));
+        QVERIFY(s.hasUnsavedTyping());
+        QVERIFY(msgs.texts().isEmpty());
+    }
+
+    // The stored total price always follows the figures it is made of.
+    void storedTotalFollowsItsFigures_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<double>("total");
+        // Saved: 10 h at 100, material 1000, 10 % profit: 2200.
+        QTest::newRow("as saved") << "" << 2200.0;
+        QTest::newRow("a line added by hand") << "hand" << 2255.0;   // + 4 x 12.5
+        QTest::newRow("the list emptied") << "empty" << 1100.0;
+        QTest::newRow("hours of the effort estimate") << "hours" << 2420.0; // 12 h
+    }
+    void storedTotalFollowsItsFigures()
+    {
+        QFETCH(QString, step);
+        QFETCH(double, total);
+        TestFolder f;
+        firm(f);
+        double listed = 0;
+        MaterialCostList(f.db()).refresh("J-1", &listed);
+        CostFigures fig = CostEstimation(f.db()).load("J-1");
+        fig.engRate = "100";
+        fig.profit = "10";
+        QVERIFY(!CostEstimation(f.db()).save("J-1", fig));
+        if (step == "hand") {
+            QVERIFY(!MaterialCostList(f.db()).save("J-1", {"Extra", "M1", "4"}));
+            MaterialCostList(f.db()).refresh("J-1", &listed);
+        } else if (step == "empty") {
+            f.exec("DELETE FROM matl_estimation");
+            MaterialCostList(f.db()).refresh("J-1", &listed);
+        } else if (step == "hours") {
+            f.exec("UPDATE est_summary SET fvq_ep_engr = 12, fvq_ep_qa = 0, fvq_ep_labor = 0");
+            CostEstimation(f.db()).refreshTotal("J-1");
+        }
+        QCOMPARE(f.scalar("SELECT fvq_ep_tot_price FROM est_summary WHERE fvq_ep_project_id='J-1'").toDouble(), total);
+    }
+
+    // No project chosen: every save of the screen says so and stores nothing.
+    void savesWithoutProjectAreRefused_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("project cost") << 0 << "cmd_save_proj";
+        QTest::newRow("material line") << 1 << "cmd_issue_matl";
+        QTest::newRow("product") << 2 << "cmd_save_item";
+    }
+    void savesWithoutProjectAreRefused()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, button);
+        TestFolder f;
+        f.exec("INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc, ferm_units) VALUES ('M1', 'Steel plate', 'Kg')");
+        f.exec("INSERT INTO products (fmrp_product) VALUES ('P')");
+        ScriptedMessages msgs;
+        frm_costing s;
+        show(&s);
+        QVERIFY(s.project().isEmpty());
+        chooseTab(s, tab);
+        for (const char *box : {"txt_engr_rate", "txt_item_qty", "txt_qty"})
+            control<QLineEdit>(&s, box)->setText("5");
+        control<QComboBox>(&s, "cmb_assly")->setEditText("Frame");
+        click(s.findChild<QAbstractButton *>(button));
+        QCOMPARE(msgs.texts(), QStringList{CostEstimation::noProjectText()});
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM est_summary").toInt()
+                     + f.scalar("SELECT COUNT(*) FROM matl_estimation").toInt()
+                     + f.scalar("SELECT COUNT(*) FROM est_products").toInt(),
+                 0);
+    }
+
+    // A row taken up by double-click and saved unchanged leaves the store as
+    // it was, whatever the length limit of the boxes it fills.
+    void rowsLoadedAndSavedUnchanged_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("material line of 123456.25") << 1 << "LV_matl" << "cmd_issue_matl" << "txt_item_qty"
+                                                    << "123456.25";
+        QTest::newRow("product quantity of 0.5") << 2 << "LV_mrp" << "cmd_save_item" << "txt_qty" << "0.5";
+    }
+    void rowsLoadedAndSavedUnchanged()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, list);
+        QFETCH(QString, save);
+        QFETCH(QString, box);
+        QFETCH(QString, shown);
+        TestFolder f;
+        firm(f);
+        f.exec("DELETE FROM matl_estimation");
+        line(f, "J-1", "M1", 123456.25, 12.5, QVariant(), "Frame");
+        f.exec("INSERT INTO products (fmrp_product) VALUES ('P')");
+        f.exec("INSERT INTO est_products (fvq_ep_proj_id, fvq_ep_product, fvq_ep_qty) VALUES ('J-1', 'P', 0.5)");
+        ScriptedMessages msgs;
+        frm_costing s;
+        show(&s);
+        chooseTab(s, tab);
+        const QStringList before = estimateRows(f);
+        doubleClickRow(control<ListView>(&s, list.toLatin1().constData()), 0);
+        QCOMPARE(control<QLineEdit>(&s, box.toLatin1().constData())->text(), shown);
+        click(s.findChild<QAbstractButton *>(save));
+        QVERIFY(msgs.texts().isEmpty());
+        QCOMPARE(estimateRows(f), before);
     }
 };
 

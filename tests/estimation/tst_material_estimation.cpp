@@ -132,6 +132,69 @@ private slots:
                                                "P|S1|-|-|Grinding| |2|6|0"}));
     }
 
+    // Bill rows of one code are one line only when their descriptions agree
+    // (letter case aside); otherwise each keeps its description.
+    void linesKeyedByCodeAndDescription_data()
+    {
+        QTest::addColumn<QStringList>("rows"); // code;description;qty on the product's bill
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("two descriptions") << QStringList{"M1;Bolt M8;2", "M1;Bolt M8 zinc;3"}
+                                          << QStringList{"P|-|Bolt M8|-|-|M1|-|2|0", "P|-|Bolt M8 zinc|-|-|M1|-|3|0"};
+        QTest::newRow("one description, summed") << QStringList{"M1;Bolt M8;2", "M1;Bolt M8;3"}
+                                                 << QStringList{"P|-|Bolt M8|-|-|M1|-|5|0"};
+        QTest::newRow("letter case only") << QStringList{"M1;Bolt M8;2", "m1;BOLT M8;3"}
+                                          << QStringList{"P|-|Bolt M8|-|-|M1|-|5|0"};
+    }
+    void linesKeyedByCodeAndDescription()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, expected);
+        TestFolder f;
+        int item = 1;
+        for (const QString &r : std::as_const(rows)) {
+            const QStringList c = r.split(';');
+            bom(f, "P", QString::number(item++), c[0], c[1], c[2].toDouble(), "Bought-out");
+        }
+        product(f, "J-1", "P", 1);
+        QVERIFY(!MaterialEstimation(f.db()).run("J-1"));
+        QCOMPARE(lines(f, "J-1"), expected);
+    }
+
+    // What a run reports: its lines, the rates it set on the project's lines
+    // only, and the listed products that have no bill.
+    void runReportsWhatItDid_data()
+    {
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("priced");
+        QTest::addColumn<QStringList>("withoutBill");
+        QTest::newRow("every product has a bill") << QStringList{"P"} << 2 << 1 << QStringList{};
+        QTest::newRow("one without a bill") << QStringList{"P", "Q"} << 2 << 1 << QStringList{"Q"};
+        QTest::newRow("none has a bill") << QStringList{"Q", "R"} << 0 << 0 << QStringList{"Q", "R"};
+    }
+    void runReportsWhatItDid()
+    {
+        QFETCH(QStringList, listed);
+        QFETCH(int, written);
+        QFETCH(int, priced);
+        QFETCH(QStringList, withoutBill);
+        TestFolder f;
+        bom(f, "P", "10", "M1", "Material one", 3, "Bought-out");
+        bom(f, "P", "20", "M2", "Material two", 1, "Bought-out");
+        receipt(f, "G1", "M1", "2026-01-01", 2, 2, 20);
+        // Another project's line of a priced material keeps its rate.
+        f.exec("INSERT INTO matl_estimation (fvq_ep_proj_id, fmrp_sub_assly, fmrp_mat_code, fmrp_tot_qty, fmrp_rate) "
+               "VALUES ('J-2', 'Other', 'M1', 1, 7)");
+        for (const QString &p : std::as_const(listed))
+            product(f, "J-1", p, 1);
+        MaterialEstimation::Result r;
+        QVERIFY(!MaterialEstimation(f.db()).run("J-1", &r));
+        QCOMPARE(r.lines, written);
+        QCOMPARE(r.priced, priced);
+        QCOMPARE(r.withoutBill, withoutBill);
+        QCOMPARE(lines(f, "J-2"), QStringList({"-|-|Other|-|-|M1|-|1|7"}));
+    }
+
     void pricesAtTheNewestReceipt_data()
     {
         QTest::addColumn<QStringList>("receipts"); // grr;date;recd;accepted;amount ("" = Null)
@@ -189,8 +252,8 @@ private slots:
         QStringList expected = first;
         expected[0].replace(QRegularExpression("\\|0$"), "|10");
         QCOMPARE(lines(f, "J-1"), expected);
-        // Another project's line is priced too, and kept.
-        QCOMPARE(lines(f, "J-2"), QStringList({"-|-|Other|-|-|M1|-|1|10"}));
+        // Another project's estimate is kept as it was made, rate included.
+        QCOMPARE(lines(f, "J-2"), QStringList({"-|-|Other|-|-|M1|-|1|0"}));
     }
 
     void productChecks_data()

@@ -110,7 +110,7 @@ void tst_frm_reports::loadShowsTheFirstTypeWithoutInputs()
     QCOMPARE(w->objectName(), QStringLiteral("Frm_Reports"));
     auto *type = ctl<QComboBox>(w.get(), "TypeofReport");
     QCOMPARE(type->currentText(), QStringLiteral("Below Reorder Level Report"));
-    QCOMPARE(type->count(), 19);
+    QCOMPARE(type->count(), 20);
     for (const char *input : {"Label3", "Cmb_proj_no", "Label4", "cmb_category", "Frame14", "frm_nonmov", "frm_mat_code",
                               "Label8", "txt_processing", "Cmdrepexit", "RptView"})
         QVERIFY2(!shown(w.get(), input), input);
@@ -244,6 +244,8 @@ void tst_frm_reports::generateHandsTheValuesInOrder_data()
                                      << QVariantList{c, f, t};
     QTest::newRow("project consumption") << "Project Consumption" << "Cmb_proj_no" << "P-100" << "\\prj_cost_rpt.rpt"
                                          << QVariantList{c, QString("P-100")};
+    QTest::newRow("estimate against actual") << "Estimate against Actual" << "Cmb_proj_no" << "P-100"
+                                             << "\\rpt_est_actual.rpt" << QVariantList{c, QString("P-100")};
 }
 
 void tst_frm_reports::generateHandsTheValuesInOrder()

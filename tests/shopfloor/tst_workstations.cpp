@@ -361,6 +361,47 @@ private slots:
                                               "Machine Shop|Drill D-1|8|5|Saturday|Sunday"}));
     }
 
+    // A workstation renamed, merged into another or spelled anew takes its
+    // operation times along, so the routing never names one that is gone.
+    void stationsRenameCarriesOperationTimes_data()
+    {
+        QTest::addColumn<QString>("facility");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("times");
+        const QString weld = QStringLiteral("WLD|Fabrication|Welding Bay|20|240|30|1");
+        QTest::newRow("renamed") << "Machine Shop" << "Lathe L-1" << "CNC Lathe L-1"
+                                 << QStringList{weld, "DRL|Machine Shop|Drill D-1|10|40|5|1",
+                                                "WLD|Machine Shop|CNC Lathe L-1|25|300|35|2",
+                                                "DRL|Machine Shop|CNC Lathe L-1|12|45|6|3"};
+        QTest::newRow("letter case only") << "Machine Shop" << "Lathe L-1" << "LATHE L-1"
+                                          << QStringList{weld, "DRL|Machine Shop|Drill D-1|10|40|5|1",
+                                                         "WLD|Machine Shop|LATHE L-1|25|300|35|2",
+                                                         "DRL|Machine Shop|LATHE L-1|12|45|6|3"};
+        // Both were timed for drilling: the drill's own time stands.
+        QTest::newRow("merged") << "Machine Shop" << "Lathe L-1" << "Drill D-1"
+                                << QStringList{weld, "DRL|Machine Shop|Drill D-1|10|40|5|1",
+                                               "WLD|Machine Shop|Drill D-1|25|300|35|2"};
+        QTest::newRow("added to another facility") << "Fabrication" << "Lathe L-1" << "Lathe L-1"
+                                                   << QStringList{weld, "DRL|Machine Shop|Drill D-1|10|40|5|1",
+                                                                  "WLD|Machine Shop|Lathe L-1|25|300|35|2",
+                                                                  "DRL|Machine Shop|Lathe L-1|12|45|6|3"};
+    }
+
+    void stationsRenameCarriesOperationTimes()
+    {
+        QFETCH(QString, facility);
+        QFETCH(QString, edited);
+        QFETCH(QString, name);
+        QFETCH(QStringList, times);
+        TestFolder f;
+        timesFixture(f);
+        f.exec("INSERT INTO tarv_ops2stns (tarv_opcode, tarv_facility, tarv_wstn, tarv_stdtime, tarv_setup_time, "
+               "tarv_wait_time, tarv_pref) VALUES ('DRL', 'Machine Shop', 'Lathe L-1', 45, 12, 6, 3)");
+        Workstations(f.db()).save(edited, {facility, name, "8", "5", "Saturday", "Sunday"});
+        QCOMPARE(timeRows(f), times);
+    }
+
     // --- operation times ---------------------------------------------------
 
     void timesLoadAndChoose()
