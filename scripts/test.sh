@@ -12,7 +12,8 @@ trap 'bash scripts/pg-cluster.sh stop "$pgdir"' EXIT
 pg_settings=$(bash scripts/pg-cluster.sh start "$pgdir")
 eval "$pg_settings"
 ctest --test-dir build --output-on-failure -j"$(nproc 2>/dev/null || echo 2)"
-# The number and stores tests once more as on a decimal-comma (German) desktop.
-LC_ALL=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j"$(nproc 2>/dev/null || echo 2)" -R '^(base_values|stores_)' -LE pg
+# The whole suite once more as on a decimal-comma (German) desktop: what the
+# program writes into a box, a store or a file must not change with it.
+LC_ALL=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j"$(nproc 2>/dev/null || echo 2)" -LE pg
 # Once more built with AddressSanitizer and UndefinedBehaviorSanitizer.
 bash scripts/test-sanitizers.sh

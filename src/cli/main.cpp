@@ -1,8 +1,7 @@
 // quellora-cli: set up data folders, add users and render reports without a
 // window.
 #include "cli/clitool.h"
-
-#include <QApplication>
+#include "shell/application.h"
 
 int main(int argc, char **argv)
 {
@@ -10,7 +9,7 @@ int main(int argc, char **argv)
     // offscreen platform keeps it headless.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Application app(argc, argv, Application::Errors::LeftToCaller);
     QApplication::setApplicationName(QStringLiteral("quellora-cli"));
     return Cli::run(QApplication::arguments());
 }

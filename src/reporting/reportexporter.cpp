@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
@@ -30,6 +31,18 @@ QString ReportExporter::csvField(const QString &text)
 {
     QString t = text;
     t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    // A spreadsheet opening the file runs a cell that starts like a formula
+    // ("=1+1", "@SUM(A1)", "+cmd|' /C calc'!A0"), whoever typed it into the
+    // store. Such a cell is written as text behind an apostrophe; a plain
+    // number such as -12.5 stays a number.
+    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    if (!t.isEmpty()) {
+        const QChar first = t.at(0);
+        const bool formulaLike = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
+            || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+        if (formulaLike && !plainNumber.match(t).hasMatch())
+            t.prepend(QLatin1Char('\''));
+    }
     if (t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n'))
         || t.contains(QLatin1Char('\r')) || t.startsWith(QLatin1Char(' ')) || t.endsWith(QLatin1Char(' '))) {
         t.replace(QLatin1String("\""), QLatin1String("\"\""));

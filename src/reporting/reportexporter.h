@@ -24,5 +24,7 @@ public:
     static bool write(Format format, const ReportEngine &report, const QString &path, QString *error);
     // Format from a file name's suffix; false when it is none of pdf, csv, xlsx.
     static bool formatOf(const QString &path, Format *format);
+    // One cell of a CSV file: quoted when it must be, and behind an
+    // apostrophe when a spreadsheet would take it for a formula.
     static QString csvField(const QString &text);
 };

@@ -3,13 +3,18 @@
 #include "db/dberror.h"
 #include "base/messages.h"
 
-Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv)
+#include <clocale>
+
+Application::Application(int &argc, char **argv, Errors errors)
+    : QApplication(argc, argv), m_errors(errors)
 {
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    if (m_errors == Errors::LeftToCaller)
+        return QApplication::notify(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError &e) {

@@ -23,9 +23,19 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace {
+
+// The system's words for an error number, in the desktop's language as the
+// program shows them ("No such file or directory", "Datei oder Verzeichnis
+// nicht gefunden").
+QString systemReason(int errorNumber)
+{
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
 
 // Opens a store file for checking, with the same engine as the program.
 struct Opened
@@ -141,14 +151,15 @@ private slots:
     void failedBackupShowsTheSystemsReason_data()
     {
         QTest::addColumn<QString>("relative");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("missing folder") << "no/such/folder/tarv.mdb" << "No such file or directory";
-        QTest::newRow("a folder") << "." << "Is a directory";
+        QTest::addColumn<int>("errorNumber"); // the system's error number, told in the desktop's language
+        QTest::newRow("missing folder") << "no/such/folder/tarv.mdb" << ENOENT;
+        QTest::newRow("a folder") << "." << EISDIR;
     }
     void failedBackupShowsTheSystemsReason()
     {
         QFETCH(QString, relative);
-        QFETCH(QString, reason);
+        QFETCH(int, errorNumber);
+        const QString reason = systemReason(errorNumber);
         TestFolder folder;
         ScriptedMessages messages;
         QTemporaryDir out;
@@ -500,7 +511,7 @@ private slots:
         drives->addItem(QStringLiteral("USB stick"), start.filePath(QStringLiteral("gone")));
         drives->setCurrentIndex(drives->count() - 1);
         QCOMPARE(messages.texts().size(), 1);
-        QVERIFY2(messages.last().contains(QStringLiteral("No such file or directory")), qPrintable(messages.last()));
+        QVERIFY2(messages.last().contains(systemReason(ENOENT)), qPrintable(messages.last()));
         QCOMPARE(messages.shown.last().icon, MsgIcon::None);
         QCOMPARE(dialog.folder(), start.path());
         QCOMPARE(drives->currentIndex(), before);
