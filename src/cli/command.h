@@ -67,6 +67,7 @@ int costIssues(const QStringList &args);
 int ledger(const QStringList &args);
 int mrp(const QStringList &args);
 int propose(const QStringList &args);
+int plan(const QStringList &args);
 int import(const QStringList &args);
 int estimateMaterial(const QStringList &args);
 

@@ -61,6 +61,10 @@ const QList<Command> &commands()
          ledger},
         {"mrp", "  quellora-cli mrp DIR\n      (runs the consolidation of material requirements into tarvreps.mdb)\n", mrp},
         {"propose", "  quellora-cli propose DIR [--csv FILE]\n      (runs the consolidation, then lists the bought-out materials to order; creates nothing)\n", propose},
+        {"plan",
+         "  quellora-cli plan DIR [--date YYYY-MM-DD] --csv FILE [--notices FILE]\n"
+         "      (runs the consolidation, then dates the plan: what to order by when; changes nothing)\n",
+         plan},
         {"import",
          "  quellora-cli import DIR KIND FILE [--dry-run] [--create-lookups]\n"
          "  quellora-cli import DIR KIND --template FILE.csv\n"

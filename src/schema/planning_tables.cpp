@@ -6,7 +6,7 @@ QList<Table> planningTables()
 {
     QList<Table> all;
     for (const auto &owner : {productTables(), productBomTables(), subassemblyBomTables(), projectTables(),
-                              productionProgramTables()})
+                              productionProgramTables(), leadTimeTables()})
         all += owner;
     return all;
 }

@@ -42,6 +42,7 @@ QList<Table> productBomTables();        // fmrp_bom
 QList<Table> subassemblyBomTables();    // fmrp_bom_assly
 QList<Table> projectTables();           // fmrp_cust_ord, co_items
 QList<Table> productionProgramTables(); // fmrp_prod_pgm
+QList<Table> leadTimeTables();          // fmrp_lead_time
 
 // Estimation.
 QList<Table> estimationCatalogueTables(); // tvqep_task_master

@@ -8,7 +8,9 @@
 #include "stores/stockrecords.h"
 #include "db/textkey.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -215,4 +217,20 @@ QString MaterialIssues::stockChangedMessage()
     return QStringLiteral("The stock of this material changed after the availability was checked "
                           "(another issue may have drawn from the same receipt). Nothing was issued. "
                           "Please check availability again.");
+}
+
+QVector<MaterialIssues::ProjectIssued> MaterialIssues::issuedToProjects() const
+{
+    // A return lowers the issue line it came back against, so the lines hold
+    // what is still out. A MIR belongs to the project its first header row
+    // names.
+    const QString sql = QStringLiteral(
+        "SELECT m.ferm_project_id, g.ferm_mat_code, SUM(g.ferm_issued_qty) FROM mir_grrnos g "
+        "JOIN matl_issues m ON m.id=(SELECT MIN(x.id) FROM matl_issues x WHERE x.ferm_mirno=g.ferm_mirno) "
+        "WHERE m.ferm_project_id IS NOT NULL GROUP BY m.ferm_project_id, g.ferm_mat_code");
+    QVector<ProjectIssued> out;
+    QSqlQuery q = Db::exec(m_db, sql, {}, QStringLiteral("Reading what was issued to the projects"));
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toString(), std::max(0.0, q.value(2).toDouble())});
+    return out;
 }

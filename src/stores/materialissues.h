@@ -76,6 +76,17 @@ public:
     // The issue lines of the MIR, in the order they were written.
     QVector<IssueLine> lines(const QString &mirNo) const;
 
+    // What has gone out to each project, per material: the issue lines of
+    // the project's MIRs, which returns lower. Project ids and codes as the
+    // store groups them (letter case aside); one read.
+    struct ProjectIssued
+    {
+        QString project;
+        QString matCode;
+        double qty = 0;
+    };
+    QVector<ProjectIssued> issuedToProjects() const;
+
     // The checks of the issue button, in the order they are made, against
     // the availability list as shown. `listedMaterial` is the material the
     // list was taken for.

@@ -31,6 +31,16 @@ const QString kVendorLines = QStringLiteral(
     "SELECT i.ferm_mat_code, h.ferm_vendor, i.ferm_item_rate FROM po_items i "
     "JOIN master_pos h ON h.ferm_pono=i.ferm_po_no "
     "WHERE h.ferm_vendor IS NOT NULL AND trim(h.ferm_vendor)<>'' ORDER BY h.ferm_podt, h.id, i.id");
+// A line's receipts are those booked against its order for its material; an
+// order number on two headers counts its lines once, under the first header.
+const QString kDatedLines = QStringLiteral(
+    "SELECT i.ferm_po_no, h.ferm_podt, h.ferm_vendor, i.ferm_mat_code, i.ferm_item_qty, h.ferm_closed, "
+    "r.first_dt, r.recd FROM po_items i "
+    "JOIN master_pos h ON h.id=(SELECT MIN(x.id) FROM master_pos x WHERE x.ferm_pono=i.ferm_po_no) "
+    "LEFT JOIN (SELECT ferm_pono, ferm_mat_code, MIN(ferm_recd_dt) AS first_dt, SUM(ferm_qty_recd) AS recd "
+    "FROM matl_receipts WHERE ferm_pono IS NOT NULL GROUP BY ferm_pono, ferm_mat_code) r "
+    "ON r.ferm_pono=i.ferm_po_no AND r.ferm_mat_code=i.ferm_mat_code "
+    "ORDER BY h.ferm_podt, h.id, i.id");
 const QString kVendorRate = QStringLiteral(
     "SELECT i.ferm_item_rate FROM po_items i JOIN master_pos h ON h.ferm_pono=i.ferm_po_no "
     "WHERE i.ferm_mat_code=? AND h.ferm_vendor=? ORDER BY h.ferm_podt DESC, h.id DESC, i.id DESC LIMIT 1");
@@ -142,6 +152,16 @@ QVector<VendorLine> PurchaseOrders::vendorLines() const
     QSqlQuery q = Db::exec(m_db, kVendorLines, {}, QStringLiteral("Reading the vendors of the order lines"));
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});
+    return out;
+}
+
+QVector<DatedOrderLine> PurchaseOrders::datedLines() const
+{
+    QVector<DatedOrderLine> out;
+    QSqlQuery q = Db::exec(m_db, kDatedLines, {}, QStringLiteral("Reading the dated order lines"));
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(),
+                       q.value(4).toDouble(), q.value(5).toInt() == 1, q.value(6).toDate(), q.value(7).toDouble()});
     return out;
 }
 

@@ -55,6 +55,21 @@ struct VendorLine
     QString vendor;
     double rate = 0;
 };
+// An order line beside its order's date, vendor and state, with what was
+// received against it for the material: the first receipt's date (invalid
+// when none is dated) and the quantity received. What lead times are learned
+// from and what a dated plan expects to arrive.
+struct DatedOrderLine
+{
+    QString poNo;
+    QDate poDate;          // invalid when the order has none
+    QString vendor;
+    QString matCode;
+    double qty = 0;
+    bool closed = false;
+    QDate firstReceipt;
+    double received = 0;
+};
 
 // Purchase orders and their lines: what the order and receipt screens read and
 // write. No widgets; every value bound.
@@ -84,6 +99,9 @@ public:
     // (by order date, then the order and the line as entered): the last one
     // of a material is its newest.
     QVector<VendorLine> vendorLines() const;
+    // Every line of an order with a header, oldest first (by order date,
+    // then the order and the line as entered), in one read.
+    QVector<DatedOrderLine> datedLines() const;
     // The rate of the newest line of the material ordered from the vendor;
     // nothing when there is none or its rate is not above 0.
     std::optional<double> lastRate(const QString &matCode, const QString &vendor) const;

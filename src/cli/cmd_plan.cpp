@@ -1,0 +1,115 @@
+// plan: the dated material plan without a window: when each bought-out
+// material is needed, what to order and by when, written as CSV, with the
+// notices (expedite, not needed, late) beside it. The consolidation runs
+// first; nothing in the main store changes.
+#include "cli/command.h"
+
+#include "db/db.h"
+#include "planning/materialplan.h"
+
+#include <QSaveFile>
+
+namespace Cli {
+
+namespace {
+
+QString csvField(const QString &s)
+{
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
+        && !s.contains(QLatin1Char('\r')))
+        return s;
+    QString q = s;
+    q.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString csvLine(QStringList fields)
+{
+    for (QString &f : fields)
+        f = csvField(f);
+    return fields.join(QLatin1Char(','));
+}
+
+bool write(const QString &path, const QStringList &lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        err() << "Cannot write " << path << ": " << file.errorString() << "\n";
+        return false;
+    }
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!file.commit()) {
+        err() << "Cannot write " << path << ": " << file.errorString() << "\n";
+        return false;
+    }
+    return true;
+}
+
+QStringList orderLines(const MaterialPlanResult &r)
+{
+    QStringList lines{QStringLiteral("material,description,vendor,quantity,due,order_by,lead_days,lead_source,late,projects")};
+    for (const PlannedOrder &o : r.orders)
+        lines << csvLine({o.matCode, o.description, o.vendor, MaterialPlan::qtyText(o.qty),
+                          MaterialPlan::dateText(o.due), MaterialPlan::dateText(o.orderBy),
+                          QString::number(o.lead.days), leadSourceWord(o.lead.source),
+                          o.late ? QStringLiteral("yes") : QStringLiteral("no"), MaterialPlan::servesText(o.serves)});
+    return lines;
+}
+
+QStringList noticeLines(const MaterialPlanResult &r)
+{
+    QStringList lines{QStringLiteral("kind,material,document,needed,expected,quantity")};
+    for (const PlanNotice &n : r.notices)
+        lines << csvLine({PlanNotice::kindWord(n.kind), n.matCode, n.document, MaterialPlan::dateText(n.needed),
+                          MaterialPlan::dateText(n.expected), MaterialPlan::qtyText(n.qty)});
+    return lines;
+}
+
+} // namespace
+
+int plan(const QStringList &args)
+{
+    if (args.size() < 3)
+        return usage();
+    QMap<QString, QString> opts;
+    QStringList flags;
+    if (!options(args, 3, opts, flags) || !flags.isEmpty() || !opts.contains(QStringLiteral("--csv")))
+        return usage();
+    for (const QString &k : opts.keys())
+        if (k != QLatin1String("--csv") && k != QLatin1String("--notices") && k != QLatin1String("--date"))
+            return usage();
+    QDate runDate = QDate::currentDate();
+    if (opts.contains(QStringLiteral("--date"))) {
+        runDate = isoDate(opts.value(QStringLiteral("--date")));
+        if (!runDate.isValid()) {
+            err() << "Not a date (YYYY-MM-DD): " << opts.value(QStringLiteral("--date")) << "\n";
+            return 2;
+        }
+    }
+    Stores stores(args.at(2));
+    if (!stores.ok()) {
+        err() << stores.why() << "\n";
+        return 1;
+    }
+    MaterialPlanResult result;
+    try {
+        result = MaterialPlan(stores.main, stores.scratch).run(runDate);
+    } catch (const DbError &e) {
+        err() << "No plan: " << e.doing() << ": " << e.dbText() << "\n";
+        return 1;
+    }
+    if (result.nothingToPlan)
+        err() << "No projects to plan\n";
+    if (!write(opts.value(QStringLiteral("--csv")), orderLines(result)))
+        return 1;
+    if (opts.contains(QStringLiteral("--notices")) && !write(opts.value(QStringLiteral("--notices")), noticeLines(result)))
+        return 1;
+    int late = 0;
+    for (const PlannedOrder &o : result.orders)
+        late += o.late ? 1 : 0;
+    out() << result.orders.size() << " planned order(s), " << late << " late, " << result.notices.size()
+          << " notice(s) on " << MaterialPlan::dateText(runDate) << "\n";
+    return 0;
+}
+
+} // namespace Cli

@@ -1,0 +1,377 @@
+#include "planning/materialplan.h"
+
+#include "base/values.h"
+#include "db/db.h"
+#include "db/textkey.h"
+#include "planning/bills.h"
+#include "planning/mrpconsolidation.h"
+#include "records/projectrecords.h"
+#include "stores/materialissues.h"
+#include "stores/materialmaster.h"
+#include "stores/purchaseorders.h"
+#include "stores/stockrecords.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Quantities are sums of two-decimal figures: anything smaller is the
+// arithmetic's dust, not material.
+constexpr double kDust = 1e-9;
+
+QDate notBefore(const QDate &date, const QDate &runDate)
+{
+    return !date.isValid() || date < runDate ? runDate : date;
+}
+
+bool demandBefore(const PlanDemand &a, const PlanDemand &b)
+{
+    if (a.date != b.date)
+        return a.date < b.date;
+    if (a.safety != b.safety)
+        return a.safety;
+    if (int c = TextKey::compare(a.project, b.project))
+        return c < 0;
+    if (int c = TextKey::compare(a.customer, b.customer))
+        return c < 0;
+    return TextKey::compare(a.product, b.product) < 0;
+}
+
+void addPeg(QVector<PlanPeg> &serves, const PlanDemand &d, double qty)
+{
+    for (PlanPeg &p : serves)
+        if (p.safety == d.safety && TextKey::equal(p.project, d.project)) {
+            p.qty += qty;
+            return;
+        }
+    serves.push_back({d.project, qty, d.safety});
+}
+
+QString pairKey(const QString &a, const QString &b)
+{
+    return TextKey::key(a) + QLatin1Char('\n') + TextKey::key(b);
+}
+
+} // namespace
+
+QString PlanNotice::kindWord(Kind kind)
+{
+    switch (kind) {
+    case Kind::Expedite: return QStringLiteral("expedite");
+    case Kind::NotNeeded: return QStringLiteral("not-needed");
+    case Kind::Late: break;
+    }
+    return QStringLiteral("late");
+}
+
+MaterialOutcome planMaterial(const MaterialNeeds &needs, const QDate &runDate)
+{
+    MaterialOutcome out;
+    for (PlanDemand d : needs.demands) {
+        if (d.qty <= kDust)
+            continue;
+        d.date = notBefore(d.date, runDate);
+        d.safety = false;
+        out.demands.push_back(d);
+    }
+    if (needs.safetyStock > kDust)
+        out.demands.push_back({runDate, QString(), QString(), QString(), needs.safetyStock, true});
+    std::stable_sort(out.demands.begin(), out.demands.end(), demandBefore);
+
+    for (PlanSupply s : needs.supplies) {
+        if (s.qty <= kDust)
+            continue;
+        s.date = notBefore(s.date, runDate);
+        out.supplies.push_back(s);
+    }
+    std::stable_sort(out.supplies.begin(), out.supplies.end(), [](const PlanSupply &a, const PlanSupply &b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        return TextKey::compare(a.poNo, b.poNo) < 0;
+    });
+
+    struct Open
+    {
+        QDate date;
+        QString poNo;
+        double left = 0;
+        int planned = -1; // the planned order whose excess this is
+    };
+    QVector<Open> open;
+    open.reserve(out.supplies.size() + out.demands.size());
+    for (const PlanSupply &s : out.supplies)
+        open.push_back({s.date, s.poNo, s.qty, -1});
+
+    int first = 0; // supplies before it are used up
+    for (const PlanDemand &d : out.demands) {
+        double need = d.qty;
+        for (int i = first; i < open.size() && need > kDust; ++i) {
+            Open &s = open[i];
+            const double take = std::min(need, s.left);
+            if (take <= kDust)
+                continue;
+            s.left -= take;
+            need -= take;
+            if (s.planned >= 0) {
+                addPeg(out.orders[s.planned].serves, d, take);
+                out.pegging.push_back({d, QStringLiteral("planned"), s.date, take});
+            } else {
+                out.pegging.push_back({d, s.poNo, s.date, take});
+                if (!s.poNo.isEmpty() && s.date > d.date) {
+                    auto same = std::find_if(out.notices.begin(), out.notices.end(), [&](const PlanNotice &n) {
+                        return n.kind == PlanNotice::Kind::Expedite && n.needed == d.date
+                               && TextKey::equal(n.document, s.poNo);
+                    });
+                    if (same != out.notices.end())
+                        same->qty += take;
+                    else
+                        out.notices.push_back(
+                            {PlanNotice::Kind::Expedite, needs.matCode, s.poNo, d.date, s.date, take});
+                }
+            }
+        }
+        while (first < open.size() && open.at(first).left <= kDust)
+            ++first;
+        if (need <= kDust)
+            continue;
+        PlannedOrder o;
+        o.matCode = needs.matCode;
+        o.description = needs.description;
+        o.vendor = needs.vendor;
+        o.qty = std::max(need, needs.orderQty);
+        o.due = d.date;
+        o.lead = needs.lead;
+        o.orderBy = d.date.addDays(-needs.lead.days);
+        o.late = o.orderBy < runDate;
+        addPeg(o.serves, d, need);
+        out.pegging.push_back({d, QStringLiteral("planned"), d.date, need});
+        if (o.late)
+            out.notices.push_back({PlanNotice::Kind::Late, needs.matCode, QString(), o.due,
+                                   runDate.addDays(needs.lead.days), o.qty});
+        out.orders.push_back(o);
+        if (o.qty - need > kDust)
+            open.push_back({d.date, QString(), o.qty - need, int(out.orders.size() - 1)});
+    }
+    for (const Open &s : open)
+        if (s.planned < 0 && !s.poNo.isEmpty() && s.left > kDust)
+            out.notices.push_back({PlanNotice::Kind::NotNeeded, needs.matCode, s.poNo, QDate(), s.date, s.left});
+    return out;
+}
+
+MaterialPlanResult MaterialPlan::plan(const QVector<MaterialNeeds> &needs, const QDate &runDate)
+{
+    MaterialPlanResult r;
+    r.runDate = runDate;
+    for (const MaterialNeeds &n : needs) {
+        MaterialOutcome o = planMaterial(n, runDate);
+        r.orders += o.orders;
+        r.notices += o.notices;
+    }
+    std::stable_sort(r.orders.begin(), r.orders.end(), [](const PlannedOrder &a, const PlannedOrder &b) {
+        if (a.orderBy != b.orderBy)
+            return a.orderBy < b.orderBy;
+        if (int c = TextKey::compare(a.matCode, b.matCode))
+            return c < 0;
+        return a.due < b.due;
+    });
+    std::stable_sort(r.notices.begin(), r.notices.end(), [](const PlanNotice &a, const PlanNotice &b) {
+        if (a.kind != b.kind)
+            return int(a.kind) < int(b.kind);
+        if (int c = TextKey::compare(a.matCode, b.matCode))
+            return c < 0;
+        const QDate da = a.needed.isValid() ? a.needed : a.expected;
+        const QDate db = b.needed.isValid() ? b.needed : b.expected;
+        return da < db;
+    });
+    return r;
+}
+
+QVector<MaterialNeeds> MaterialPlan::gather(const QDate &runDate) const
+{
+    // The projects of the open program, each with its earliest dated entry.
+    QHash<QString, QDate> start;
+    for (const MrpConsolidation::ProgramEntry &e : MrpConsolidation::openProgram(m_db)) {
+        const QDate d = e.start.toDate();
+        auto it = start.find(TextKey::key(e.project));
+        if (it == start.end())
+            start.insert(TextKey::key(e.project), d);
+        else if (d.isValid() && (!it->isValid() || d < *it))
+            *it = d;
+    }
+
+    // Their lines (a closed customer order plans nothing).
+    struct Line
+    {
+        QString customer, project, product;
+        double qty = 0;
+        QDate need;
+    };
+    QVector<Line> lines;
+    QHash<QString, double> productQty; // project + product -> units over its lines
+    const ProjectRecords records(m_db);
+    for (const QString &customer : records.customers())
+        for (const QString &project : records.projectsOf(customer)) {
+            auto s = start.constFind(TextKey::key(project));
+            if (s == start.constEnd() || records.isClosed(customer, project))
+                continue;
+            for (const ProjectLine &l : records.lines(customer, project)) {
+                const QDate need = notBefore(s->isValid() ? *s : l.delivery, runDate);
+                lines.push_back({customer, project, l.product, l.qty, need});
+                productQty[pairKey(project, l.product)] += l.qty;
+            }
+        }
+
+    // The requirements of the last run per project, product and material.
+    struct Req
+    {
+        QString code;
+        double qty = 0;
+    };
+    QHash<QString, QVector<Req>> reqs; // project + product -> materials
+    {
+        QSqlQuery q = Db::exec(m_scratch,
+                               QStringLiteral("SELECT fvq_ep_proj_id, fmrp_product, fmrp_mat_code, SUM(fmrp_tot_qty) "
+                                              "FROM rep_mrp WHERE fmrp_nature=? AND fmrp_mat_code IS NOT NULL "
+                                              "AND trim(fmrp_mat_code)<>'' "
+                                              "GROUP BY fvq_ep_proj_id, fmrp_product, fmrp_mat_code"),
+                               {Natures::boughtOut()}, QStringLiteral("Reading the requirements"));
+        while (q.next())
+            reqs[pairKey(q.value(0).toString(), q.value(1).toString())].push_back(
+                {q.value(2).toString(), q.value(3).toDouble()});
+    }
+
+    // Lines in the order issues are taken off them: earliest first.
+    std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
+        if (a.need != b.need)
+            return a.need < b.need;
+        if (int c = TextKey::compare(a.customer, b.customer))
+            return c < 0;
+        return TextKey::compare(a.product, b.product) < 0;
+    });
+
+    QHash<QString, double> issued; // project + material -> left to take off
+    for (const MaterialIssues::ProjectIssued &i : MaterialIssues(m_db).issuedToProjects())
+        issued[pairKey(i.project, i.matCode)] += i.qty;
+
+    QHash<QString, int> at; // material key -> needs
+    QVector<MaterialNeeds> out;
+    auto needsOf = [&](const QString &code) -> MaterialNeeds & {
+        auto it = at.constFind(TextKey::key(code));
+        if (it == at.constEnd()) {
+            it = at.insert(TextKey::key(code), int(out.size()));
+            MaterialNeeds n;
+            n.matCode = code;
+            out.push_back(n);
+        }
+        return out[*it];
+    };
+
+    for (const Line &l : lines) {
+        const QString pp = pairKey(l.project, l.product);
+        const double units = productQty.value(pp);
+        for (const Req &r : reqs.value(pp)) {
+            // Two lines of one product in one project share its rows by their units.
+            const double share = units > 0 ? r.qty * l.qty / units : 0;
+            double qty = Values::round2(share);
+            auto left = issued.find(pairKey(l.project, r.code));
+            if (left != issued.end() && *left > 0) {
+                const double off = std::min(qty, *left);
+                qty -= off;
+                *left -= off;
+            }
+            if (qty <= kDust)
+                continue;
+            needsOf(r.code).demands.push_back({l.need, l.project, l.customer, l.product, qty, false});
+        }
+    }
+
+    // The master: descriptions, order quantities, safety stocks.
+    for (const StoredMaterial &m : MaterialMaster(m_db).all()) {
+        const bool planned = at.contains(TextKey::key(m.m.code));
+        if (!planned && !(m.m.safetyStock > 0))
+            continue;
+        if (m.m.code.trimmed().isEmpty())
+            continue;
+        MaterialNeeds &n = needsOf(m.m.code);
+        if (n.description.isEmpty()) {
+            n.description = m.m.description;
+            n.orderQty = m.m.orderQty;
+            n.safetyStock = std::max(0.0, m.m.safetyStock);
+        }
+    }
+
+    // Supplies: the stock, then the open orders' remainders.
+    for (const StockRecords::MaterialQuantity &s : StockRecords::stockOfAll(m_db))
+        if (auto it = at.constFind(TextKey::key(s.matCode)); it != at.constEnd() && s.qty > kDust)
+            out[*it].supplies.push_back({runDate, QString(), s.qty});
+
+    const QVector<DatedOrderLine> orderLines = PurchaseOrders(m_db).datedLines();
+    QVector<LeadSample> samples;
+    for (const DatedOrderLine &l : orderLines)
+        if (l.firstReceipt.isValid())
+            samples.push_back({l.vendor, l.matCode, l.poDate, l.firstReceipt});
+    const LeadTimes leads(samples, LeadTimeSettings(m_db).all());
+
+    QHash<QString, const DatedOrderLine *> newest; // material key -> its newest line
+    for (const DatedOrderLine &l : orderLines) {
+        auto it = at.constFind(TextKey::key(l.matCode));
+        if (it == at.constEnd())
+            continue;
+        const DatedOrderLine *&n = newest[TextKey::key(l.matCode)];
+        if (!n || (l.poDate.isValid() && (!n->poDate.isValid() || l.poDate > n->poDate))
+            || (l.poDate == n->poDate && TextKey::compare(l.poNo, n->poNo) > 0))
+            n = &l;
+        if (l.closed)
+            continue;
+        const double remainder = l.qty - l.received;
+        if (remainder <= kDust)
+            continue;
+        const int days = leads.of(l.vendor, l.matCode).days;
+        const QDate expected = l.poDate.isValid() ? l.poDate.addDays(days) : runDate;
+        out[*it].supplies.push_back({notBefore(expected, runDate), l.poNo, remainder});
+    }
+
+    for (MaterialNeeds &n : out) {
+        const DatedOrderLine *l = newest.value(TextKey::key(n.matCode));
+        n.vendor = l ? l->vendor.trimmed() : QString();
+        n.lead = leads.of(n.vendor, n.matCode);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const MaterialNeeds &a, const MaterialNeeds &b) { return TextKey::less(a.matCode, b.matCode); });
+    return out;
+}
+
+MaterialPlanResult MaterialPlan::run(const QDate &runDate)
+{
+    MrpConsolidation run(m_db, m_scratch);
+    run.setProgress(m_progress);
+    const bool nothing = run.run().nothingToPlan;
+    MaterialPlanResult r = plan(gather(runDate), runDate);
+    r.nothingToPlan = nothing;
+    return r;
+}
+
+QString MaterialPlan::dateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString MaterialPlan::qtyText(double qty)
+{
+    // Up to four decimals, at least two; never the locale's separator.
+    QString s = QString::number(std::round(qty * 10000) / 10000, 'f', 4);
+    while (s.endsWith(QLatin1Char('0')) && s.indexOf(QLatin1Char('.')) < s.size() - 3)
+        s.chop(1);
+    return s;
+}
+
+QString MaterialPlan::servesText(const QVector<PlanPeg> &serves)
+{
+    QStringList parts;
+    for (const PlanPeg &p : serves)
+        parts << (p.safety ? QStringLiteral("SAFETY") : p.project) + QLatin1Char(':') + qtyText(p.qty);
+    return parts.join(QLatin1Char(';'));
+}

@@ -1,0 +1,146 @@
+#pragma once
+#include <QDate>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "base/progress.h"
+#include "planning/leadtimes.h"
+
+// What one planned project line (or the safety stock) needs of a material, and
+// when.
+struct PlanDemand
+{
+    QDate date;
+    QString project;  // empty for the safety stock
+    QString customer;
+    QString product;
+    double qty = 0;
+    bool safety = false;
+};
+
+// What the stores hold or expect of a material: the stock (no order number)
+// or an open order's remainder on its expected date.
+struct PlanSupply
+{
+    QDate date;
+    QString poNo;     // empty: the stock
+    double qty = 0;
+};
+
+// A project (or the safety stock) a planned order serves, and how much of it.
+struct PlanPeg
+{
+    QString project;  // empty for the safety stock
+    double qty = 0;
+    bool safety = false;
+};
+
+struct PlannedOrder
+{
+    QString matCode;
+    QString description;
+    QString vendor;   // of the material's newest order line; empty when never ordered
+    double qty = 0;
+    QDate due;
+    QDate orderBy;
+    LeadTime lead;
+    bool late = false; // order-by date before the run date
+    QVector<PlanPeg> serves;
+};
+
+struct PlanNotice
+{
+    enum class Kind { Expedite, NotNeeded, Late };
+    Kind kind = Kind::Expedite;
+    QString matCode;
+    QString document; // the order (expedite, not needed); empty for a late planned order
+    QDate needed;     // invalid for an order not needed
+    QDate expected;   // the order's expected date; for a late planned order, when it
+                      // arrives if ordered on the run date
+    double qty = 0;
+
+    static QString kindWord(Kind kind); // "expedite", "not-needed", "late"
+};
+
+// One demand met by one supply: the pegging a planner looks through.
+struct PlanPegging
+{
+    PlanDemand demand;
+    QString source;   // the order number; empty for the stock; "planned" for a planned order
+    QDate arrives;
+    double qty = 0;
+};
+
+// Everything one material needs to be planned.
+struct MaterialNeeds
+{
+    QString matCode;
+    QString description;
+    double orderQty = 0;     // ferm_ord_qty
+    double safetyStock = 0;  // ferm_safe_stk
+    QVector<PlanDemand> demands;
+    QVector<PlanSupply> supplies;
+    QString vendor;          // of a planned order
+    LeadTime lead;           // of a planned order
+};
+
+struct MaterialOutcome
+{
+    QVector<PlannedOrder> orders;
+    QVector<PlanNotice> notices;
+    QVector<PlanPegging> pegging;
+    QVector<PlanDemand> demands;   // as taken, in order
+    QVector<PlanSupply> supplies;  // as used, in order
+};
+
+// The dated plan of one material: demands taken in order of date (the safety
+// stock first on the run date, then project, customer, product), each taking
+// what it can from the supplies in order of date and order number, later
+// arrivals included (an expedite notice for what comes after it is needed).
+// What a demand cannot get becomes a planned order due on its date, raised to
+// the order quantity; the excess is a supply from that date for later
+// demands. Order-by = due - lead time, late when before the run date. What no
+// demand takes of an open order is not needed. Dates before the run date
+// count as the run date. Pure: no store.
+MaterialOutcome planMaterial(const MaterialNeeds &needs, const QDate &runDate);
+
+// The whole plan.
+struct MaterialPlanResult
+{
+    QDate runDate;
+    QVector<PlannedOrder> orders;   // by order-by date, then material
+    QVector<PlanNotice> notices;    // by material, then kind, then date
+    bool nothingToPlan = false;
+};
+
+// The dated plan over the stores: runs the consolidation of the open program
+// (its rows go to the report store, nothing in the main store changes),
+// gathers demands and supplies per material and plans each one.
+class MaterialPlan
+{
+public:
+    MaterialPlan(const QSqlDatabase &db, const QSqlDatabase &scratch) : m_db(db), m_scratch(scratch) {}
+    void setProgress(Progress *progress) { m_progress = &Progress::orSilent(progress); }
+
+    // The needs of every planned material, from the last consolidation run.
+    QVector<MaterialNeeds> gather(const QDate &runDate) const;
+    // Consolidates, gathers and plans.
+    MaterialPlanResult run(const QDate &runDate);
+    // Plans gathered needs (no store).
+    static MaterialPlanResult plan(const QVector<MaterialNeeds> &needs, const QDate &runDate);
+
+    // "P1:4.00;P2:1.50;SAFETY:2.00"
+    static QString servesText(const QVector<PlanPeg> &serves);
+    // "2026-12-14"
+    static QString dateText(const QDate &date);
+    // Two decimals at least, up to four, point as separator.
+    static QString qtyText(double qty);
+
+private:
+    QSqlDatabase m_db;
+    QSqlDatabase m_scratch;
+    Progress *m_progress = &Progress::silent();
+};
