@@ -4,6 +4,9 @@
 #   eval "$(bash scripts/pg-cluster.sh start DIR)"   starts one, prints the settings
 #   bash scripts/pg-cluster.sh stop DIR              stops it and removes DIR
 #
+# `stop` removes DIR only when it holds the marker file that `start` writes
+# there first (.quellora-test-cluster): a mistyped DIR never loses a file.
+#
 # The cluster keeps its data, log and Unix socket in DIR and listens on a free
 # port of 127.0.0.1. It runs as an unprivileged user: the calling user, or the
 # `postgres` system user of Debian's package when called as root (DIR must then
@@ -21,6 +24,7 @@ usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 [ $# -eq 2 ] || usage
 action=$1
 dir=$2
+marker=.quellora-test-cluster
 
 bindir=""
 for v in $(ls /usr/lib/postgresql 2>/dev/null | sort -rV); do
@@ -46,8 +50,13 @@ start)
     echo "$dir already holds a cluster; stop it first." >&2
     exit 1
   fi
+  if [ -e "$dir" ] && [ ! -e "$dir/$marker" ] && [ -n "$(ls -A "$dir")" ]; then
+    echo "$dir holds files of its own; give start an empty or new folder." >&2
+    exit 1
+  fi
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
+  echo "A throw-away PostgreSQL cluster of scripts/pg-cluster.sh; stop removes this folder." > "$dir/$marker"
   if [ "$(id -u)" -eq 0 ]; then
     getent passwd postgres >/dev/null || { echo "There is no postgres system user to run the cluster as." >&2; exit 1; }
     chown postgres: "$dir"
@@ -89,6 +98,10 @@ start)
   ;;
 stop)
   [ -d "$dir" ] || exit 0
+  if [ ! -f "$dir/$marker" ]; then
+    echo "$dir was not made by $0 start (it holds no $marker); nothing was stopped or removed." >&2
+    exit 1
+  fi
   if [ -f "$dir/data/postmaster.pid" ]; then
     as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
   fi

@@ -5,6 +5,7 @@
 #include "db/dialect.h"
 #include "db/mainstore.h"
 #include "admin/labelseed.h"
+#include "admin/passwordhash.h"
 #include "admin/userslogic.h"
 #include "records/labelslogic.h"
 #include "schema/schema.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 
@@ -22,6 +24,31 @@ namespace {
 void writeDeliveredRows(const QSqlDatabase &mainDb)
 {
     LabelsLogic(mainDb).seed(LabelSeed::rows());
+}
+
+// The folders that making `dir` would create, deepest first: a failed
+// set-up removes them again, so it leaves no empty folder behind.
+QStringList foldersToMake(const QString &dir)
+{
+    QStringList out;
+    QString path = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    while (!QFileInfo::exists(path)) {
+        out << path;
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return out;
+}
+
+// Removes those of `made` that are empty, deepest first; a folder someone
+// has put a file into meanwhile stays.
+void removeEmptyFolders(const QStringList &made)
+{
+    for (const QString &folder : made)
+        if (!QDir().rmdir(folder))
+            break;
 }
 
 void removeStoreFiles(const QString &path)
@@ -86,6 +113,7 @@ QString createServerFolder(const QString &dir, const ServerConfig &server)
     QString error;
     bool madeReportStore = false;
     bool wroteConfig = false;
+    const QStringList newFolders = foldersToMake(dir);
     {
         QSqlDatabase mainDb, repDb;
         why = Connections::openServer(mainDb, QStringLiteral("setup_server"), server);
@@ -128,6 +156,7 @@ QString createServerFolder(const QString &dir, const ServerConfig &server)
             removeStoreFiles(repPath);
         if (wroteConfig)
             QFile::remove(cfgPath);
+        removeEmptyFolders(newFolders);
     }
     return error;
 }
@@ -141,8 +170,8 @@ QString addUser(const QString &dir, int empid, const QString &name, const QStrin
         return QStringLiteral("The name must have 1 to 50 characters.");
     if (userid.trimmed().isEmpty() || userid.trimmed().size() > 12)
         return QStringLiteral("The user id must have 1 to 12 characters.");
-    if (password.trimmed().isEmpty() || password.size() > 12)
-        return QStringLiteral("The password must have 1 to 12 characters, not all blanks.");
+    if (password.trimmed().isEmpty() || password.size() > PasswordHash::kMaximumLength)
+        return QStringLiteral("The password must have 1 to %1 characters, not all blanks.").arg(PasswordHash::kMaximumLength);
     QSqlDatabase db;
     const QString why = Connections::openMain(db, QStringLiteral("setup_adduser"), dir);
     if (!why.isEmpty()) {

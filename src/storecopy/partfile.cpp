@@ -27,7 +27,15 @@ bool PartFile::create(const QString &target, QString *error, const QString &miss
 
 QString PartFile::putInPlace(const QString &target)
 {
+    // A copy of a store holds the users' password hashes: for its owner's
+    // eyes only, whatever wrote it (SQLite and pg_dump make files others may
+    // read) and whatever the umask.
     std::error_code ec;
+    std::filesystem::permissions(std::filesystem::path(m_file.fileName().toStdString()),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+    if (ec)
+        return QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(ec.message().c_str()));
     std::filesystem::rename(std::filesystem::path(m_file.fileName().toStdString()),
                             std::filesystem::path(target.toStdString()), ec);
     if (ec)

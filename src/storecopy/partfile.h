@@ -15,7 +15,8 @@ public:
     // words) or cannot be written.
     bool create(const QString &target, QString *error, const QString &missingFolder = QString());
     QString path() const { return m_file.fileName(); }
-    // Renames the part file over `target`. Empty when done, else why not.
+    // Makes the part file readable and writable by its owner only, then
+    // renames it over `target`. Empty when done, else why not.
     QString putInPlace(const QString &target);
 
 private:

@@ -13,12 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <functional>
 
 namespace ServerBackup {
 
@@ -178,6 +180,92 @@ QStringList missingTables(const QSet<QString> &present)
     return missing;
 }
 
+// The columns each table of an archive is made with, in lower case, read
+// from the definitions pg_restore would run; or why they cannot be read.
+QString archiveColumns(const QString &path, QHash<QString, QStringList> *columns)
+{
+    QProcess p;
+    p.setProgram(tool(QStringLiteral("pg_restore")));
+    p.setArguments({QStringLiteral("--schema-only"), QStringLiteral("--file=-"), path});
+    p.start();
+    if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return notABackup(path, QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE (?:\\S+\\.)?\"?([^\"\\s]+)\"? \\($"));
+    static const QRegularExpression column(QStringLiteral("^\\s+\"?([^\"\\s]+)\"?\\s"));
+    QStringList *current = nullptr;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (const auto m = table.match(line); m.hasMatch()) {
+            current = &(*columns)[m.captured(1).toLower()];
+        } else if (current && line.startsWith(QLatin1Char(')'))) {
+            current = nullptr;
+        } else if (current) {
+            const auto c = column.match(line);
+            if (c.hasMatch() && c.captured(1) != QLatin1String("CONSTRAINT"))
+                *current << c.captured(1).toLower();
+        }
+    }
+    return QString();
+}
+
+// Why the tables of this program that a backup holds are not made as this
+// program makes them (`columns` gives each table's, in lower case); empty
+// when they are. Tables of another program's database can bear the same
+// names: restored over ours, nobody could sign in or find a material again.
+// An archive's tables replace ours as they were made, so each must have
+// every column ours has (`whole`); a store file's rows are copied into our
+// tables, so a store from before a column was added is still one of ours.
+QString foreignColumns(const std::function<QStringList(const QString &)> &columns, bool whole)
+{
+    QStringList problems;
+    for (const Schema::Table &t : Schema::mainStoreTables()) {
+        const QStringList theirs = columns(t.name);
+        if (theirs.isEmpty())
+            continue;
+        QStringList ours{Schema::keyColumn()}, unknown, missing;
+        for (const Schema::Column &c : t.columns)
+            ours << c.name.toLower();
+        for (const QString &c : theirs)
+            if (!ours.contains(c.toLower()))
+                unknown << c;
+        if (whole)
+            for (const QString &c : ours)
+                if (!theirs.contains(c, Qt::CaseInsensitive))
+                    missing << c;
+        if (!unknown.isEmpty())
+            problems << QStringLiteral("%1 has columns this program does not know (%2)")
+                            .arg(t.name, unknown.join(QStringLiteral(", ")));
+        else if (!missing.isEmpty())
+            problems << QStringLiteral("%1 lacks columns of this program (%2)").arg(t.name, missing.join(QStringLiteral(", ")));
+    }
+    if (problems.isEmpty())
+        return QString();
+    return QStringLiteral("Its tables are not made as this program's are: %1.").arg(problems.join(QStringLiteral("; ")));
+}
+
+// The columns of the tables of a store file, checked as above.
+QString storeFileColumns(const QString &path)
+{
+    QSqlDatabase file;
+    QString why = Connections::openFile(file, QStringLiteral("server_backup_check"), path, Connections::Access::ReadOnly);
+    if (why.isEmpty()) {
+        try {
+            const QStringList present = SqliteFile::tables(file);
+            why = foreignColumns(
+                [&](const QString &table) {
+                    for (const QString &t : present)
+                        if (t.compare(table, Qt::CaseInsensitive) == 0)
+                            return SqliteFile::columns(file, QStringLiteral("main"), t);
+                    return QStringList();
+                },
+                false);
+        } catch (const DbError &e) {
+            why = e.dbText();
+        }
+    }
+    Connections::close(file);
+    return why;
+}
+
 Outcome restoreArchive(const ServerConfig &server, const QString &source, const QStringList &contents)
 {
     Outcome r;
@@ -273,10 +361,16 @@ QString check(const QString &path)
         const QStringList missing = missingTables(archiveTables(lines));
         if (!missing.isEmpty())
             return notABackup(path, QStringLiteral("Tables of this program are missing: %1").arg(missing.join(QStringLiteral(", "))));
-        return QString();
+        QHash<QString, QStringList> columns;
+        error = archiveColumns(path, &columns);
+        if (error.isEmpty())
+            error = foreignColumns([&](const QString &table) { return columns.value(table.toLower()); }, true);
+        return error.isEmpty() ? QString() : notABackup(path, error);
     }
     case Kind::StoreFile:
         error = BackupLogic::checkStore(path);
+        if (error.isEmpty())
+            error = storeFileColumns(path);
         return error.isEmpty() ? QString() : notABackup(path, error);
     case Kind::Other:
         break;

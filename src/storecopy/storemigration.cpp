@@ -128,6 +128,23 @@ private:
     bool m_keep = false;
 };
 
+// Drops the main store's tables a migration has committed on the server,
+// so that it holds none again and a later migration finds it free.
+void emptyServer(const QSqlDatabase &serverDb)
+{
+    try {
+        Transaction tx(serverDb, QStringLiteral("Emptying the database on the server again"));
+        QList<Schema::Table> tables = Schema::mainStoreTables();
+        for (auto t = tables.crbegin(); t != tables.crend(); ++t)
+            Db::execPlain(serverDb, QStringLiteral("DROP TABLE IF EXISTS %1").arg(t->name),
+                          QStringLiteral("Emptying the database on the server again"));
+        tx.commit();
+    } catch (const DbError &) {
+        // The folder is as it was, whatever the server kept; the message
+        // of the step that failed says what to do.
+    }
+}
+
 } // namespace
 
 qint64 StoreMigration::Outcome::rows() const
@@ -205,24 +222,33 @@ StoreMigration::Outcome StoreMigration::toServer(const QString &dir, const Serve
         if (out.error.isEmpty())
             out.error = server.masked(Dialect(serverDb).textFoldingProblem(serverDb, server.userId));
         if (out.error.isEmpty()) {
-            Transaction tx(serverDb, QStringLiteral("Moving the main store to the server"));
-            Schema::createMainStore(serverDb);
-            TableCopier copier(source.db(), serverDb);
-            out.tables = copier.copyMainStore(false);
-            out.leftBehind = copier.foreignTables();
-            // The folder is switched over before the commit, and switched
-            // back should the commit fail: either the folder opens the
-            // server holding every row, or it opens tarv.mdb as before.
-            ConfigWrite cfg(d.filePath(ServerConfig::fileName()), server);
-            const QString kept = keptName(dir);
-            FileMove move(mainPath, d.filePath(kept));
-            tx.commit();
-            move.keep();
-            cfg.keep();
-            source.moved();
-            out.keptAs = kept;
-            out.replacedConfig = cfg.replaced();
-            out.ok = true;
+            {
+                Transaction tx(serverDb, QStringLiteral("Moving the main store to the server"));
+                Schema::createMainStore(serverDb);
+                TableCopier copier(source.db(), serverDb);
+                out.tables = copier.copyMainStore(false);
+                out.leftBehind = copier.foreignTables();
+                tx.commit();
+            }
+            // The folder is switched over only once the server holds every
+            // row: stopped before, the folder still opens tarv.mdb, whole.
+            // servername.cfg first, since a folder that holds a tarv.mdb
+            // keeps using it; the rename is the switch. Should either fail,
+            // the folder is put back and the server emptied again.
+            try {
+                ConfigWrite cfg(d.filePath(ServerConfig::fileName()), server);
+                const QString kept = keptName(dir);
+                FileMove move(mainPath, d.filePath(kept));
+                move.keep();
+                cfg.keep();
+                source.moved();
+                out.keptAs = kept;
+                out.replacedConfig = cfg.replaced();
+                out.ok = true;
+            } catch (const DbError &) {
+                emptyServer(serverDb);
+                throw;
+            }
         }
     } catch (const DbError &e) {
         out.error = server.masked(QStringLiteral("%1: %2\nNothing was moved: the server and the folder are as they were.")

@@ -13,9 +13,10 @@ struct ServerConfig;
 // `init --server` creates them, every row is copied with its key and values,
 // the counts are compared per table, the keys' sequences are set past the
 // copied keys, and only then, in one server transaction, it all appears.
-// The folder then gets servername.cfg (never with the password) and its
-// tarv.mdb is kept under another name, since a folder holding a tarv.mdb
-// keeps using it.
+// Only after that commit does the folder get servername.cfg (never with the
+// password) and its tarv.mdb kept under another name, since a folder holding
+// a tarv.mdb keeps using it: a run stopped at any moment leaves the folder
+// opening either tarv.mdb as it was or the server holding every row.
 //
 // While it runs nobody else may have tarv.mdb open: a window still working on
 // the file would go on writing into the renamed copy. A failure at any step

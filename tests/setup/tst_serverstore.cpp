@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QSqlError>
@@ -82,6 +83,7 @@ private slots:
     void windowConnectionFailureHidesThePassword();
     void refusesADatabaseHoldingOurTables_data();
     void refusesADatabaseHoldingOurTables();
+    void failedInitLeavesNoFolder();
 
 private:
     // quellora-cli with `stdinText` on standard input; returns the exit code.
@@ -455,6 +457,31 @@ void tst_serverstore::refusesADatabaseHoldingOurTables()
     // Nothing on the server changed.
     QCOMPARE(Dialect(tarv.db()).tables(tarv.db()), before);
     QCOMPARE(Db::column(tarv.db(), QStringLiteral("SELECT ferm_mat_code FROM master_matl")), QStringList{"MAT-001"});
+}
+
+// The server refuses the tables once the folder has been made for the report
+// store and servername.cfg: the folders made for them go again, and a folder
+// that was there before stays, as it was.
+void tst_serverstore::failedInitLeavesNoFolder()
+{
+    Connection tarv(m_cluster, QStringLiteral("tarv"));
+    for (const char *sql : {"CREATE FUNCTION refuse_table() RETURNS event_trigger LANGUAGE plpgsql AS "
+                            "$$ BEGIN RAISE EXCEPTION 'no tables here'; END $$",
+                            "CREATE EVENT TRIGGER refuse_table ON ddl_command_end WHEN TAG IN ('CREATE TABLE') "
+                            "EXECUTE FUNCTION refuse_table()"})
+        Db::execPlain(tarv.db(), QString::fromLatin1(sql));
+
+    const QString fresh = m_tmp.filePath(QStringLiteral("new-site"));
+    QString output;
+    QCOMPARE(initServerFolder(fresh + QStringLiteral("/stores/data"), m_cluster.password.toUtf8(), &output), 1);
+    QVERIFY2(output.contains(QStringLiteral("no tables here")), qPrintable(output));
+    QVERIFY2(!QFileInfo::exists(fresh), qPrintable(QDir(fresh).entryList().join(QLatin1Char(' '))));
+
+    const QString existing = nextFolder();
+    QVERIFY(QDir().mkpath(existing));
+    QCOMPARE(initServerFolder(existing, m_cluster.password.toUtf8(), &output), 1);
+    QVERIFY(QFileInfo(existing).isDir());
+    QCOMPARE(QDir(existing).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_serverstore)

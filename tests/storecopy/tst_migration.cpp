@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -130,6 +131,7 @@ private slots:
     void failureLeavesEverythingAsItWas_data();
     void failureLeavesEverythingAsItWas();
     void refusesWhileTheFileIsInUse();
+    void stoppedWhileCommittingLeavesTheFolderWhole();
 
 private:
     int cli(const QStringList &args, const QByteArray &stdinText, QString *output = nullptr);
@@ -431,6 +433,58 @@ void tst_migration::refusesWhileTheFileIsInUse()
     Db::insert(window, QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QStringLiteral("STILL-HERE")}});
     Connections::close(window);
     QCOMPARE(migrate(dir, &output), 0);
+}
+
+// The move is stopped while the server commits: the machine loses power, the
+// server's connection drops, and the commit never happens. The folder must
+// still open a store holding every row: tarv.mdb, since the server has none.
+void tst_migration::stoppedWhileCommittingLeavesTheFolderWhole()
+{
+    const QString dir = demoFolder();
+    QVERIFY(!dir.isEmpty());
+    const Rows before = everyRowOfFile(dir + QStringLiteral("/tarv.mdb"));
+    Connection tarv(m_cluster, QStringLiteral("tarv"));
+    // The company details get a check that the server runs only as the
+    // transaction commits, and that takes its time: the moment to stop it.
+    for (const char *sql : {
+             "CREATE FUNCTION slow_commit() RETURNS trigger LANGUAGE plpgsql AS "
+             "$$ BEGIN PERFORM pg_sleep(30); RETURN NULL; END $$",
+             "CREATE FUNCTION arm_slow_commit() RETURNS event_trigger LANGUAGE plpgsql AS $$ "
+             "DECLARE r record; BEGIN FOR r IN SELECT * FROM pg_event_trigger_ddl_commands() LOOP "
+             "IF r.object_identity LIKE '%.tvqep_companydetails' THEN "
+             "EXECUTE 'CREATE CONSTRAINT TRIGGER slow AFTER INSERT ON tvqep_companydetails DEFERRABLE "
+             "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION slow_commit()'; "
+             "END IF; END LOOP; END $$",
+             "CREATE EVENT TRIGGER arm_slow_commit ON ddl_command_end WHEN TAG IN ('CREATE TABLE') "
+             "EXECUTE FUNCTION arm_slow_commit()"})
+        Db::execPlain(tarv.db(), QString::fromLatin1(sql));
+
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(QUELLORA_CLI_PROGRAM), {QStringLiteral("migrate"), dir, QStringLiteral("--to-server"),
+                                                   m_cluster.server(), QStringLiteral("--user"), m_cluster.user});
+    QVERIFY(p.waitForStarted());
+    p.write(m_cluster.password.toUtf8() + '\n');
+    QVERIFY(p.waitForBytesWritten(10000));
+    p.closeWriteChannel();
+    const QString committing = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = 'tarv' "
+                                              "AND wait_event = 'PgSleep'");
+    QVariant backend;
+    for (int waited = 0; waited < 60000 && backend.isNull() && !p.waitForFinished(20); waited += 20)
+        backend = Db::scalar(tarv.db(), committing);
+    QVERIFY2(!backend.isNull(), qPrintable(QString::fromUtf8(p.readAll())));
+    p.kill();
+    QVERIFY(p.waitForFinished(10000));
+    Db::scalar(tarv.db(), QStringLiteral("SELECT pg_terminate_backend(?)"), {backend});
+    for (int waited = 0; waited < 10000 && !Db::scalar(tarv.db(), committing).isNull(); waited += 20)
+        QThread::msleep(20);
+
+    if (Db::mainStoreServer(dir)) {
+        QVERIFY2(!ourTablesOn(tarv.db()).isEmpty(), "the folder names a server that holds no store");
+        QCOMPARE(everyRow(tarv.db()), before);
+    } else {
+        QCOMPARE(everyRowOfFile(dir + QStringLiteral("/tarv.mdb")), before);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_migration)

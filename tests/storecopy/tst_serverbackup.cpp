@@ -65,6 +65,10 @@ QMap<QString, QStringList> everyRow(const QSqlDatabase &db)
     return out;
 }
 
+// What the group and everyone else may do with a file.
+const QFile::Permissions othersMay = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+    | QFile::WriteOther | QFile::ExeOther;
+
 } // namespace
 
 class tst_serverbackup : public QObject
@@ -229,6 +233,8 @@ void tst_serverbackup::backupThenRestoreGivesTheRowsBack()
     QCOMPARE(b.method, pgDump ? QStringLiteral("pg_dump") : QStringLiteral("the program's own copy (pg_dump is not on this machine)"));
     QVERIFY(!b.error.contains(m_password));
     QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"tarv.mdb"});
+    // It holds the password hashes: nobody but its owner reads it.
+    QCOMPARE(QFile::permissions(file) & othersMay, QFile::Permissions());
 
     change();
     const auto changed = everyRow(store());
@@ -251,6 +257,7 @@ void tst_serverbackup::backupThenRestoreGivesTheRowsBack()
     // What the restore replaced is kept, and is itself a backup restore takes.
     QCOMPARE(safetyCopies().size(), 1);
     QCOMPARE(QDir(m_dir).filePath(safetyCopies().first()), r.safetyCopy);
+    QCOMPARE(QFile::permissions(r.safetyCopy) & othersMay, QFile::Permissions());
     const BackupLogic::Result undo = BackupLogic::restore(r.safetyCopy);
     QVERIFY2(undo.ok, qPrintable(undo.error));
     QCOMPARE(everyRow(store()), changed);
@@ -265,6 +272,11 @@ void tst_serverbackup::refusesWhatIsNoBackup_data()
     QTest::newRow("another program's database file") << "sqlite" << "Tables of this program are missing";
     QTest::newRow("a pg_dump archive of another database") << "otherdump" << "Tables of this program are missing";
     QTest::newRow("a damaged pg_dump archive") << "damaged" << "\"INDEY\"";
+    // Another firm's program, whose tables bear our tables' names.
+    QTest::newRow("a pg_dump archive of tables named as ours")
+        << "foreigndump" << "emp_table has columns this program does not know (login, secret)";
+    QTest::newRow("a database file of tables named as ours")
+        << "foreignfile" << "emp_table has columns this program does not know (login, secret)";
 }
 
 void tst_serverbackup::refusesWhatIsNoBackup()
@@ -284,6 +296,43 @@ void tst_serverbackup::refusesWhatIsNoBackup()
         QSqlDatabase other = Connections::createFile(QStringLiteral("other_program"), file);
         Db::execPlain(other, QStringLiteral("CREATE TABLE master_matl (code TEXT)"));
         Connections::close(other);
+    } else if (kind.startsWith(QLatin1String("foreign"))) {
+        const QStringList tables = {
+            QStringLiteral("CREATE TABLE emp_table (id INTEGER PRIMARY KEY, login TEXT, secret TEXT)"),
+            QStringLiteral("CREATE TABLE fmrp_lables (id INTEGER PRIMARY KEY, caption TEXT)"),
+            QStringLiteral("CREATE TABLE Tvqep_CompanyDetails (id INTEGER PRIMARY KEY, firm TEXT)"),
+            QStringLiteral("CREATE TABLE master_matl (id INTEGER PRIMARY KEY, sku TEXT)"),
+            QStringLiteral("CREATE TABLE matl_receipts (id INTEGER PRIMARY KEY, sku TEXT, qty REAL)"),
+            QStringLiteral("INSERT INTO emp_table (id, login, secret) VALUES (1, 'boss', 'x')")};
+        if (kind == QLatin1String("foreignfile")) {
+            QSqlDatabase other = Connections::createFile(QStringLiteral("other_firm"), file);
+            for (const QString &sql : tables)
+                Db::execPlain(other, sql);
+            Connections::close(other);
+        } else {
+            ServerConfig cluster;
+            cluster.userId = m_user;
+            cluster.password = m_password;
+            cluster.server = QStringLiteral("%1:%2").arg(m_host).arg(m_port);
+            QSqlDatabase admin, other;
+            QCOMPARE(Connections::openServer(admin, QStringLiteral("admin"), cluster, QStringLiteral("postgres")), QString());
+            Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS other_firm WITH (FORCE)"));
+            Db::execPlain(admin, TestCluster::createDatabaseSql(QStringLiteral("other_firm")));
+            QCOMPARE(Connections::openServer(other, QStringLiteral("other_firm"), cluster, QStringLiteral("other_firm")), QString());
+            for (QString sql : tables)
+                Db::execPlain(other, sql.replace(QStringLiteral("INTEGER PRIMARY KEY"), QStringLiteral("bigint PRIMARY KEY")));
+            Connections::close(other);
+            QProcess p;
+            p.setProgram(ServerBackup::tool(QStringLiteral("pg_dump")));
+            p.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--file"), file, QStringLiteral("--host"),
+                            m_host, QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--username"),
+                            m_user, QStringLiteral("--no-password"), QStringLiteral("other_firm")});
+            p.start();
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(p.exitCode(), 0);
+            Db::execPlain(admin, QStringLiteral("DROP DATABASE other_firm WITH (FORCE)"));
+            Connections::close(admin);
+        }
     } else if (kind == QLatin1String("otherdump")) {
         QProcess p;
         p.setProgram(ServerBackup::tool(QStringLiteral("pg_dump")));
