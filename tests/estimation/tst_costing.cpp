@@ -549,6 +549,32 @@ private slots:
                  0);
     }
 
+    // Stored rates and percentages longer than their boxes let the user type
+    // are shown whole and saved back unchanged.
+    void storedFiguresShownWholeAndSavedUnchanged_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("rate") << "fvq_ep_engr_rate" << "txt_engr_rate";
+        QTest::newRow("percentage") << "fvq_ep_profit" << "txt_profit";
+    }
+    void storedFiguresShownWholeAndSavedUnchanged()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, box);
+        TestFolder f;
+        firm(f);
+        f.exec(QString("UPDATE est_summary SET %1 = 123456.25 WHERE fvq_ep_project_id = 'J-1'").arg(column));
+        ScriptedMessages msgs;
+        frm_costing s;
+        show(&s);
+        QCOMPARE(control<QLineEdit>(&s, box.toLatin1().constData())->text(), QString("123456.25"));
+        click(control<QPushButton>(&s, "cmd_save_proj"));
+        QVERIFY(msgs.texts().isEmpty());
+        QCOMPARE(f.scalar(QString("SELECT %1 FROM est_summary WHERE fvq_ep_project_id='J-1'").arg(column)).toDouble(),
+                 123456.25);
+    }
+
     // A row taken up by double-click and saved unchanged leaves the store as
     // it was, whatever the length limit of the boxes it fills.
     void rowsLoadedAndSavedUnchanged_data()
