@@ -3,6 +3,7 @@
 #include "base/messages.h"
 #include "base/session.h"
 #include "base/values.h"
+#include "db/textkey.h"
 #include "reporting/reporthost.h"
 #include "reporting/reportrequest.h"
 #include "widgets/combo.h"
@@ -125,7 +126,7 @@ void BomScreen::build(QLabel *chooserLabel, QComboBox *chooser, const QString &l
     m_chooser->setMinimumContentsLength(30);
     m_chooser->setMaxVisibleItems(20);
     Combo::typeToJump(m_chooser);
-    connect(m_chooser, &QComboBox::activated, this, guarded([this] { listBill(); }));
+    connect(m_chooser, &QComboBox::activated, this, guarded([this] { billChosen(); }));
 
     auto *top = new QHBoxLayout;
     top->addWidget(chooserLabel);
@@ -160,6 +161,40 @@ void BomScreen::listBill()
         rows.append({blankIfEmpty(i.itemNo), blankIfEmpty(i.matCode), Values::plainNumber(i.qty),
                      blankIfEmpty(i.nature), blankIfEmpty(i.description)});
     LV_bom->setRows(rows);
+}
+
+void BomScreen::billChosen()
+{
+    // Boxes kept from the bill before would be saved into this one, over an
+    // item of the same number the user never looked at.
+    clearItemFields();
+    listBill();
+}
+
+void BomScreen::clearItemFields()
+{
+    m_editing.clear();
+    txt_item_no->clear();
+    txt_item_qty->clear();
+    if (cmb_nature->count() > 0)
+        Combo::selectIndex(cmb_nature, 0);
+    cmd_del_item->setEnabled(false);
+}
+
+bool BomScreen::mayReplace(const QString &itemNo)
+{
+    if (!m_editing.isNull() && TextKey::equal(m_editing, itemNo))
+        return true;
+    for (const BomItem &i : std::as_const(m_items)) {
+        if (!TextKey::equal(i.itemNo, itemNo))
+            continue;
+        const QString what = i.description.trimmed().isEmpty() ? i.matCode.trimmed() : i.description.trimmed();
+        return Messages::askYesNo(QStringLiteral("Item %1 of \"%2\" is already \"%3\" \u00d7%4 (%5).\n"
+                                                 "Replace it with what you typed?")
+                                      .arg(i.itemNo.trimmed(), parentName(), what, Values::plainNumber(i.qty),
+                                           i.nature.trimmed()));
+    }
+    return true;
 }
 
 void BomScreen::loadItemFields()
@@ -229,6 +264,7 @@ void BomScreen::editRow(int row)
     if (restoresDescription() && item.nature != Natures::boughtOut())
         txt_mat_desc->setPlainText(item.description);
     cmd_del_item->setEnabled(m_mayEdit);
+    m_editing = item.itemNo;
 }
 
 void BomScreen::save()
@@ -240,10 +276,22 @@ void BomScreen::save()
     e.nature = cmb_nature->currentText();
     e.matCode = Combo::chosen(cmb_mat_code);
     e.description = txt_mat_desc->toPlainText();
+    // Refused entries are refused before anyone is asked about replacing.
+    auto refusal = Bills::check(e, m_kind);
+    if (!refusal)
+        refusal = m_bills->loopCheck(e);
+    if (refusal) {
+        refuse(*refusal);
+        return;
+    }
+    if (!mayReplace(e.itemNo))
+        return;
     if (const auto refusal = m_bills->save(e)) {
         refuse(*refusal);
         return;
     }
+    m_editing = e.itemNo;
+    noteSaved(QStringLiteral("item %1 of \u201c%2\u201d").arg(e.itemNo.trimmed(), e.parent));
     listBill();
     if (saveDisablesDelete())
         cmd_del_item->setEnabled(false);

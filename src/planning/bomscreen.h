@@ -72,6 +72,12 @@ private:
     void applyNature();
     void capDescription();
     void editRow(int row);
+    // Another bill was chosen: its items start from empty boxes.
+    void billChosen();
+    void clearItemFields();
+    // Whether a save may write over the stored item of that number: the item
+    // taken up for editing may; another asks first, naming it.
+    bool mayReplace(const QString &itemNo);
     void save();
     void remove();
     void print();
@@ -83,4 +89,7 @@ private:
     QVector<BomItem> m_items; // what the list shows, in store order
     int m_descriptionLimit = Bills::descriptionLength;
     bool m_mayEdit = true;
+    // The item number taken up from the list (or last saved): saving it again
+    // changes that item, as the user means to.
+    QString m_editing;
 };

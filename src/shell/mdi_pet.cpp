@@ -6,6 +6,7 @@
 #include "shell/screenregistry.h"
 #include "base/session.h"
 #include "base/storeevents.h"
+#include "widgets/screenbase.h"
 #include "widgets/statusnote.h"
 
 #include <QAction>
@@ -316,7 +317,24 @@ void mdi_pet::mnuexit_Click()
 
 void mdi_pet::closeAllScreens()
 {
+    // Called once the store was replaced: what the screens hold belongs to
+    // the store that is gone, so there is nothing left to ask about.
+    for (QMdiSubWindow *w : m_area->subWindowList())
+        if (auto *s = qobject_cast<ScreenBase *>(w->widget()))
+            s->closeDiscarding();
     m_area->closeAllSubWindows();
+}
+
+QList<ScreenBase *> mdi_pet::screensWithTyping() const
+{
+    QList<ScreenBase *> out;
+    for (QMdiSubWindow *w : m_area->subWindowList(QMdiArea::CreationOrder))
+        if (auto *s = qobject_cast<ScreenBase *>(w->widget()); s && !s->escapeCloses())
+            out << s;
+    for (ScreenBase *s : findChildren<ScreenBase *>(QString(), Qt::FindDirectChildrenOnly))
+        if (s->isWindow() && s->isVisible() && !s->escapeCloses())
+            out << s;
+    return out;
 }
 
 void mdi_pet::arrange(void (QMdiArea::*how)())
@@ -392,8 +410,15 @@ bool mdi_pet::eventFilter(QObject *watched, QEvent *event)
 
 void mdi_pet::closeEvent(QCloseEvent *event)
 {
-    // Closing the main window ends the program at once; open screens are not
-    // asked first.
+    // Closing the main window ends the program: one question first when
+    // screens hold typing that is not saved, naming them.
+    QStringList titles;
+    for (const ScreenBase *s : screensWithTyping())
+        titles << s->windowTitle();
+    if (!ScreenBase::askToLoseTyping(titles, true)) {
+        event->ignore();
+        return;
+    }
     m_mrp.close();
     event->accept();
     Session::endProgram(0);

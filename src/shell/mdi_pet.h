@@ -10,6 +10,7 @@ class QMdiArea;
 class QTimer;
 class QMdiSubWindow;
 class QMenu;
+class ScreenBase;
 
 // The main window: the frame whose client area holds every screen, and the
 // menu that opens them.
@@ -55,6 +56,8 @@ private:
     void buildMenu(QMenu *menu, const char *name);
     void fillWindowMenu();
     void arrange(void (QMdiArea::*how)());
+    // Open screens whose typed entries would be lost by closing them.
+    QList<ScreenBase *> screensWithTyping() const;
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, bool hidden = false);
 
     MRPClass m_mrp;

@@ -81,6 +81,16 @@ QToolButton *ItemButtons::remove(QWidget *parent)
     return b;
 }
 
+void ItemButtons::markSave(QAbstractButton *button)
+{
+    button->setProperty(kSaveRole, QStringLiteral("save"));
+}
+
+bool ItemButtons::isItemButton(const QWidget *widget)
+{
+    return widget && widget->property(kSaveRole).isValid();
+}
+
 bool ItemButtons::isSaveButton(const QWidget *widget)
 {
     return widget && widget->property(kSaveRole).toString() == QLatin1String("save");

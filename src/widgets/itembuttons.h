@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QToolButton;
 class QWidget;
 
@@ -14,7 +15,12 @@ public:
     // until a row is chosen for editing.
     static QToolButton *remove(QWidget *parent);
 
-    // True for a button made by save(); screens holding one keep their typed
-    // data when Esc is pressed.
+    // Makes an ordinary button ("Save Order") count as a save: after it
+    // wrote, the typing counts as saved and a status note says what was.
+    static void markSave(QAbstractButton *button);
+
+    // True for a button made by save() or marked so.
     static bool isSaveButton(const QWidget *widget);
+    // True for a save or a delete button.
+    static bool isItemButton(const QWidget *widget);
 };

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -88,6 +89,7 @@ public:
     }
     qint64 writtenAtPress = -1;
     QString savedWhat;
+    QString named; // what the save handler said it saved
 
     void watch(QWidget *w)
     {
@@ -279,14 +281,16 @@ void ScreenBase::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        if (escapeCloses()
-            || Messages::askYesNo(QStringLiteral("You have typed entries on \"%1\" that are not saved.\n"
-                                                 "Close it and lose them?")
-                                      .arg(windowTitle().trimmed())))
-            closeScreen();
+        closeScreen(); // the close itself asks when typing would be lost
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ScreenBase::noteSaved(const QString &what)
+{
+    if (m_typing)
+        m_typing->named = what;
 }
 
 void ScreenBase::refuse(const Refusal &refusal)
@@ -324,6 +328,7 @@ void ScreenBase::watchTyping()
         const bool save = ItemButtons::isSaveButton(b);
         connect(b, &QAbstractButton::pressed, t, [this, t, save] {
             t->writtenAtPress = Db::rowsWritten(mrp.cn);
+            t->named.clear();
             if (save)
                 t->savedWhat = t->firstFilledBox();
         });
@@ -337,15 +342,43 @@ void ScreenBase::watchTyping()
                 return;
             const QString at = QTime::currentTime().toString(QStringLiteral("HH:mm"));
             const QString where = windowTitle().trimmed();
-            StatusNote::show(t->savedWhat.isEmpty()
-                                 ? QStringLiteral("Saved in %1 at %2").arg(where, at)
-                                 : QStringLiteral("Saved \u201c%1\u201d in %2 at %3").arg(t->savedWhat, where, at));
+            if (!t->named.isEmpty())
+                StatusNote::show(QStringLiteral("Saved %1 in %2 at %3").arg(t->named, where, at));
+            else
+                StatusNote::show(t->savedWhat.isEmpty()
+                                     ? QStringLiteral("Saved in %1 at %2").arg(where, at)
+                                     : QStringLiteral("Saved \u201c%1\u201d in %2 at %3").arg(t->savedWhat, where, at));
+            t->named.clear();
         });
     }
     // Taking a row up for editing fills the boxes: nothing typed yet.
     const auto lists = findChildren<ListView *>();
     for (ListView *l : lists)
         connect(l, &ListView::rowActivated, t, [this] { markTypingSaved(); });
+}
+
+bool ScreenBase::askToLoseTyping(const QStringList &screenTitles, bool program)
+{
+    if (screenTitles.isEmpty())
+        return true;
+    QStringList quoted;
+    for (const QString &t : screenTitles)
+        quoted << QStringLiteral("\"%1\"").arg(t.trimmed());
+    QString where = quoted.constLast();
+    if (quoted.size() > 1)
+        where = QStringList(quoted.cbegin(), quoted.cend() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+                + quoted.constLast();
+    const QString what = quoted.size() > 1 ? QStringLiteral("You have typed entries that are not saved on %1.").arg(where)
+                                           : QStringLiteral("You have typed entries on %1 that are not saved.").arg(where);
+    return Messages::askYesNo(what + (program ? QStringLiteral("\nClose the program and lose them?")
+                                               : QStringLiteral("\nClose it and lose them?")));
+}
+
+void ScreenBase::closeDiscarding()
+{
+    m_discarding = true;
+    closeScreen();
+    m_discarding = false;
 }
 
 void ScreenBase::closeScreen()
@@ -370,23 +403,106 @@ void ScreenBase::showEvent(QShowEvent *event)
 
 void ScreenBase::closeEvent(QCloseEvent *event)
 {
+    // Every way of closing comes here (Esc, the frame's close box, File ->
+    // Exit, a Cancel button): the frame closes only when its screen agrees.
+    if (!m_discarding && !escapeCloses() && !askToLoseTyping({windowTitle()}, false)) {
+        event->ignore();
+        return;
+    }
     saveLayout();
     QWidget::closeEvent(event);
 }
+
+namespace {
+
+struct Placed
+{
+    QWidget *w;
+    QRect r; // in the screen's coordinates
+};
+
+// Reading order of side-by-side blocks: rows from top to bottom, left to
+// right within a row. A row is what starts level with its first block; a
+// tall block (a list beside a column of boxes) counts only its first lines,
+// so the boxes beside it keep their own rows.
+void sortIntoRows(QList<Placed> &items, int lineHeight)
+{
+    std::stable_sort(items.begin(), items.end(), [](const Placed &a, const Placed &b) { return a.r.top() < b.r.top(); });
+    QList<Placed> out;
+    for (int i = 0; i < items.size();) {
+        const QRect first = items.at(i).r;
+        const int rowBottom = first.top() + std::min(first.height(), 2 * lineHeight);
+        int j = i;
+        QList<Placed> row;
+        while (j < items.size() && (j == i || items.at(j).r.top() + std::min(items.at(j).r.height(), lineHeight) / 2 <= rowBottom))
+            row.append(items.at(j++));
+        std::stable_sort(row.begin(), row.end(), [](const Placed &a, const Placed &b) { return a.r.left() < b.r.left(); });
+        out += row;
+        i = j;
+    }
+    items = out;
+}
+
+// The focusable controls under `container`, in reading order: the blocks
+// directly inside it (a control, or a frame or tab page holding several)
+// ordered into rows, each frame's controls together, before the next block.
+void readingOrder(QWidget *screen, QWidget *container, const QList<QWidget *> &focusable, int lineHeight,
+                  QList<QWidget *> &order)
+{
+    QList<Placed> blocks;
+    QHash<QWidget *, QList<QWidget *>> inside;
+    for (QWidget *w : focusable) {
+        QWidget *block = w;
+        while (block->parentWidget() && block->parentWidget() != container)
+            block = block->parentWidget();
+        if (block->parentWidget() != container)
+            continue;
+        if (!inside.contains(block))
+            blocks.append({block, QRect(block->mapTo(screen, QPoint(0, 0)), block->size())});
+        inside[block].append(w);
+    }
+    sortIntoRows(blocks, lineHeight);
+    const qsizetype from = order.size();
+    for (const Placed &b : std::as_const(blocks)) {
+        const QList<QWidget *> &members = inside.value(b.w);
+        if (members.size() == 1 && members.constFirst() == b.w)
+            order.append(b.w);
+        else
+            readingOrder(screen, b.w, members, lineHeight, order);
+    }
+    // The save and delete buttons of a frame act on all of its boxes: when
+    // they stand at the end of the first row, the boxes of the rows below
+    // still come before them.
+    for (qsizetype i = from; i < order.size(); ++i) {
+        const auto itemButton = [&](qsizetype k) {
+            return k < order.size() && order.at(k)->parentWidget() == container
+                   && ItemButtons::isItemButton(order.at(k));
+        };
+        if (!itemButton(i))
+            continue;
+        qsizetype k = i;
+        while (itemButton(k))
+            ++k;
+        qsizetype j = k;
+        while (j < order.size() && order.at(j)->parentWidget() == container && isEntry(order.at(j)))
+            ++j;
+        if (j > k)
+            std::rotate(order.begin() + i, order.begin() + k, order.begin() + j);
+        i = j - 1;
+    }
+}
+
+} // namespace
 
 void ScreenBase::setTabOrderTopToBottom()
 {
     if (layout())
         layout()->activate();
-    struct Item
-    {
-        QWidget *w;
-        QRect r;
-    };
-    QList<Item> items;
+    QList<QWidget *> focusable;
     const auto children = findChildren<QWidget *>();
     for (QWidget *w : children) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this) || w->focusProxy())
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this) || w->focusProxy()
+            || w->size().isEmpty())
             continue;
         // Inner parts of composite controls (the line edit of a combo, the
         // viewport of a list) follow their owner.
@@ -395,29 +511,11 @@ void ScreenBase::setTabOrderTopToBottom()
             inner = p->inherits("QComboBox") || p->inherits("QAbstractSpinBox")
                     || p->inherits("QAbstractItemView") || p->inherits("QTextEdit")
                     || p->inherits("QPlainTextEdit");
-        if (inner)
-            continue;
-        items.append({w, QRect(w->mapTo(this, QPoint(0, 0)), w->size())});
+        if (!inner)
+            focusable.append(w);
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item &a, const Item &b) { return a.r.top() < b.r.top(); });
-    // Rows: controls whose vertical centre lies within the first control's
-    // height belong to its row.
     QList<QWidget *> order;
-    for (int i = 0; i < items.size();) {
-        const QRect first = items.at(i).r;
-        int j = i;
-        QList<Item> row;
-        while (j < items.size() && items.at(j).r.center().y() <= first.bottom())
-            row.append(items.at(j++));
-        if (row.isEmpty())
-            row.append(items.at(j++));
-        std::stable_sort(row.begin(), row.end(),
-                         [](const Item &a, const Item &b) { return a.r.left() < b.r.left(); });
-        for (const Item &it : row)
-            order.append(it.w);
-        i = j;
-    }
+    readingOrder(this, this, focusable, fontMetrics().height() + 12, order);
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }

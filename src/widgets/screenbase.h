@@ -24,16 +24,18 @@ class QSettings;
 //       guard([this] { fillList(); });
 //   }
 //
-// Keys: Esc closes the screen. When the user has typed into its entry boxes
-// since the screen was loaded, filled from a list or saved, Esc first asks
-// whether to close without saving (Yes closes, No stays), so a stray key never
-// throws typed data away. setEscapeCloses(true) closes without asking (a
-// screen with nothing to lose, such as About); a screen that knows better
-// overrides hasUnsavedTyping().
+// Closing: Esc closes the screen, and so do its frame's close box and File ->
+// Exit. When the user has typed into its entry boxes since the screen was
+// loaded, filled from a list or saved, every one of these ways first asks
+// whether to close without saving (Yes closes, No stays), so a stray key or
+// click never throws typed data away. setEscapeCloses(true) closes without
+// asking (a screen with nothing to lose, such as About); a screen that knows
+// better overrides hasUnsavedTyping() or escapeCloses().
 //
-// Saving: after a click on a button made by ItemButtons::save() that wrote to
-// the store, the typing counts as saved and a short status note says what was
-// saved (StatusNote).
+// Saving: after a click on a button made by ItemButtons::save() (or marked
+// with ItemButtons::markSave()) that wrote to the store, the typing counts as
+// saved and a short status note says what was saved (StatusNote): what the
+// save handler named with noteSaved(), else the first filled box.
 //
 // Tab order: at the first show the focusable controls are ordered by their
 // place on the window, row by row from top to bottom, left to right within a
@@ -78,8 +80,16 @@ public:
     // editing.
     void markTypingSaved();
 
-    // Closes the screen: its child-window frame when it sits in one.
+    // Closes the screen: its child-window frame when it sits in one. Asks
+    // first when typing would be lost (see above).
     void closeScreen();
+    // Closes without the question: what the screen holds is gone anyway
+    // (the whole store was replaced by a restore).
+    void closeDiscarding();
+
+    // The one question before typed entries are lost, naming the screens
+    // that hold them; `program`: the whole program is closing. True: Yes.
+    static bool askToLoseTyping(const QStringList &screenTitles, bool program);
 
     void setAutoTabOrder(bool on) { m_autoTabOrder = on; }
     // Orders the focusable children top to bottom, left to right.
@@ -92,6 +102,10 @@ protected:
     // Opens the connection(s) and restores the remembered layout. Returns
     // false when the main store could not be opened (the program is ending).
     bool load(bool withReportStore = false);
+
+    // Names what the save being handled wrote, for its status note:
+    // "item 030 of \u201cConveyor\u201d". Forgotten when the save wrote nothing.
+    void noteSaved(const QString &what);
 
     // Shows why a save was refused (information icon) and puts the focus on
     // the control it names, if any.
@@ -115,4 +129,5 @@ private:
     bool m_autoTabOrder = true;
     bool m_shownOnce = false;
     bool m_loaded = false;
+    bool m_discarding = false;
 };

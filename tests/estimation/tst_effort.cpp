@@ -5,6 +5,7 @@
 #include "support/testfolder.h"
 #include "widgets/listview.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -366,6 +367,30 @@ private slots:
         QCOMPARE(s.tasks->rowTexts(0), (QStringList{"1", "PRESS FRAME", "Design", "Bill of materials", "QA Staff", "1",
                                                     "1", "2", "1.17"}));
         QCOMPARE(s.tasks->rowTexts(1).mid(3), (QStringList{"Calculations", "QA Staff", "2", "2.5", "3", "2.5"}));
+    }
+
+    // Tab walks the entry boxes as they stand on the screen: hours typed
+    // with Tab between them land in the three boxes, in order.
+    void tabWalksTheHoursInOrder()
+    {
+        TestFolder f;
+        fixture(f);
+        ScriptedMessages msgs;
+        Screen s = open();
+        s.module->setFocus();
+        QTest::keyClicks(s.module, "press frame");
+        s.person->setFocus();
+        QTest::keyClick(s.person, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.o));
+        QTest::keyClicks(s.o, "8");
+        QTest::keyClick(s.o, Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "12");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "20");
+        QCOMPARE((QStringList{s.o->text(), s.m->text(), s.p->text()}), (QStringList{"8", "12", "20"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.save));
+        QVERIFY(msgs.texts().isEmpty());
     }
 
     void zeroBoxRefusedWithItsTitleAndFocus()

@@ -3,6 +3,7 @@
 #include "base/session.h"
 #include "planning/frm_bom.h"
 #include "planning/frm_bom_assly.h"
+#include "widgets/statusnote.h"
 #include "support/screendriver.h"
 #include "support/scriptedmessages.h"
 #include "support/testfolder.h"
@@ -191,6 +192,79 @@ private slots:
         retype(s.itemNo, "040");
         click(s.save);
         QCOMPARE(texts(s.list, 1), (QStringList{"010", "020", "030", "040"}));
+    }
+
+    // An item number typed over one already on the bill (not taken up from
+    // the list) replaces it only after a question naming what it replaces.
+    void typedNumberOfAnotherItemAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No keeps the item") << false;
+        QTest::newRow("Yes replaces it") << true;
+    }
+    void typedNumberOfAnotherItemAsksBeforeReplacing()
+    {
+        QFETCH(bool, yes);
+        TestFolder f;
+        fixture(f);
+        ScriptedMessages msgs;
+        Bom s = open(true);
+        pick(s.chooser, "Conveyor");
+        pick(s.code, "RM-MSP-10");
+        s.itemNo->setFocus();
+        QTest::keyClicks(s.itemNo, "030");
+        QTest::keyClicks(s.qty, "4");
+        msgs.answer(yes);
+        click(s.save);
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Item 030 of \"Conveyor\" is already \"Galvanising\" \u00d71 "
+                                                          "(Sub-contracted).\nReplace it with what you typed?")});
+        QCOMPARE(f.scalar("SELECT fmrp_item_desc FROM fmrp_bom WHERE fmrp_product='Conveyor' AND fmrp_itemno='030'")
+                     .toString(),
+                 yes ? QStringLiteral("MS plate 10 mm") : QStringLiteral("Galvanising"));
+        QCOMPARE(f.scalar("SELECT fmrp_qty FROM fmrp_bom WHERE fmrp_product='Conveyor' AND fmrp_itemno='030'").toDouble(),
+                 yes ? 4.0 : 1.0);
+        // What was typed stays to be corrected after a No; a Yes leaves a
+        // note naming the item, not the first box.
+        QCOMPARE(s.itemNo->text(), QStringLiteral("030"));
+        if (yes)
+            QVERIFY2(StatusNote::last().startsWith(QStringLiteral("Saved item 030 of \u201cConveyor\u201d in Bill of Matereial at ")),
+                     qPrintable(StatusNote::last()));
+        // Saved once, the item is the user's: saving it again asks nothing.
+        msgs.clear();
+        if (yes) {
+            retype(s.qty, "5");
+            click(s.save);
+            QVERIFY(msgs.texts().isEmpty());
+        }
+    }
+
+    // Choosing another bill empties the boxes, so an item typed for one bill
+    // is never saved into the next over its item of that number.
+    void choosingAnotherBillEmptiesTheBoxes()
+    {
+        TestFolder f;
+        fixture(f);
+        ScriptedMessages msgs;
+        Bom s = open(true);
+        pick(s.chooser, "Conveyor");
+        doubleClickRow(s.list, 2); // 030 Galvanising
+        QVERIFY(s.del->isEnabled());
+        retype(s.qty, "7");
+        pick(s.chooser, "Press");
+        QCOMPARE(s.itemNo->text(), QString());
+        QCOMPARE(s.qty->text(), QString());
+        QCOMPARE(s.nature->currentText(), QStringLiteral("Bought-out"));
+        QVERIFY(!s.del->isEnabled());
+        // Typing 010 now means the Press's own item 010: the question says so.
+        s.itemNo->setFocus();
+        QTest::keyClicks(s.itemNo, "010");
+        QTest::keyClicks(s.qty, "3");
+        msgs.answer(false);
+        click(s.save);
+        QCOMPARE(msgs.texts().size(), 1);
+        QVERIFY2(msgs.last().startsWith(QStringLiteral("Item 010 of \"Press\" is already \"Drive Unit\" \u00d72")),
+                 qPrintable(msgs.last()));
+        QCOMPARE(f.scalar("SELECT count(*) FROM fmrp_bom WHERE fmrp_qty = 7").toInt(), 0);
     }
 
     void refusals_data()
@@ -394,6 +468,7 @@ private slots:
         // Pulley's bill may not name Drive Unit: Drive Unit holds Pulley.
         pick(s.chooser, "Pulley");
         retype(s.itemNo, "020");
+        retype(s.qty, "1");
         pick(s.nature, "Made Inhouse");
         s.desc->setFocus();
         QTest::keyClicks(s.desc, "drive unit");

@@ -403,6 +403,67 @@ private slots:
             QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("txt_mirno"))->text(), QStringLiteral("MIR-77"));
     }
 
+    // Every way of closing a screen or the program asks first when typed
+    // entries would be lost, naming the screens that hold them.
+    void closingAsksNamingScreensWithTyping_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("File > Exit, No") << "exit" << false;
+        QTest::newRow("File > Exit, Yes") << "exit" << true;
+        QTest::newRow("close box, No") << "closebox" << false;
+        QTest::newRow("close box, Yes") << "closebox" << true;
+        QTest::newRow("main window, No") << "program" << false;
+        QTest::newRow("main window, Yes") << "program" << true;
+    }
+    void closingAsksNamingScreensWithTyping()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, yes);
+        TestFolder folder;
+        ScriptedMessages msgs;
+        mdi_pet window;
+        mdi_pet *w = &window;
+        w->load();
+        showActive(*w);
+        // Two screens with typing, one without.
+        w->openScreen(QStringLiteral("frm_enquiry"));
+        auto *issues = qobject_cast<ScreenBase *>(w->openScreen(QStringLiteral("frm_issues")));
+        auto *mir = issues->findChild<QLineEdit *>(QStringLiteral("txt_mirno"));
+        mir->setFocus();
+        QTest::keyClicks(mir, QStringLiteral("MIR-77"));
+        auto *units = qobject_cast<ScreenBase *>(w->openScreen(QStringLiteral("frm_mat_units")));
+        auto *unit = units->findChild<QLineEdit *>(QStringLiteral("txt_unit"));
+        unit->setFocus();
+        QTest::keyClicks(unit, QStringLiteral("Drums"));
+        // Read now: a Yes closes (and deletes) the screens.
+        const QString issuesTitle = issues->windowTitle().trimmed(), unitsTitle = units->windowTitle().trimmed();
+        msgs.answer(yes);
+        if (how == "exit")
+            w->menuAction(QStringLiteral("mnuexit"))->trigger();
+        else if (how == "closebox")
+            w->mdiArea()->activeSubWindow()->close();
+        else
+            w->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(msgs.texts().size(), 1);
+        if (how == "program") {
+            QCOMPARE(msgs.last(), QStringLiteral("You have typed entries that are not saved on \"%1\" and \"%2\".\n"
+                                                 "Close the program and lose them?")
+                                      .arg(issuesTitle, unitsTitle));
+            QCOMPARE(folder.endedWith(), yes ? 0 : -1);
+            return;
+        }
+        QCOMPARE(msgs.last(), QStringLiteral("You have typed entries on \"%1\" that are not saved.\n"
+                                             "Close it and lose them?")
+                                  .arg(unitsTitle));
+        QCOMPARE(w->findScreen(QStringLiteral("frm_mat_units")) == nullptr, yes);
+        if (!yes)
+            QCOMPARE(unit->text(), QStringLiteral("Drums"));
+        QVERIFY(w->findScreen(QStringLiteral("frm_issues")));
+        QCOMPARE(folder.endedWith(), -1);
+    }
+
     void escapeClosesTheUserGuide()
     {
         TestFolder folder;

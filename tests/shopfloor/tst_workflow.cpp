@@ -302,6 +302,31 @@ private slots:
         QVERIFY(msgs.texts().isEmpty());
     }
 
+    // Tab walks the step's boxes, the sequence among them, before the save
+    // button that stands at the end of the first row.
+    void tabWalksEveryBoxBeforeSave()
+    {
+        TestFolder f;
+        firm(f);
+        ScriptedMessages msgs;
+        Screen s = open();
+        QApplication::setActiveWindow(s.w.get());
+        s.op->setFocus();
+        QStringList walked{s.op->objectName()};
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *at = QApplication::focusWidget();
+            if (at && qobject_cast<QComboBox *>(at->parentWidget()))
+                at = at->parentWidget();
+            walked << (at ? at->objectName() : QString());
+        }
+        const qsizetype seq = walked.indexOf(QStringLiteral("cmb_sequence"));
+        const qsizetype save = walked.indexOf(QStringLiteral("cmd_save"));
+        QVERIFY2(seq > 0 && save > seq, qPrintable(walked.join(QStringLiteral(" > "))));
+        QVERIFY2(walked.indexOf(QStringLiteral("txt_qty")) < seq, qPrintable(walked.join(QStringLiteral(" > "))));
+        QVERIFY(msgs.texts().isEmpty());
+    }
+
     void productAndBillItemOfOneNameShareAWorkflow()
     {
         TestFolder f;

@@ -228,7 +228,9 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NUT"));
         QCOMPARE(w->cmb_mat_code->currentText(), QStringLiteral("NUT"));
         // Closed as the user closes it, while the screen is whole: leaving
-        // the box picks the material.
+        // the box picks the material, and closing asks before the typed
+        // issue is thrown away.
+        msgs->answer(true);
         w->close();
     }
 
