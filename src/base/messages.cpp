@@ -25,7 +25,7 @@ int showBox(QMessageBox::Icon icon, const QString &title, const QString &text, Q
             QMessageBox::StandardButton defaultButton)
 {
     QPointer<QWidget> owner = QApplication::activeWindow();
-    QMessageBox box(icon, title, text, buttons, owner);
+    QMessageBox box(icon, title, Messages::shownText(text), buttons, owner);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     const int answer = box.exec();
@@ -53,6 +53,11 @@ public:
         return showBox(toBoxIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
                == QMessageBox::Ok;
     }
+    bool confirm(const QString &text, const QString &title, MsgIcon icon) override
+    {
+        return showBox(toBoxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               == QMessageBox::Yes;
+    }
     void beep() override { QApplication::beep(); }
 };
 
@@ -66,6 +71,23 @@ QString titled(const QString &title)
 
 } // namespace
 
+QString Messages::shownText(const QString &text)
+{
+    // A word joiner after a stroke between two characters forbids the line
+    // break that the text layout would otherwise allow there; it shows
+    // nothing.
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text.at(i);
+        const QChar c = text.at(i);
+        if ((c == QLatin1Char('/') || c == QLatin1Char('-')) && i > 0 && i + 1 < text.size()
+            && !text.at(i - 1).isSpace() && !text.at(i + 1).isSpace())
+            out += QChar(0x2060);
+    }
+    return out;
+}
+
 void Messages::inform(const QString &text, const QString &title, MsgIcon icon)
 {
     service()->inform(text, titled(title), icon);
@@ -74,6 +96,11 @@ void Messages::inform(const QString &text, const QString &title, MsgIcon icon)
 bool Messages::askYesNo(const QString &text, const QString &title, MsgIcon icon)
 {
     return service()->askYesNo(text, titled(title), icon);
+}
+
+bool Messages::confirm(const QString &text, const QString &title, MsgIcon icon)
+{
+    return service()->confirm(text, titled(title), icon);
 }
 
 bool Messages::askOkCancel(const QString &text, const QString &title, MsgIcon icon)

@@ -15,6 +15,11 @@ public:
     virtual bool askYesNo(const QString &text, const QString &title, MsgIcon icon) = 0;
     virtual bool askOkCancel(const QString &text, const QString &title, MsgIcon icon) = 0;
     virtual void beep() = 0;
+    // A Yes/No question whose default answer (Enter) is Yes.
+    virtual bool confirm(const QString &text, const QString &title, MsgIcon icon)
+    {
+        return askYesNo(text, title, icon);
+    }
 };
 
 class Messages
@@ -29,7 +34,16 @@ public:
                          MsgIcon icon = MsgIcon::Question);
     static bool askOkCancel(const QString &text, const QString &title = QString(),
                             MsgIcon icon = MsgIcon::Question);
+    // Yes/No with Yes as the default: the question only makes sure of an
+    // action the user asked for and that destroys nothing (Save). Questions
+    // before deleting or losing data keep No as their default (askYesNo).
+    static bool confirm(const QString &text, const QString &title = QString(),
+                        MsgIcon icon = MsgIcon::Question);
     static void beep();
+
+    // The text as a box shows it: a document number ("PO/26/008",
+    // "PO-2026-001") never breaks at its strokes when the box wraps a line.
+    static QString shownText(const QString &text);
 
     // Installs another service (tests); nullptr restores the message boxes.
     // The caller keeps ownership.

@@ -19,3 +19,6 @@ double round2(double value);
 QString plainNumber(double value);
 
 } // namespace Values
+
+// Dates as text: the same namespace, their own file.
+#include "base/dates.h"

@@ -38,9 +38,7 @@ QLineEdit *textBox(QWidget *parent, const char *name, int maxLength)
 
 QDateEdit *orderDatePicker(QWidget *parent, const char *name)
 {
-    QDateEdit *d = Fields::datePicker(parent, name);
-    d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    return d;
+    return Fields::datePicker(parent, name);
 }
 
 void refill(QComboBox *combo, const QStringList &items)
@@ -94,6 +92,7 @@ void frm_cust_ord::buildControls()
     KeyFilters::wholeNumber(txt_zip);
     Option1 = named(new QRadioButton(QStringLiteral(" Closed?"), Frame1), "Option1");
     cmd_save_po = named(new QPushButton(QStringLiteral("Save Order"), Frame1), "cmd_save_po");
+    ItemButtons::markSave(cmd_save_po);
 
     auto *g = new QGridLayout(Frame1);
     g->addWidget(label("Customer Name", Frame1, cmb_cust), 0, 0);
@@ -260,7 +259,7 @@ void frm_cust_ord::listLines()
     rows.reserve(m_lines.size());
     for (const ProjectLine &l : m_lines)
         rows.append({l.product.isEmpty() ? QStringLiteral(" ") : l.product, Values::plainNumber(l.qty),
-                     l.delivery.isValid() ? l.delivery.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral(" ")});
+                     l.delivery.isValid() ? Values::dateText(l.delivery) : QStringLiteral(" ")});
     LV_po_items->setRows(rows);
 }
 
@@ -281,9 +280,11 @@ void frm_cust_ord::saveHeader()
     h.closed = Option1->isChecked();
     if (const auto r = Projects::checkHeader(h, QDate::currentDate()))
         return refuse(*r);
-    if (!Messages::askYesNo(Projects::saveQuestion()))
+    // The user asked to save: Enter confirms.
+    if (!Messages::confirm(Projects::saveQuestion()))
         return;
     m_projects->saveHeader(h);
+    noteSaved(QStringLiteral("project \u201c%1\u201d of %2").arg(h.projectId.trimmed(), h.customer.trimmed()));
 }
 
 void frm_cust_ord::saveLine()
@@ -293,6 +294,7 @@ void frm_cust_ord::saveLine()
     if (const auto r = Projects::checkLine(product, projectId, txt_item_qty->text()))
         return refuse(*r);
     m_projects->saveLine(cmb_cust->currentText(), projectId, product, txt_item_qty->text(), dt_delivery->date());
+    noteSaved(QStringLiteral("%1 on project \u201c%2\u201d").arg(product, projectId.trimmed()));
     txt_item_qty->clear();
     cmd_del_item->setEnabled(false);
     listLines();

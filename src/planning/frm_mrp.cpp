@@ -10,6 +10,7 @@
 #include "widgets/fields.h"
 #include "widgets/progressdisplay.h"
 #include "widgets/listview.h"
+#include "base/values.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +31,7 @@ using Fields::named;
 QString dateText(const QVariant &v)
 {
     const QDate d = v.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : ListView::cellText(v, QStringLiteral(" "));
+    return d.isValid() ? Values::dateText(d) : ListView::cellText(v, QStringLiteral(" "));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "widgets/itembuttons.h"
 #include "widgets/listview.h"
 #include "widgets/nomenclature.h"
+#include "base/values.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +26,7 @@ namespace {
 
 QString dateText(const QDate &d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral(" ");
+    return d.isValid() ? Values::dateText(d) : QStringLiteral(" ");
 }
 
 } // namespace

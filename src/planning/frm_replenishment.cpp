@@ -315,8 +315,8 @@ void frm_replenishment::cmd_create_Click()
     const QDate today = QDate::currentDate();
     const auto planned = Replenishment::plan(m_lines, pattern, 1, today);
     const QString question = planned.size() == 1
-                                 ? QStringLiteral("Create 1 draft purchase order, %1, dated today?").arg(logic.nextNumber(pattern))
-                                 : QStringLiteral("Create %1 draft purchase orders, one per vendor, from %2 on, dated today?")
+                                 ? QStringLiteral("Create 1 purchase order, %1, dated today?").arg(logic.nextNumber(pattern))
+                                 : QStringLiteral("Create %1 purchase orders, one per vendor, from %2 on, dated today?")
                                        .arg(planned.size())
                                        .arg(logic.nextNumber(pattern));
     if (!Messages::askOkCancel(question))

@@ -11,7 +11,7 @@ class QTableWidget;
 
 // "Replenishment": the bought-out materials the open program needs more of
 // than the stores hold and expect, with a proposed vendor and rate. The
-// buyer ticks lines, changes vendor, rate or quantity, and creates draft
+// buyer ticks lines, changes vendor, rate or quantity, and creates the
 // purchase orders, one per vendor, which then open in "Purchase Orders".
 class frm_replenishment : public ScreenBase
 {

@@ -1,6 +1,7 @@
 #include "stores/addressbook.h"
 #include "stores/storesscreens.h"
 
+#include "widgets/fields.h"
 #include "widgets/keyfilters.h"
 #include "widgets/listview.h"
 #include "base/messages.h"
@@ -83,9 +84,7 @@ Addressbook::Addressbook(QWidget *parent) : ScreenBase(StoresScreens::vendors.ob
     homeph = box("homeph", "fvq_pb_home_no", 50);
     workph = box("workph", "fvq_pb_work_no", 50);
     mobile1 = box("mobile1", "fvq_pb_mobile", 50);
-    DTP_sel_date = named(new QDateEdit(this), "DTP_sel_date");
-    DTP_sel_date->setCalendarPopup(true);
-    DTP_sel_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    DTP_sel_date = Fields::datePicker(this, "DTP_sel_date");
     Cmd_Psave = named(new QPushButton(QStringLiteral("&Save"), this), "Cmd_Psave");
     Command1 = named(new QPushButton(QStringLiteral("E&xit"), this), "Command1");
     cmdRefrsh = named(new QPushButton(QStringLiteral("&Clear"), this), "cmdRefrsh");

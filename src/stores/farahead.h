@@ -1,4 +1,6 @@
 #pragma once
+#include "base/values.h"
+
 #include <QDate>
 #include <QString>
 
@@ -15,7 +17,7 @@ inline bool isFarAhead(const QDate &date, const QDate &today = QDate::currentDat
 inline QString question(const QString &what, const QDate &date)
 {
     return QStringLiteral("%1 %2 is more than a year ahead. Is that right?")
-        .arg(what, date.toString(QStringLiteral("dd/MM/yyyy")));
+        .arg(what, Values::dateText(date));
 }
 
 } // namespace FarAhead

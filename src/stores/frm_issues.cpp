@@ -230,7 +230,7 @@ void frm_issues::showMirHeader()
         Combo::select(cmb_proj_name, h->project);
     }
     const QString tip = QStringLiteral("MIR %1 is booked to project %2 of %3")
-                            .arg(txt_mirno->text().trimmed(), h->project, h->date.toString(QStringLiteral("dd/MM/yyyy")));
+                            .arg(txt_mirno->text().trimmed(), h->project, Values::dateText(h->date));
     dt_mirdt->setToolTip(tip);
     cmb_proj_name->setToolTip(tip);
 }

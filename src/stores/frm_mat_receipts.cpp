@@ -249,7 +249,7 @@ void frm_mat_receipts::fillReceipts()
         rows.append({r.grrNo, r.matCode, Values::plainNumber(r.qtyRecd), Values::plainNumber(r.rate), Values::plainNumber(r.taxes.excise), Values::plainNumber(r.taxes.salesTax), Values::plainNumber(r.taxes.customs),
                      Values::plainNumber(r.taxes.octroi), r.taxes.otherName, Values::plainNumber(r.taxes.other), Values::plainNumber(r.qtyAccepted),
                      r.batch.isEmpty() ? QStringLiteral(" ") : r.batch,
-                     r.batchDate.isValid() ? r.batchDate.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral(" ")});
+                     r.batchDate.isValid() ? Values::dateText(r.batchDate) : QStringLiteral(" ")});
     LV_po_items->setRows(rows);
 }
 

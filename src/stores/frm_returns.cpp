@@ -228,7 +228,7 @@ void frm_returns::showReturns()
     QVector<QStringList> rows;
     for (const ReturnRow &r : m_returns->returns(txt_mrn->text()))
         rows.append({r.mrn, r.mirNo, r.grrNo, r.matCode, Values::plainNumber(r.qty),
-                     r.returnedOn.toString(QStringLiteral("dd/MM/yyyy")), r.returnedBy});
+                     Values::dateText(r.returnedOn), r.returnedBy});
     LV_returns->setRows(rows);
 }
 

@@ -3,6 +3,7 @@
 #include "widgets/keyfilters.h"
 
 #include "base/messages.h"
+#include "base/values.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,11 +15,16 @@
 
 namespace {
 
+// Digits, the separators, and the letters of a month's name ("10-Dec-2026").
 bool isDateChar(QChar c)
 {
-    return c.isDigit() || c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-')
+    return c.isDigit() || c.isLetter() || c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-')
+           || c == QLatin1Char(',')
            || c == QLatin1Char(' ');
 }
+
+// The longest date typed: "30 September 2026" and more in other languages.
+constexpr int kLongestTypedDate = 24;
 
 // A date box that takes a date as typed. QDateEdit edits one part at a time
 // (the day, then the month ...) and reverts text it cannot read part by part;
@@ -38,7 +44,7 @@ protected:
     {
         if (!m_typing)
             return QDateEdit::validate(input, pos);
-        if (input.size() > 10)
+        if (input.size() > kLongestTypedDate)
             return QValidator::Invalid;
         for (const QChar c : std::as_const(input))
             if (!isDateChar(c))
@@ -50,7 +56,8 @@ protected:
     {
         const QString text = event->text();
         const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (!m_typing && plain && text.size() == 1 && text.at(0).isDigit() && !isReadOnly()) {
+        if (!m_typing && plain && text.size() == 1 && (text.at(0).isDigit() || text.at(0).isLetter())
+            && !isReadOnly()) {
             startTyping();
             lineEdit()->setText(QString());
         }
@@ -92,8 +99,14 @@ protected:
         static const QRegularExpression seps(QStringLiteral("[/.\\- ]+"));
         const QStringList parts = typed.trimmed().split(seps);
         const qsizetype yearAt = displayFormat().indexOf(QLatin1Char('y')) == 0 ? 0 : 2;
-        const bool complete = parts.size() == 1 ? parts.at(0).size() == 8
-                                                : parts.size() == 3 && parts.at(yearAt).size() == 4;
+        // A month's name may still be growing ("Sep" on the way to
+        // "September"): such a date waits for the box to be left.
+        const bool named = std::any_of(parts.cbegin(), parts.cend(), [](const QString &p) {
+            return !p.isEmpty() && p.at(0).isLetter();
+        });
+        const bool complete = !named
+                              && (parts.size() == 1 ? parts.at(0).size() == 8
+                                                    : parts.size() == 3 && parts.at(yearAt).size() == 4);
         if (!complete)
             return;
         const QDate d = Fields::typedDate(typed, displayFormat(), date());
@@ -246,18 +259,7 @@ QDateEdit *datePicker(QWidget *parent, const char *name)
 
 QString dateFormat()
 {
-    // Only the order is taken from the desktop; the parts are always written
-    // in full, so a box reads the same whatever the short format abbreviates.
-    const QString f = QLocale().dateFormat(QLocale::ShortFormat);
-    const qsizetype d = f.indexOf(QLatin1Char('d')), m = f.indexOf(QLatin1Char('M')),
-                    y = f.indexOf(QLatin1Char('y'));
-    if (d < 0 || m < 0 || y < 0)
-        return QStringLiteral("dd/MM/yyyy");
-    if (y < m && m < d)
-        return QStringLiteral("yyyy-MM-dd");
-    if (m < d)
-        return QStringLiteral("MM/dd/yyyy");
-    return QStringLiteral("dd/MM/yyyy");
+    return Values::dateFormat();
 }
 
 QDate typedDate(const QString &text, const QString &format, const QDate &current)
@@ -284,11 +286,40 @@ QDate typedDate(const QString &text, const QString &format, const QDate &current
             at += len;
         }
     } else {
-        static const QRegularExpression seps(QStringLiteral("[/.\\- ]+"));
+        static const QRegularExpression seps(QStringLiteral("[/.\\-, ]+"));
         parts = t.split(seps);
-        for (const QString &p : std::as_const(parts))
-            if (p.isEmpty() || !digitsOnly.match(p).hasMatch())
+        // A month by its name ("10-Dec-2026", "Dec 10, 2026"): the name is
+        // the month wherever it stands, the figures are the day and the
+        // year in the box's order.
+        int namedAt = -1;
+        for (int i = 0; i < parts.size(); ++i) {
+            if (parts.at(i).isEmpty())
                 return {};
+            if (digitsOnly.match(parts.at(i)).hasMatch())
+                continue;
+            if (namedAt >= 0 || Values::monthNamed(parts.at(i)) == 0)
+                return {};
+            namedAt = i;
+        }
+        if (namedAt >= 0) {
+            const int month = Values::monthNamed(parts.takeAt(namedAt));
+            const bool yearFirst = format.indexOf(QLatin1Char('y')) < format.indexOf(QLatin1Char('d'));
+            QString day, year;
+            if (parts.size() == 1) {
+                day = parts.at(0);
+                year = QString::number(current.isValid() ? current.year() : QDate::currentDate().year());
+            } else if (parts.size() == 2) {
+                // A four-digit figure is the year whatever the order.
+                const bool firstIsYear = parts.at(0).size() == 4 || (parts.at(1).size() != 4 && yearFirst);
+                year = parts.at(firstIsYear ? 0 : 1);
+                day = parts.at(firstIsYear ? 1 : 0);
+            } else {
+                return {};
+            }
+            if (day.size() > 2 || (year.size() != 2 && year.size() != 4))
+                return {};
+            return QDate(year.size() == 2 ? 2000 + year.toInt() : year.toInt(), month, day.toInt());
+        }
         if (parts.size() == 2 && order.at(2).second == QLatin1Char('y')) {
             parts << QString::number(current.isValid() ? current.year() : QDate::currentDate().year());
         } else if (parts.size() != 3) {

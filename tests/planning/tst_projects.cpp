@@ -5,6 +5,7 @@
 #include "planning/frm_cust_ord.h"
 #include "planning/frm_pdn_pgm.h"
 #include "reporting/reportrequest.h"
+#include "widgets/statusnote.h"
 #include "support/golden.h"
 #include "support/screendriver.h"
 #include "support/scriptedmessages.h"
@@ -79,7 +80,9 @@ private slots:
         QCOMPARE(w.cmb_cust->currentText(), QStringLiteral("Deccan Cements"));
         QCOMPARE(w.cmb_pono->currentText(), QStringLiteral("DC-1"));
         QCOMPARE(w.dt_podt->date(), QDate(2026, 1, 15));
-        QCOMPARE(w.dt_podt->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
+        // The one date form of every screen and list.
+        QCOMPARE(w.dt_podt->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(w.dt_podt->text(), QStringLiteral("15/01/2026"));
         QCOMPARE(w.cmb_del_city->currentText(), QStringLiteral("Daund"));
         QCOMPARE(w.cmb_proj_type->currentText(), QStringLiteral("Special Machine"));
         QCOMPARE(w.txt_zip->text(), QStringLiteral("413801"));
@@ -147,6 +150,10 @@ private slots:
             return;
         }
         QCOMPARE(msgs.texts(), QStringList{"Do you want to save Customer order Details?"});
+        // The user asked to save: Enter means Yes; the note names the project.
+        QVERIFY(msgs.shown.constLast().defaultYes);
+        QVERIFY2(StatusNote::last().startsWith(QStringLiteral("Saved project \u201cON-1\u201d of O'Neil Works in ")),
+                 qPrintable(StatusNote::last()));
         QCOMPARE(f.scalar("SELECT co_del_city || '|' || co_del_zip || '|' || co_del_ph || '|' || co_closed || '|' || co_ord_dt "
                           "FROM fmrp_cust_ord WHERE co_cust_id=?", {"O'Neil Works"}).toString(),
                  "Pune|411001|020-25451|NO|" + QDate::currentDate().toString(Qt::ISODate));

@@ -169,7 +169,7 @@ void tst_replenishment_screen::createdOrdersOpenInPurchaseOrders()
     click(control<QPushButton>(&w, "cmd_create"));
     const QString first = "PO-" + year() + "-001", second = "PO-" + year() + "-002";
     QCOMPARE(msgs.texts(),
-             (QStringList{"Create 2 draft purchase orders, one per vendor, from " + first + " on, dated today?",
+             (QStringList{"Create 2 purchase orders, one per vendor, from " + first + " on, dated today?",
                           "Purchase orders created: " + first + " (Acme Steels), " + second
                               + " (Bolt House). Complete and print them in Purchase Orders."}));
     // What was ordered is on order now.

@@ -64,6 +64,12 @@ bool ScriptedMessages::askYesNo(const QString &text, const QString &title, MsgIc
     return next(text);
 }
 
+bool ScriptedMessages::confirm(const QString &text, const QString &title, MsgIcon icon)
+{
+    shown.append({Kind::YesNo, text, title, icon, true});
+    return next(text);
+}
+
 bool ScriptedMessages::askOkCancel(const QString &text, const QString &title, MsgIcon icon)
 {
     shown.append({Kind::OkCancel, text, title, icon});

@@ -19,6 +19,7 @@ public:
         QString text;
         QString title;
         MsgIcon icon;
+        bool defaultYes = false; // a question whose Enter means Yes
     };
 
     ScriptedMessages();
@@ -39,6 +40,7 @@ public:
     void inform(const QString &text, const QString &title, MsgIcon icon) override;
     bool askYesNo(const QString &text, const QString &title, MsgIcon icon) override;
     bool askOkCancel(const QString &text, const QString &title, MsgIcon icon) override;
+    bool confirm(const QString &text, const QString &title, MsgIcon icon) override;
     void beep() override;
 
 private:

@@ -78,7 +78,14 @@ private slots:
         QTest::newRow("three-digit year") << dmy << "1/3/202" << QDate();
         QTest::newRow("seven digits") << dmy << "1532026" << QDate();
         QTest::newRow("a part missing") << dmy << "15//2026" << QDate();
-        QTest::newRow("letters") << dmy << "15 Mar 2026" << QDate();
+        QTest::newRow("month's short name") << dmy << "10-Dec-2026" << QDate(2026, 12, 10);
+        QTest::newRow("month's full name, any case") << dmy << "10 DECEMBER 26" << QDate(2026, 12, 10);
+        QTest::newRow("name first, American") << mdy << "Dec 10, 2026" << QDate(2026, 12, 10);
+        QTest::newRow("name, year first") << ymd << "2026-Dec-10" << QDate(2026, 12, 10);
+        QTest::newRow("day and name: the box's year") << dmy << "3 Mar" << QDate(2026, 3, 3);
+        QTest::newRow("name of no month") << dmy << "15 Mrz 2026" << QDate();
+        QTest::newRow("two names") << dmy << "Mar Apr 2026" << QDate();
+        QTest::newRow("31 of a 30-day month by name") << dmy << "31-Apr-2026" << QDate();
     }
     void typedDate()
     {
@@ -86,6 +93,16 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QDate, expected);
         QCOMPARE(Fields::typedDate(typed, format, QDate(2026, 12, 13)), expected);
+    }
+
+    // Month names in the desktop's language count as well as English ones.
+    void monthNamesOfTheDesktopsLanguage()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        const QString dmy = QStringLiteral("dd/MM/yyyy");
+        QCOMPARE(Fields::typedDate(QStringLiteral("15. März 2026"), dmy, {}), QDate(2026, 3, 15));
+        QCOMPARE(Fields::typedDate(QStringLiteral("1 Dez. 2026"), dmy, {}), QDate(2026, 12, 1));
+        QCOMPARE(Fields::typedDate(QStringLiteral("1 Dec 2026"), dmy, {}), QDate(2026, 12, 1));
     }
 
     void dateFormatFollowsTheDesktopsOrder_data()
@@ -143,6 +160,43 @@ private slots:
             QTest::mouseClick(w.after, Qt::LeftButton);
             QTRY_VERIFY(w.after->hasFocus());
         }
+        QCOMPARE(w.date->date(), expected);
+        QCOMPARE(w.date->text(), expected.toString(QStringLiteral("dd/MM/yyyy")));
+        QVERIFY(msgs.texts().isEmpty());
+    }
+
+    // What the box shows can be typed back as it is, and so can a date with
+    // its month's name and the example of the refusal message.
+    void typedAsShown_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("the box's own text") << "" << QDate(2026, 12, 13);
+        QTest::newRow("month's name") << "10-Dec-2026" << QDate(2026, 12, 10);
+        QTest::newRow("the message's example") << "example" << QDate(QDate::currentDate().year(), 3, 15);
+    }
+    void typedAsShown()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        ScriptedMessages msgs;
+        DateWindow w(QDate(2026, 12, 13));
+        w.tabIn();
+        if (typed.isEmpty())
+            typed = w.date->text();
+        if (typed == QLatin1String("example")) {
+            QTest::keyClicks(w.date, QStringLiteral("10-Dex-2026"));
+            QTest::keyClick(w.date, Qt::Key_Return);
+            QCOMPARE(msgs.texts().size(), 1);
+            const QString message = msgs.last();
+            QVERIFY2(message.startsWith(QStringLiteral("\"10-Dex-2026\" is not a date.")), qPrintable(message));
+            typed = message.section(QStringLiteral("for example "), 1).chopped(1);
+            msgs.clear();
+            QTest::keyClick(w.date, Qt::Key_Backspace); // the refused typing is selected
+        }
+        QTest::keyClicks(w.date, typed);
+        QTest::keyClick(w.date, Qt::Key_Tab);
+        QTRY_VERIFY(w.after->hasFocus());
         QCOMPARE(w.date->date(), expected);
         QCOMPARE(w.date->text(), expected.toString(QStringLiteral("dd/MM/yyyy")));
         QVERIFY(msgs.texts().isEmpty());

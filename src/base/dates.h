@@ -1,0 +1,22 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// How dates are shown and read back (with the numbers of values.h, whose
+// namespace they share).
+namespace Values {
+
+// The one form dates take on every screen and list: day, month and a
+// four-digit year in the order of the desktop's short date ("dd/MM/yyyy",
+// "MM/dd/yyyy" or "yyyy-MM-dd"), always with digits, so what a box shows can
+// be typed back and reads the same on a German or an English desktop.
+QString dateFormat();
+// A date in that form; an invalid date gives "".
+QString dateText(const QDate &date);
+
+// The month a typed name means: the full or short name in the desktop's
+// language or in English, letter case ignored ("Dec", "december", "Dez."); 0
+// for no month.
+int monthNamed(const QString &name);
+
+} // namespace Values
