@@ -3,6 +3,7 @@
 
 #include "db/db.h"
 #include "admin/loginlogic.h"
+#include "admin/passwordhash.h"
 #include "base/messages.h"
 
 #include <QDialogButtonBox>
@@ -34,8 +35,8 @@ FirstAdminDialog::FirstAdminDialog(const QSqlDatabase &db, QWidget *parent)
     txt_adm_empid->setText(QStringLiteral("1"));
     txt_adm_name = make("txt_adm_name", 50, false);
     txt_adm_userid = make("txt_adm_userid", 12, false);
-    txt_adm_pass = make("txt_adm_pass", 12, true);
-    txt_adm_pass2 = make("txt_adm_pass2", 12, true);
+    txt_adm_pass = make("txt_adm_pass", PasswordHash::kMaximumLength, true);
+    txt_adm_pass2 = make("txt_adm_pass2", PasswordHash::kMaximumLength, true);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Employee Id"), txt_adm_empid);

@@ -4,6 +4,7 @@
 #include "db/db.h"
 #include "admin/firstadmindialog.h"
 #include "admin/loginlogic.h"
+#include "admin/passwordhash.h"
 #include "shell/mdi_pet.h"
 #include "widgets/keyfilters.h"
 #include "base/messages.h"
@@ -40,7 +41,7 @@ frm_login::frm_login(QWidget *parent)
     txtpass = new QLineEdit(this);
     txtpass->setObjectName(QStringLiteral("txtpass"));
     txtpass->setEchoMode(QLineEdit::Password);
-    txtpass->setMaxLength(12);
+    txtpass->setMaxLength(PasswordHash::kMaximumLength);
     KeyFilters::selectOnFocus(txtuserid);
     KeyFilters::selectOnFocus(txtpass);
     Label2->setBuddy(txtuserid);

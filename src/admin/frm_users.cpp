@@ -44,8 +44,8 @@ frm_users::frm_users(QWidget *parent)
     txt_emp_name = box(Frame1, "txt_emp_name", 50);
     txt_userid = box(Frame1, "txt_userid", 12);
     txt_userid->setToolTip(QStringLiteral("12 chars max"));
-    txt_passwd = box(Frame1, "txt_passwd", 12);
-    txt_passwd->setToolTip(QStringLiteral("12 chars max"));
+    txt_passwd = box(Frame1, "txt_passwd", PasswordHash::kMaximumLength);
+    txt_passwd->setToolTip(QStringLiteral("%1 to %2 characters").arg(PasswordHash::kMinimumLength).arg(PasswordHash::kMaximumLength));
     txt_passwd->setEchoMode(QLineEdit::Password);
     // Typing replaces the placeholder of a chosen user as a whole.
     KeyFilters::selectOnFocus(txt_passwd);

@@ -58,8 +58,8 @@ bool isHash(const QString &stored)
 
 QString refusal(const QString &password)
 {
-    if (password.size() < kMinimumLength)
-        return QStringLiteral("The password must have at least %1 characters.").arg(kMinimumLength);
+    if (password.size() < kMinimumLength || password.size() > kMaximumLength)
+        return QStringLiteral("The password must have %1 to %2 characters.").arg(kMinimumLength).arg(kMaximumLength);
     return QString();
 }
 

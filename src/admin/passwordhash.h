@@ -18,8 +18,11 @@ bool verify(const QString &stored, const QString &typed);
 // True when the text is one of our hash strings.
 bool isHash(const QString &stored);
 
-// New or changed passwords need at least this many characters.
+// New or changed passwords have at least kMinimumLength characters and at
+// most kMaximumLength: a hash is the same size whatever the length, so the
+// upper bound only keeps the boxes and the hashing time reasonable.
 constexpr int kMinimumLength = 8;
+constexpr int kMaximumLength = 64;
 // Empty when `password` may be set, else the message that refuses it.
 QString refusal(const QString &password);
 

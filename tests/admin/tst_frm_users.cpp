@@ -262,6 +262,7 @@ private slots:
         QTest::newRow("seven characters") << "abc 123" << false;
         QTest::newRow("eight characters") << "abc 1234" << true;
         QTest::newRow("twelve characters") << "abcdefgh1234" << true;
+        QTest::newRow("sixty-four characters") << QString(60, QLatin1Char('p')) + "1234" << true;
     }
     void shortPasswordsAreRefused()
     {
@@ -278,7 +279,7 @@ private slots:
             QVERIFY(PasswordHash::verify(f.storedHash(9), password));
             return;
         }
-        QCOMPARE(f.messages.texts(), QStringList({"The password must have at least 8 characters."}));
+        QCOMPARE(f.messages.texts(), QStringList({"The password must have 8 to 64 characters."}));
         QTRY_COMPARE(QApplication::focusWidget(), f.passwd);
         QCOMPARE(f.folder.scalar(QStringLiteral("select count(*) from emp_table")).toInt(), 1);
         QCOMPARE(f.name->text(), QStringLiteral("Ravi"));

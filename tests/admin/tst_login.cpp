@@ -117,6 +117,29 @@ private slots:
         }
     }
 
+    // A pass phrase of 64 characters is typed whole into the box and signs
+    // in; keys beyond the bound add nothing.
+    void longPassPhraseSignsIn()
+    {
+        TestFolder folder;
+        const QString phrase = QStringLiteral("correct horse battery staple and a long tail of 64 characters!!!");
+        QCOMPARE(phrase.size(), 64);
+        folder.addUser(1, QStringLiteral("Asha"), QStringLiteral("abc"), phrase, QStringLiteral("Administrator"));
+        ScriptedMessages msgs;
+        frm_login login;
+        login.load();
+        login.show();
+        QApplication::setActiveWindow(&login);
+        login.txtuserid->setFocus();
+        QTest::keyClicks(login.txtuserid, QStringLiteral("abc"));
+        login.txtpass->setFocus();
+        QTest::keyClicks(login.txtpass, phrase + QStringLiteral("XYZ"));
+        QCOMPARE(login.txtpass->text(), phrase);
+        QTest::keyClick(login.txtpass, Qt::Key_Return);
+        QVERIFY(msgs.texts().isEmpty());
+        QCOMPARE(Session::role(), QStringLiteral("Administrator"));
+    }
+
     void activateFillsStoredUserId()
     {
         TestFolder folder;
@@ -170,7 +193,7 @@ private slots:
         dlg.txt_adm_pass->setText(QStringLiteral("Sesame"));
         dlg.txt_adm_pass2->setText(QStringLiteral("Sesame"));
         dlg.create();
-        QCOMPARE(msgs.last(), QStringLiteral("The password must have at least 8 characters."));
+        QCOMPARE(msgs.last(), QStringLiteral("The password must have 8 to 64 characters."));
         QCOMPARE(folder.scalar(QStringLiteral("SELECT count(*) FROM emp_table")).toInt(), 0);
 
         dlg.txt_adm_pass->setText(QStringLiteral("Open Sesame"));
