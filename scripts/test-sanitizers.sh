@@ -25,6 +25,7 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stac
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 labels=(${QUELLORA_SANITIZE_LABELS:+-L "$QUELLORA_SANITIZE_LABELS"})
-# The server-store runs (label pg) repeat the same code on another engine;
+# The server-store runs (label pg) repeat the same code on another engine,
+# and the package test (label package) ships no sanitizer build;
 # the release run has them.
-ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE pg "${labels[@]}"
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'pg|package' "${labels[@]}"
