@@ -41,6 +41,7 @@ const PermissionRow kPermissions[] = {
     {Permission::OpenStoresLists, A | S},
     {Permission::OpenProductionSetUp, A | P},
     {Permission::OpenReplenishment, A | U},
+    {Permission::OpenMaterialPlan, A | P | U},
     {Permission::Administer, A},
     {Permission::IssueMaterials, A | S},
     {Permission::ChangeMaterials, A | S},

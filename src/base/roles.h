@@ -20,6 +20,7 @@ enum class Permission {
     OpenStoresLists,         // material units and categories
     OpenProductionSetUp,     // production programme, workflow, operations, facilities, workstations
     OpenReplenishment,       // the replenishment proposal
+    OpenMaterialPlan,        // the dated material plan
     Administer,              // company details, projects, users, labels, import, estimation catalogue, backup
     IssueMaterials,          // the Issue button of "Material Issues"
     ChangeMaterials,         // saving in "Maintain Material Master"

@@ -161,6 +161,42 @@ MaterialOutcome planMaterial(const MaterialNeeds &needs, const QDate &runDate)
     return out;
 }
 
+QVector<PlanWeek> planWeeks(const MaterialOutcome &outcome, const QDate &runDate)
+{
+    const QDate first = runDate.addDays(1 - runDate.dayOfWeek());
+    QDate last = first;
+    auto later = [&](const QDate &d) {
+        if (d > last)
+            last = d;
+    };
+    for (const PlanDemand &d : outcome.demands)
+        later(d.date);
+    for (const PlanSupply &s : outcome.supplies)
+        later(s.date);
+    for (const PlannedOrder &o : outcome.orders)
+        later(o.due);
+    QVector<PlanWeek> weeks(int(first.daysTo(last) / 7) + 1);
+    for (int i = 0; i < weeks.size(); ++i)
+        weeks[i].monday = first.addDays(7 * i);
+    auto week = [&](const QDate &d) -> PlanWeek & { return weeks[int(first.daysTo(d) / 7)]; };
+    double stock = 0;
+    for (const PlanSupply &s : outcome.supplies) {
+        if (s.poNo.isEmpty())
+            stock += s.qty;
+        else
+            week(s.date).arriving += s.qty;
+    }
+    for (const PlanDemand &d : outcome.demands)
+        week(d.date).required += d.qty;
+    for (const PlannedOrder &o : outcome.orders)
+        week(o.due).planned += o.qty;
+    for (PlanWeek &w : weeks) {
+        stock += w.arriving + w.planned - w.required;
+        w.projected = stock;
+    }
+    return weeks;
+}
+
 MaterialPlanResult MaterialPlan::plan(const QVector<MaterialNeeds> &needs, const QDate &runDate)
 {
     MaterialPlanResult r;

@@ -107,6 +107,18 @@ struct MaterialOutcome
 // count as the run date. Pure: no store.
 MaterialOutcome planMaterial(const MaterialNeeds &needs, const QDate &runDate);
 
+// One week of a material's plan, Monday to Sunday.
+struct PlanWeek
+{
+    QDate monday;
+    double required = 0;  // demands needed that week (the safety stock on the run date)
+    double arriving = 0;  // open orders expected that week
+    double planned = 0;   // planned orders due that week
+    double projected = 0; // stock at the week's end: stock + arrivals + planned - required so far
+};
+// The weeks from the run date's to the last one any date falls in.
+QVector<PlanWeek> planWeeks(const MaterialOutcome &outcome, const QDate &runDate);
+
 // The whole plan.
 struct MaterialPlanResult
 {

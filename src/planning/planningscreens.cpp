@@ -5,6 +5,7 @@
 #include "planning/frm_cust_ord.h"
 #include "planning/frm_pdn_pgm.h"
 #include "planning/frm_mrp.h"
+#include "planning/frm_plan.h"
 #include "planning/frm_replenishment.h"
 #include "planning/mrpreports.h"
 
@@ -64,12 +65,21 @@ constinit const ScreenEntry replenishment{
     .create = []() -> QWidget * { return new frm_replenishment; },
 };
 
+// Opened from Go to Screen.
+constinit const ScreenEntry materialPlan{
+    .name = "frm_plan",
+    .caption = "Material Plan",
+    .menu = {},
+    .access = Permission::OpenMaterialPlan,
+    .create = []() -> QWidget * { return new frm_plan; },
+};
+
 } // namespace PlanningScreens
 
 // Products, bills of materials, orders and production programmes.
 void registerPlanningScreens()
 {
     using namespace PlanningScreens;
-    ScreenRegistry::add({&products, &productBill, &assemblyBill, &orders, &program, &consolidation, &replenishment});
+    ScreenRegistry::add({&products, &productBill, &assemblyBill, &orders, &program, &consolidation, &replenishment, &materialPlan});
     MrpReports::registerPreparations();
 }

@@ -12,6 +12,7 @@ extern const ScreenEntry orders;        // frm_cust_ord
 extern const ScreenEntry program;       // frm_pdn_pgm
 extern const ScreenEntry consolidation; // frm_mrp
 extern const ScreenEntry replenishment; // frm_replenishment
+extern const ScreenEntry materialPlan;  // frm_plan
 } // namespace PlanningScreens
 
 // Hands the area's screens to the screen registry and its computations to the
