@@ -5,6 +5,7 @@
 
 #include "base/values.h"
 #include "db/db.h"
+#include "planning/netting.h"
 #include "planning/replenishment.h"
 
 #include <QFile>
@@ -17,6 +18,12 @@ namespace {
 QString figure(double v)
 {
     return Values::plainNumber(Values::round2(v));
+}
+
+// Quantities keep the decimals planning keeps (up to 4).
+QString quantity(double v)
+{
+    return Values::plainNumber(Netting::tidy(v));
 }
 
 QString csvField(const QString &s)
@@ -35,16 +42,18 @@ QStringList fields(const ProposalLine &l)
             l.matCode,
             l.description,
             l.units,
-            figure(l.required),
-            figure(l.stock),
-            figure(l.onOrder),
-            figure(l.shortage),
-            l.reorderLevel.isNull() ? QString() : figure(l.reorderLevel.toDouble()),
+            quantity(l.required),
+            quantity(l.issued),
+            quantity(l.stock),
+            quantity(l.onOrder),
+            quantity(l.shortage),
+            l.reorderLevel.isNull() ? QString() : quantity(l.reorderLevel.toDouble()),
             l.rate > 0 ? figure(l.rate) : QString()};
 }
 
 const QStringList kHeaders = {QStringLiteral("Vendor"),   QStringLiteral("Matl Code"),   QStringLiteral("Description"),
-                              QStringLiteral("Units"),    QStringLiteral("Required"),    QStringLiteral("In Stock"),
+                              QStringLiteral("Units"),    QStringLiteral("Required"),    QStringLiteral("Issued"),
+                              QStringLiteral("In Stock"),
                               QStringLiteral("On Order"), QStringLiteral("Shortage"),    QStringLiteral("Reorder Level"),
                               QStringLiteral("Rate")};
 

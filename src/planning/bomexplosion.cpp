@@ -144,3 +144,67 @@ bool BomExplosion::explode(const QString &productName, double q, const std::func
     }
     return true;
 }
+
+const BomExplosion::Bill &BomExplosion::billOf(int a) const
+{
+    static const Bill noBill;
+    return a >= 0 && a < m_assemblyBills.size() ? m_assemblyBills[a] : noBill;
+}
+
+struct BomExplosion::Walk
+{
+    const std::function<void(const DeepVisit &)> &visit;
+    const std::function<void()> &step;
+    QVector<const Item *> path;
+    QVector<int> pathIds{0};
+    QVector<char> onPath;
+};
+
+void BomExplosion::walkBill(const Bill &bill, double factor, Walk &w) const
+{
+    for (const Item &r : bill) {
+        const double total = factor * r.qty;
+        const Bill &own = r.made ? billOf(r.assembly) : bill;
+        if (!r.made || own.isEmpty()) {
+            w.visit({&r, &w.path, w.pathIds.last(), r.made, total});
+            if (w.step)
+                w.step();
+            continue;
+        }
+        if (w.onPath[r.assembly]) {
+            QStringList names;
+            bool inLoop = false;
+            for (const Item *p : std::as_const(w.path)) {
+                inLoop = inLoop || p->assembly == r.assembly;
+                if (inLoop)
+                    names << p->desc.toString().trimmed();
+            }
+            names << r.desc.toString().trimmed();
+            throw Loop(names);
+        }
+        const qint64 key = (qint64(w.pathIds.last()) << 32) | quint32(r.assembly);
+        auto id = m_paths.constFind(key);
+        if (id == m_paths.constEnd())
+            id = m_paths.insert(key, int(m_paths.size()) + 1);
+        w.onPath[r.assembly] = 1;
+        w.path.push_back(&r);
+        w.pathIds.push_back(*id);
+        walkBill(own, total, w);
+        w.pathIds.pop_back();
+        w.path.pop_back();
+        w.onPath[r.assembly] = 0;
+        if (w.step)
+            w.step();
+    }
+}
+
+bool BomExplosion::walk(const QString &productName, double q, const std::function<void(const DeepVisit &)> &visit,
+                        const std::function<void()> &step) const
+{
+    const int x = product(productName);
+    if (x < 0)
+        return false;
+    Walk w{visit, step, {}, {0}, QVector<char>(m_assemblies.size(), 0)};
+    walkBill(m_productBills[x], q, w);
+    return true;
+}

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <stdexcept>
+#include <QStringList>
 
 // The walk of a product's bill down through the bills of its made-in-house
 // sub-assemblies, three levels below the product, that planning and material
@@ -69,6 +71,40 @@ public:
     bool explode(const QString &product, double qty, const std::function<void(const Visit &)> &visit,
                  const std::function<void()> &step = {}) const;
 
+    // An item reached by the walk to any depth (walk()).
+    struct DeepVisit
+    {
+        const Item *item = nullptr;
+        // The made-in-house rows walked into on the way, outermost first
+        // (empty for an item of the product's own bill).
+        const QVector<const Item *> *path = nullptr;
+        // Identity of that path: equal for equal sequences of sub-assemblies
+        // within this BomExplosion, 0 for the product's own bill.
+        int pathId = 0;
+        // A made-in-house item without a bill of its own, planned by name.
+        bool withoutBill = false;
+        double total = 0; // line quantity times every qty along the path, item's included
+    };
+
+    // A sub-assembly reached again below itself: the names along the loop,
+    // first and last the same.
+    class Loop : public std::runtime_error
+    {
+    public:
+        explicit Loop(const QStringList &names)
+            : std::runtime_error(names.join(QStringLiteral(" > ")).toStdString()), names(names) {}
+        QStringList names;
+    };
+
+    // Walks the product's bill for `qty` units down to any depth: every
+    // made-in-house item with a bill is walked into wherever it stands.
+    // `step` runs after each bill row handled. Throws Loop when a
+    // sub-assembly's bill leads back to it (data written outside the bill
+    // screens). False when the product has no bill. Not for two threads at
+    // once: path identities are handed out as they are met.
+    bool walk(const QString &product, double qty, const std::function<void(const DeepVisit &)> &visit,
+              const std::function<void()> &step = {}) const;
+
     // Identity of a product's name; -1 when it has no bill.
     int product(const QString &name) const;
     // Identity of a material code (folded) that some bill names; -1 when none does.
@@ -79,6 +115,10 @@ public:
 
 private:
     using Bill = QVector<Item>;
+    struct Walk;
+    void walkBill(const Bill &bill, double factor, Walk &w) const;
+    const Bill &billOf(int assembly) const;
+
     void read(const QSqlDatabase &db, const QString &sql, QHash<QString, int> &parents, QVector<Bill> &bills,
               const QString &doing);
     static int id(QHash<QString, int> &names, const QString &folded);
@@ -86,4 +126,6 @@ private:
     QHash<QString, int> m_products, m_assemblies, m_materials, m_descriptions;
     QVector<Bill> m_productBills, m_assemblyBills;
     int m_items = 0;
+    // Path identities: (parent path, sub-assembly) -> path.
+    mutable QHash<qint64, int> m_paths;
 };

@@ -6,7 +6,12 @@
 #include "db/bulkwriter.h"
 #include "db/db.h"
 #include "db/sqlitefile.h"
+#include "schema/schema.h"
+#include "schema/tables.h"
+#include "db/dialect.h"
+#include "db/dberror.h"
 #include "planning/bomexplosion.h"
+#include "planning/netting.h"
 
 #include <QHash>
 #include <QSet>
@@ -24,15 +29,10 @@ const QString kMadeInhouse = QStringLiteral("Made Inhouse");
 const QString kOpenProgram = QStringLiteral(
     "SELECT fmrp_product, fmrp_prod_dt FROM fmrp_prod_pgm WHERE fmrp_closed = 'NO' ORDER BY id");
 const QString kProjectLines = QStringLiteral(
-    "SELECT ferm_po_no, ferm_product, ferm_item_qty FROM co_items ORDER BY id");
-// Every receipt row once, front to back: a scan is far cheaper than
-// grouping the rows in the store, whose index order is not the rows' order.
-const QString kReceipts = QStringLiteral(
-    "SELECT ferm_mat_code, ferm_pono, ferm_balance_qty, ferm_qty_recd FROM matl_receipts");
-const QString kOrderLines = QStringLiteral(
-    "SELECT ferm_po_no, ferm_mat_code, ferm_item_qty FROM po_items ORDER BY id");
-const QString kDescriptions = QStringLiteral(
-    "SELECT ferm_mat_code, ferm_matl_desc FROM master_matl ORDER BY id");
+    "SELECT ferm_po_no, ferm_product, ferm_item_qty, ferm_cust_id FROM co_items ORDER BY id");
+const QString kClosedOrders = QStringLiteral(
+    "SELECT co_cust_id, co_ord_id FROM fmrp_cust_ord WHERE upper(trim(co_closed))='YES'");
+const QString kPathSeparator = QStringLiteral(" > ");
 
 // Rounds to 2 decimals, halves to even. Most values are far from a half
 // cent and take the quick way; the rest are decided on their decimal text.
@@ -66,16 +66,15 @@ private:
 
 struct Key
 {
-    int project, product, a, s, t, component;
+    int project, product, path, component;
     bool operator==(const Key &o) const
     {
-        return project == o.project && product == o.product && a == o.a && s == o.s && t == o.t
-            && component == o.component;
+        return project == o.project && product == o.product && path == o.path && component == o.component;
     }
 };
 size_t qHash(const Key &k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.project, k.product, k.a, k.s, k.t, k.component);
+    return qHashMulti(seed, k.project, k.product, k.path, k.component);
 }
 
 // The texts written into the scratch tables, each converted to UTF-8 once:
@@ -114,133 +113,27 @@ private:
 struct Requirement
 {
     int project, product;
-    int a, s, t;             // the path's sub-assemblies
+    int a, s, t, path;       // the path's first three sub-assemblies and the whole path
     int code, desc, nature;  // Texts numbers
     double unit = 0;
-    double total = 0;
-    int material = -1; // -1: an item without a material code
-};
-
-struct Stock
-{
-    int code;
-    QVariant desc;
-    double stores = 0;
-    QVariant onOrder;
+    double total = 0;        // exact until written
+    int material = -1;       // -1: an item without a material code
+    int projectIndex = -1;
 };
 
 struct Bottleneck
 {
     int code, desc, nature;
-    double total = 0;
-    int stock = -1; // the rep_mrp_qty row it copies
+    double total = 0; // exact sum of the group's visits
+    int material = -1;
 };
 
-// Stock: the balances of all the material's receipt rows; a material without
-// receipts gets no figures. On order: each order line less what was received
-// against that order for the material, open and closed orders alike (an
-// order with two lines of one material has its receipts taken off for each
-// line). Per material of the bills, by its number there.
-class StockFigures
+// Per material of the plan: how it is written and what it is netted against.
+struct MaterialFigures
 {
-public:
-    StockFigures(const QSqlDatabase &db, const BomExplosion &bills)
-        : stores(bills.materialCount(), 0.0), onOrder(bills.materialCount(), 0.0),
-          received(bills.materialCount(), false), ordered(bills.materialCount(), false),
-          descs(bills.materialCount()), m_bills(bills), m_reading(db)
-    {
-        m_reading.start([this] { read(); });
-    }
-    void wait() { m_reading.wait(); }
-
-    QVector<double> stores, onOrder;
-    QVector<bool> received, ordered;
-    QVector<QVariant> descs;
-
-private:
-    // Codes as the store spells them, each looked up once. The key is the
-    // stored UTF-8, so the hundreds of thousands of rows that repeat a code
-    // are looked up without a copy of it.
-    int materialOf(const QByteArray &code)
-    {
-        auto it = m_spelled.constFind(code);
-        if (it == m_spelled.constEnd())
-            it = m_spelled.insert(QByteArray(code.constData(), code.size()),
-                                  m_bills.findMaterial(TextKey::key(QString::fromUtf8(code))));
-        return *it;
-    }
-
-    void read()
-    {
-        struct OrderLine
-        {
-            int material;
-            int pair;
-            double qty;
-        };
-        QVector<OrderLine> orderLines;
-        QVector<double> receivedOnOrder;     // per order and material
-        QHash<qint64, int> pairs;            // (order, material) -> receivedOnOrder
-        QHash<QByteArray, int> orderSpelled; // order number as spelled (UTF-8) -> order
-        Names orders;
-        {
-            BulkReader q(m_reading, kOrderLines, {}, QStringLiteral("Reading the purchase orders"));
-            while (q.next()) {
-                const int m = materialOf(q.utf8(1));
-                if (m < 0 || q.isNull(0))
-                    continue;
-                const QString po = q.text(0);
-                const int o = orders.id(TextKey::key(po));
-                orderSpelled.insert(po.toUtf8(), o);
-                const qint64 key = (qint64(o) << 32) | quint32(m);
-                auto it = pairs.constFind(key);
-                if (it == pairs.constEnd()) {
-                    it = pairs.insert(key, int(receivedOnOrder.size()));
-                    receivedOnOrder.push_back(0.0);
-                }
-                orderLines.push_back({m, *it, q.number(2)});
-            }
-        }
-        {
-            BulkReader q(m_reading, kReceipts, {}, QStringLiteral("Reading the stock"));
-            while (q.next()) {
-                const int m = materialOf(q.utf8(0));
-                if (m < 0)
-                    continue;
-                stores[m] += q.number(2);
-                received[m] = true;
-                if (q.isNull(1) || pairs.isEmpty())
-                    continue;
-                const QByteArray po = q.utf8(1);
-                auto o = orderSpelled.constFind(po);
-                if (o == orderSpelled.constEnd())
-                    o = orderSpelled.insert(QByteArray(po.constData(), po.size()),
-                                            orders.find(TextKey::key(QString::fromUtf8(po))));
-                if (*o < 0)
-                    continue;
-                const auto it = pairs.constFind((qint64(*o) << 32) | quint32(m));
-                if (it != pairs.constEnd())
-                    receivedOnOrder[*it] += q.number(3);
-            }
-        }
-        for (const OrderLine &l : orderLines) {
-            onOrder[l.material] += l.qty - receivedOnOrder.at(l.pair);
-            ordered[l.material] = true;
-        }
-        QVector<bool> described(descs.size(), false);
-        BulkReader q(m_reading, kDescriptions, {}, QStringLiteral("Reading the materials"));
-        while (q.next()) {
-            const int m = materialOf(q.utf8(0));
-            if (m >= 0 && !described[m]) {
-                described[m] = true;
-                descs[m] = q.value(1);
-            }
-        }
-    }
-
-    const BomExplosion &m_bills;
-    QHash<QByteArray, int> m_spelled;
-    BackgroundReading m_reading;
+    int code = -1;  // the code as first written on a requirement row
+    int desc = -1;  // the master's description, else the first row's
+    double stock = 0, onOrder = 0, issued = 0;
 };
 
 // The projects to plan, each once however many open entries it has (letter
@@ -264,38 +157,86 @@ Planned distinctProjects(const QStringList &list)
     return planned;
 }
 
-// Empties the three scratch tables, in the caller's transaction.
+// Empties the scratch tables, in the caller's transaction.
 void clearScratch(const QSqlDatabase &scratch, const QString &doing)
 {
-    for (const char *t : {"rep_mrp", "rep_mrp_qty", "rep_mrp_bn"})
+    for (const char *t : {"rep_mrp", "rep_mrp_qty", "rep_mrp_bn", "rep_mrp_exc"})
         Db::exec(scratch, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)), {}, doing);
+}
+
+// Report stores made before the whole path, the shortage and the exceptions
+// were kept get them on their first run.
+void upgradeScratch(const QSqlDatabase &scratch, const QString &doing)
+{
+    const Dialect dialect(scratch);
+    auto addColumn = [&](const QString &table, const QString &column, const QString &type) {
+        if (!dialect.columns(scratch, table).contains(column, Qt::CaseInsensitive))
+            Db::execPlain(scratch, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type), doing);
+    };
+    addColumn(QStringLiteral("rep_mrp"), QStringLiteral("fmrp_path"), dialect.textType());
+    addColumn(QStringLiteral("rep_mrp_bn"), QStringLiteral("fmrp_shortage"), dialect.decimalType());
+    if (!dialect.columns(scratch, QStringLiteral("rep_mrp_exc")).isEmpty())
+        return;
+    for (const Schema::Table &t : Schema::mrpReportTables())
+        if (t.name == QLatin1String("rep_mrp_exc"))
+            for (const QString &sql : Schema::createStatements(t, dialect))
+                Db::execPlain(scratch, sql, doing);
 }
 
 struct ProjectLine
 {
+    QString customer;
     QString product;
     double qty;
 };
 
-// The products ordered for the planned projects, every customer's, per
-// project in store order.
-QVector<QVector<ProjectLine>> plannedLines(const QSqlDatabase &db, const Planned &planned)
+// The products ordered for the planned projects, per project in store order,
+// except the lines whose customer order is closed; those projects are named
+// among the exceptions.
+QVector<QVector<ProjectLine>> plannedLines(const QSqlDatabase &db, const Planned &planned,
+                                           QVector<MrpConsolidation::Exception> &exceptions)
 {
+    QSet<QString> closed; // folded customer + project
+    auto orderKey = [](const QString &customer, const QString &project) {
+        return TextKey::key(customer.trimmed()) + QChar(0x1f) + TextKey::key(project.trimmed());
+    };
+    {
+        BulkReader q(db, kClosedOrders, {}, QStringLiteral("Reading the closed customer orders"));
+        while (q.next())
+            closed.insert(orderKey(q.text(0), q.text(1)));
+    }
+    QSet<QString> named;
     QVector<QVector<ProjectLine>> lines(planned.projects.size());
     BulkReader q(db, kProjectLines, {}, QStringLiteral("Reading the projects' products"));
     while (q.next()) {
         const int p = planned.index.value(TextKey::key(q.text(0)), -1);
-        if (p >= 0)
-            lines[p].push_back({q.text(1), q.number(2)});
+        if (p < 0)
+            continue;
+        const QString customer = q.text(3);
+        if (!closed.isEmpty() && closed.contains(orderKey(customer, q.text(0)))) {
+            if (!named.contains(orderKey(customer, q.text(0)))) {
+                named.insert(orderKey(customer, q.text(0)));
+                exceptions.push_back({MrpConsolidation::Exception::ClosedProject, planned.projects.at(p),
+                                      QString(), QString(), customer, QString()});
+            }
+            continue;
+        }
+        lines[p].push_back({customer, q.text(1), q.number(2)});
     }
     return lines;
 }
 
-// The requirement rows of the planned lines, walked through the bills as
-// material estimation walks them: one per project, product, path and
-// component, in the order first reached, totals rounded.
+struct PathTexts
+{
+    int a = -1, s = -1, t = -1, whole = -1;
+};
+
+// The requirement rows of the planned lines, walked through the bills to any
+// depth: one per project, product, path and component, in the order first
+// reached, totals exact (rounded when written).
 QVector<Requirement> explode(const BomExplosion &bills, const Planned &planned,
-                             const QVector<QVector<ProjectLine>> &lines, Texts &texts, Progress &progress)
+                             const QVector<QVector<ProjectLine>> &lines, Texts &texts,
+                             QVector<MrpConsolidation::Exception> &exceptions, Progress &progress)
 {
     struct ItemTexts
     {
@@ -308,9 +249,28 @@ QVector<Requirement> explode(const BomExplosion &bills, const Planned &planned,
             t = {texts.of(item.code), texts.of(item.desc), texts.of(item.nature)};
         return t;
     };
+    QHash<int, PathTexts> paths;
+    auto pathTexts = [&](const BomExplosion::DeepVisit &v) -> PathTexts {
+        const auto it = paths.constFind(v.pathId);
+        if (it != paths.constEnd())
+            return *it;
+        PathTexts t;
+        QStringList names;
+        const QVector<const BomExplosion::Item *> &path = *v.path;
+        for (int i = 0; i < path.size(); ++i) {
+            const int name = textsOf(*path.at(i)).desc;
+            if (i < 3)
+                (i == 0 ? t.a : i == 1 ? t.s : t.t) = name;
+            names << texts.text(name).trimmed();
+        }
+        t.whole = names.isEmpty() ? -1 : texts.of(names.join(kPathSeparator));
+        paths.insert(v.pathId, t);
+        return t;
+    };
     const int made = texts.of(kMadeInhouse);
     QVector<Requirement> reqs;
     QHash<Key, int> index;
+    QSet<Key> noted; // items already named among the exceptions
     int count = 0;
     auto step = [&] {
         ++count;
@@ -321,75 +281,47 @@ QVector<Requirement> explode(const BomExplosion &bills, const Planned &planned,
         const int project = texts.of(planned.projects.at(p));
         for (const ProjectLine &line : lines[p]) {
             const int x = bills.product(line.product);
-            if (x < 0)
+            if (x < 0) {
+                exceptions.push_back({MrpConsolidation::Exception::ProductWithoutBill, planned.projects.at(p),
+                                      line.product, QString(), line.customer, QString()});
                 continue;
+            }
             const int product = texts.of(line.product);
-            auto visit = [&](const BomExplosion::Visit &v) {
-                const Key k{p, x, v.s1, v.s2, v.s3, v.item->component};
-                const double total = round2(v.total);
+            auto visit = [&](const BomExplosion::DeepVisit &v) {
+                const BomExplosion::Item &item = *v.item;
+                const Key k{p, x, v.pathId, item.component};
+                if ((v.withoutBill || item.qty == 0) && !noted.contains(k)) {
+                    noted.insert(k);
+                    exceptions.push_back({item.qty == 0 ? MrpConsolidation::Exception::ZeroQuantity
+                                                        : MrpConsolidation::Exception::PlannedByName,
+                                          planned.projects.at(p), line.product, item.desc.toString().trimmed(),
+                                          line.customer, QString()});
+                }
                 const auto it = index.constFind(k);
                 if (it != index.constEnd()) {
-                    reqs[*it].total += total;
+                    reqs[*it].total += v.total;
                     return;
                 }
-                using R = BomExplosion::Reach;
-                const BomExplosion::Item &item = *v.item;
                 const ItemTexts &own = textsOf(item);
-                int a = -1, s = -1, t = -1, code = own.code, desc = own.desc, nature = own.nature;
-                switch (v.reach) {
-                case R::ProductItem:
-                    desc = item.hasCode ? -1 : own.desc;
-                    break;
-                case R::AssemblyWithoutBill:
-                    a = textsOf(*v.b).desc;
-                    code = -1;
-                    break;
-                case R::FirstLevelItem:
-                    a = textsOf(*v.b).desc;
-                    break;
-                case R::SecondWithoutBill:
-                    a = textsOf(*v.b).desc;
+                PathTexts path = pathTexts(v);
+                int code = own.code, nature = own.nature;
+                if (v.withoutBill) {
                     code = -1;
                     nature = made;
-                    break;
-                case R::SecondLevelItem:
-                    a = textsOf(*v.b).desc;
-                    s = textsOf(*v.a1).desc;
-                    break;
-                case R::ThirdWithoutBill:
-                    a = textsOf(*v.b).desc;
-                    s = textsOf(*v.a1).desc;
-                    code = -1;
-                    nature = made;
-                    break;
-                case R::ThirdLevelItem:
-                    a = textsOf(*v.b).desc;
-                    s = textsOf(*v.a1).desc;
-                    t = textsOf(*v.a2).desc;
-                    break;
+                    // Named in the product's own bill, it stands as its own
+                    // first-level sub-assembly.
+                    if (v.path->isEmpty())
+                        path.a = path.whole = own.desc;
                 }
                 index.insert(k, int(reqs.size()));
-                reqs.push_back({project, product, a, s, t, code, desc, nature, item.unit, total,
-                                code < 0 ? -1 : item.material});
+                reqs.push_back({project, product, path.a, path.s, path.t, path.whole, code, own.desc, nature,
+                                item.unit, v.total, item.hasCode && !v.withoutBill ? item.material : -1, p});
             };
-            bills.explode(line.product, line.qty, visit, step);
+            bills.walk(line.product, line.qty, visit, step);
         }
     }
-    for (Requirement &r : reqs)
-        r.total = round2(r.total);
     progress.report(MrpConsolidation::bomText(), count);
     return reqs;
-}
-
-// Per material of the bills, the code it was first written with on a
-// requirement row; -1 for a material no row names.
-QVector<int> firstSpellings(const QVector<Requirement> &reqs, int materialCount)
-{
-    QVector<int> spelling(materialCount, -1);
-    for (const Requirement &r : reqs)
-        if (r.material >= 0 && spelling[r.material] < 0)
-            spelling[r.material] = r.code;
-    return spelling;
 }
 
 // Writes the requirement rows (rep_mrp), in the caller's transaction.
@@ -406,13 +338,13 @@ void writeRequirements(const QSqlDatabase &scratch, const QVector<Requirement> &
         BulkInsert ins(scratch, QStringLiteral("rep_mrp"),
                        {QStringLiteral("fvq_ep_proj_id"), QStringLiteral("fmrp_product"), QStringLiteral("fmrp_assly"),
                         QStringLiteral("fmrp_sub_assly"), QStringLiteral("fmrp_sub_sub_assly"),
-                        QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_item_desc"), QStringLiteral("fmrp_nature"),
-                        QStringLiteral("fmrp_unit_qty"), QStringLiteral("fmrp_tot_qty")},
+                        QStringLiteral("fmrp_path"), QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_item_desc"),
+                        QStringLiteral("fmrp_nature"), QStringLiteral("fmrp_unit_qty"), QStringLiteral("fmrp_tot_qty")},
                        QStringLiteral("Writing the requirements"));
         for (const Requirement &r : reqs) {
-            for (int t : {r.project, r.product, r.a, r.s, r.t, r.code, r.desc, r.nature})
+            for (int t : {r.project, r.product, r.a, r.s, r.t, r.path, r.code, r.desc, r.nature})
                 texts.bind(ins, t);
-            ins.number(r.unit).number(r.total);
+            ins.number(r.unit).number(round2(r.total));
             ins.row();
         }
         ins.finish();
@@ -420,69 +352,84 @@ void writeRequirements(const QSqlDatabase &scratch, const QVector<Requirement> &
     indexes.rebuild();
 }
 
-// The stock rows: the materials the requirements name that were ever
-// received, in code order (letter case aside), each under the code it was
-// first written with.
-struct StockRows
+// The figures of every material of the plan: its code and description as
+// written, stock, what open orders still expect, and what was issued to each
+// project, counted up to that project's own requirement.
+QVector<MaterialFigures> materialFigures(const QVector<Requirement> &reqs, const Planned &planned,
+                                         const StoresPosition &stores, Texts &texts, int materialCount)
 {
-    QVector<Stock> rows;
-    QVector<int> ofMaterial;     // material -> row, -1 without one
-    QHash<QString, int> byDesc;  // folded description -> its first row
-};
-
-StockRows stockRows(const StockFigures &figures, const QVector<int> &spelling, const Texts &texts)
-{
-    const int materialCount = int(spelling.size());
-    QVector<int> stocked;
-    QVector<QString> sortKeys(materialCount);
-    for (int m = 0; m < materialCount; ++m)
-        if (spelling[m] >= 0 && figures.received[m]) {
-            stocked.push_back(m);
-            sortKeys[m] = TextKey::key(texts.text(spelling[m]));
+    QVector<MaterialFigures> figures(materialCount);
+    QVector<QString> folded(materialCount);
+    QHash<qint64, double> gross; // project, material -> exact requirement
+    for (const Requirement &r : reqs) {
+        if (r.material < 0)
+            continue;
+        MaterialFigures &f = figures[r.material];
+        if (f.code < 0) {
+            f.code = r.code;
+            const QString code = texts.text(r.code);
+            folded[r.material] = StoresPosition::fold(code);
+            const QString master = stores.description(code);
+            f.desc = master.isNull() ? r.desc : texts.of(master);
+            f.stock = Netting::tidy(stores.stock(code));
+            f.onOrder = Netting::tidy(stores.onOrder(code));
         }
-    std::sort(stocked.begin(), stocked.end(), [&](int x, int y) { return TextKey::less(sortKeys[x], sortKeys[y]); });
-    StockRows out;
-    out.ofMaterial.fill(-1, materialCount);
-    for (int m : stocked) {
-        const QVariant &desc = figures.descs[m];
-        out.ofMaterial[m] = int(out.rows.size());
-        out.rows.push_back({spelling[m], desc, figures.stores[m],
-                            figures.ordered[m] ? QVariant(figures.onOrder[m]) : QVariant()});
-        if (!desc.isNull()) {
-            const QString k = TextKey::key(desc.toString());
-            if (!out.byDesc.contains(k))
-                out.byDesc.insert(k, out.ofMaterial[m]);
-        }
+        gross[(qint64(r.projectIndex) << 32) | quint32(r.material)] += r.total;
     }
+    for (auto it = gross.constBegin(); it != gross.constEnd(); ++it) {
+        const int project = int(it.key() >> 32), material = int(it.key() & 0xffffffff);
+        const QHash<QString, double> &issued = stores.issuedTo(planned.projects.at(project));
+        if (issued.isEmpty())
+            continue;
+        const double out = issued.value(folded[material]);
+        if (out > 0)
+            figures[material].issued += std::min(out, it.value());
+    }
+    for (MaterialFigures &f : figures)
+        f.issued = Netting::tidy(f.issued);
+    return figures;
+}
+
+// The materials of the plan in code order (letter case aside).
+QVector<int> materialsInCodeOrder(const QVector<MaterialFigures> &figures, const Texts &texts)
+{
+    QVector<int> out;
+    QVector<QString> keys(figures.size());
+    for (int m = 0; m < figures.size(); ++m)
+        if (figures[m].code >= 0) {
+            out.push_back(m);
+            keys[m] = TextKey::key(texts.text(figures[m].code));
+        }
+    std::sort(out.begin(), out.end(), [&](int x, int y) { return TextKey::less(keys[x], keys[y]); });
     return out;
 }
 
 // The bottlenecks: the requirements of all projects totalled per material,
-// items without a code per description, in the order first met; each with
-// the stock row of its material (or of its description) when there is one.
-QVector<Bottleneck> totalBottlenecks(const QVector<Requirement> &reqs, const StockRows &stock, const Texts &texts,
-                                     int materialCount, Progress &progress)
+// items without a code per description and nature, in the order first met.
+QVector<Bottleneck> totalBottlenecks(const QVector<Requirement> &reqs, const QVector<MaterialFigures> &figures,
+                                     const Texts &texts, Progress &progress)
 {
     QVector<Bottleneck> bottlenecks;
-    QVector<int> byMaterial(materialCount, -1);
-    QHash<QString, int> byDesc;
+    QVector<int> byMaterial(figures.size(), -1);
+    QHash<QString, int> byName;
     int n = 0;
     for (const Requirement &r : reqs) {
         int *group = nullptr;
         if (r.material >= 0) {
             group = &byMaterial[r.material];
         } else {
-            const QString k = TextKey::key(texts.text(r.desc));
-            auto it = byDesc.find(k);
-            if (it == byDesc.end())
-                it = byDesc.insert(k, -1);
+            const QString k = TextKey::key(texts.text(r.desc).trimmed()) + QChar(0x1f) + TextKey::key(texts.text(r.nature));
+            auto it = byName.find(k);
+            if (it == byName.end())
+                it = byName.insert(k, -1);
             group = &*it;
         }
         if (*group < 0) {
-            const int found = r.material >= 0 ? stock.ofMaterial[r.material]
-                                              : stock.byDesc.value(TextKey::key(texts.text(r.desc)), -1);
             *group = int(bottlenecks.size());
-            bottlenecks.push_back({r.material >= 0 ? r.code : -1, r.desc, r.nature, 0.0, found});
+            if (r.material >= 0)
+                bottlenecks.push_back({figures[r.material].code, figures[r.material].desc, r.nature, 0.0, r.material});
+            else
+                bottlenecks.push_back({-1, r.desc, r.nature, 0.0, -1});
         }
         bottlenecks[*group].total += r.total;
         if (Progress::due(++n))
@@ -491,42 +438,106 @@ QVector<Bottleneck> totalBottlenecks(const QVector<Requirement> &reqs, const Sto
     return bottlenecks;
 }
 
-// Writes the stock rows (rep_mrp_qty), in the caller's transaction.
-void writeStock(const QSqlDatabase &scratch, const StockRows &stock, const Texts &texts)
+// Writes the stock rows (rep_mrp_qty), one per material of the plan, in the
+// caller's transaction.
+void writeStock(const QSqlDatabase &scratch, const QVector<MaterialFigures> &figures, const QVector<int> &order,
+                const Texts &texts)
 {
     BulkInsert ins(scratch, QStringLiteral("rep_mrp_qty"),
                    {QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_mat_desc"), QStringLiteral("fmrp_stores_qty"),
-                    QStringLiteral("fmrp_po_qty")},
+                    QStringLiteral("fmrp_po_qty"), QStringLiteral("fmrp_issue_qty")},
                    QStringLiteral("Writing the stock and order figures"));
-    for (const Stock &s : stock.rows) {
-        texts.bind(ins, s.code);
-        ins.value(s.desc).number(s.stores).value(s.onOrder);
+    for (int m : order) {
+        const MaterialFigures &f = figures[m];
+        texts.bind(ins, f.code);
+        texts.bind(ins, f.desc);
+        ins.number(f.stock).number(f.onOrder).number(f.issued);
         ins.row();
     }
     ins.finish();
 }
 
-// Writes the bottleneck rows (rep_mrp_bn), totals rounded, with the figures
-// of their stock rows; in the caller's transaction.
-void writeBottlenecks(const QSqlDatabase &scratch, const QVector<Bottleneck> &bottlenecks, const StockRows &stock,
-                      const Texts &texts)
+// Writes the bottleneck rows (rep_mrp_bn), totals rounded once, with their
+// material's figures and the shortage; in the caller's transaction.
+void writeBottlenecks(const QSqlDatabase &scratch, const QVector<Bottleneck> &bottlenecks,
+                      const QVector<MaterialFigures> &figures, const Texts &texts)
 {
     BulkInsert ins(scratch, QStringLiteral("rep_mrp_bn"),
                    {QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_mat_desc"), QStringLiteral("fmrp_nature"),
-                    QStringLiteral("fmrp_tot_qty"), QStringLiteral("fmrp_stores_qty"), QStringLiteral("fmrp_po_qty")},
+                    QStringLiteral("fmrp_tot_qty"), QStringLiteral("fmrp_stores_qty"), QStringLiteral("fmrp_po_qty"),
+                    QStringLiteral("fmrp_issue_qty"), QStringLiteral("fmrp_shortage")},
                    QStringLiteral("Writing the bottlenecks"));
     for (const Bottleneck &b : bottlenecks) {
-        const Stock *s = b.stock >= 0 ? &stock.rows.at(b.stock) : nullptr;
         for (int t : {b.code, b.desc, b.nature})
             texts.bind(ins, t);
-        ins.number(round2(b.total));
-        ins.value(s ? QVariant(s->stores) : QVariant()).value(s ? s->onOrder : QVariant());
+        const double total = round2(b.total);
+        ins.number(total);
+        if (b.material >= 0) {
+            const MaterialFigures &f = figures[b.material];
+            ins.number(f.stock).number(f.onOrder).number(f.issued);
+            ins.number(Netting::shortage(total, f.issued, f.stock, f.onOrder));
+        } else {
+            // Work described in words is neither stocked nor ordered here.
+            ins.null().null().null().number(Netting::shortage(total, 0, 0, 0));
+        }
+        ins.row();
+    }
+    ins.finish();
+}
+
+// Writes the exceptions (rep_mrp_exc), in the caller's transaction.
+void writeExceptions(const QSqlDatabase &scratch, const QVector<MrpConsolidation::Exception> &exceptions)
+{
+    BulkInsert ins(scratch, QStringLiteral("rep_mrp_exc"),
+                   {QStringLiteral("fmrp_exc_no"), QStringLiteral("fmrp_exc_kind"), QStringLiteral("fvq_ep_proj_id"),
+                    QStringLiteral("fmrp_product"), QStringLiteral("fmrp_item_desc"), QStringLiteral("fmrp_exc_text")},
+                   QStringLiteral("Writing the exceptions"));
+    int n = 0;
+    for (const MrpConsolidation::Exception &e : exceptions) {
+        ins.number(++n).value(MrpConsolidation::kindText(e.kind));
+        ins.value(e.project.isNull() ? QVariant() : QVariant(e.project));
+        ins.value(e.product.isNull() ? QVariant() : QVariant(e.product));
+        ins.value(e.item.isNull() ? QVariant() : QVariant(e.item));
+        ins.value(MrpConsolidation::describe(e));
         ins.row();
     }
     ins.finish();
 }
 
 } // namespace
+
+QString MrpConsolidation::kindText(Exception::Kind kind)
+{
+    switch (kind) {
+    case Exception::ClosedProject: return QStringLiteral("Closed project in the open program");
+    case Exception::ProductWithoutBill: return QStringLiteral("Product without a bill");
+    case Exception::PlannedByName: return QStringLiteral("Made in-house item without a bill");
+    case Exception::ZeroQuantity: return QStringLiteral("Bill row without a quantity");
+    case Exception::OverReceived: return QStringLiteral("Order line received beyond its quantity");
+    }
+    return QString();
+}
+
+QString MrpConsolidation::describe(const Exception &e)
+{
+    switch (e.kind) {
+    case Exception::ClosedProject:
+        return QStringLiteral("Project %1: the order of %2 is closed, but the project is in the open program; "
+                              "its lines are not planned").arg(e.project, e.customer);
+    case Exception::ProductWithoutBill:
+        return QStringLiteral("Project %1, product %2: the product has no bill of materials; nothing is planned for it")
+            .arg(e.project, e.product);
+    case Exception::PlannedByName:
+        return QStringLiteral("Project %1, product %2, item %3: made in-house without a bill of its own; "
+                              "planned by name").arg(e.project, e.product, e.item);
+    case Exception::ZeroQuantity:
+        return QStringLiteral("Project %1, product %2, item %3: the bill row has no quantity; it plans nothing")
+            .arg(e.project, e.product, e.item);
+    case Exception::OverReceived:
+        return QStringLiteral("Order %1, material %2: received beyond the ordered quantity").arg(e.order, e.item);
+    }
+    return QString();
+}
 
 QVector<MrpConsolidation::ProgramEntry> MrpConsolidation::openProgram(const QSqlDatabase &db)
 {
@@ -545,6 +556,12 @@ MrpConsolidation::Result MrpConsolidation::run()
     return run(projects);
 }
 
+QString MrpConsolidation::loopText(const QStringList &names)
+{
+    return QStringLiteral("The bills go round in a loop: %1. Correct the bills and run again; "
+                          "the last run's figures are kept.").arg(names.join(kPathSeparator));
+}
+
 MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
 {
     const QString doing = QStringLiteral("Consolidating material requirements");
@@ -556,6 +573,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     result.projects = int(planned.projects.size());
     if (planned.projects.isEmpty()) {
         Transaction tx(m_scratch, doing);
+        upgradeScratch(m_scratch, doing);
         clearScratch(m_scratch, doing);
         tx.commit();
         m_progress->finish();
@@ -564,37 +582,48 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     }
 
     const BomExplosion bills(m_db);
-    // Stock and order figures of every material the bills name, read on a
-    // second connection while the requirements are worked out and written.
-    StockFigures figures(m_db, bills);
-
     Texts texts;
-    const QVector<Requirement> reqs = explode(bills, planned, plannedLines(m_db, planned), texts, *m_progress);
-    const QVector<int> spelling = firstSpellings(reqs, bills.materialCount());
+    QVector<Exception> exceptions;
+    const QVector<QVector<ProjectLine>> lines = plannedLines(m_db, planned, exceptions);
+    QVector<Requirement> reqs;
+    try {
+        reqs = explode(bills, planned, lines, texts, exceptions, *m_progress);
+    } catch (const BomExplosion::Loop &loop) {
+        throw DbError(doing, loopText(loop.names));
+    }
+    const StoresPosition stores(m_db);
+    for (const StoresPosition::OverReceipt &o : stores.overReceived())
+        exceptions.push_back({Exception::OverReceived, QString(), QString(), o.matCode, QString(), o.poNo});
+    const QVector<MaterialFigures> figures = materialFigures(reqs, planned, stores, texts, bills.materialCount());
+    // Coded rows carry the master's description.
+    for (Requirement &r : reqs)
+        if (r.material >= 0)
+            r.desc = figures[r.material].desc;
 
     // Written together: the previous run's rows stay until this commit.
-    // The requirements go first, while the stock figures are still being read.
     // The indexes of a hundred thousand rows outgrow the store's usual page
     // cache; with room for them the rows are not written out and read back
     // while they are being inserted.
     SqliteFile::LargerCache cache(m_scratch, 65536);
     Transaction tx(m_scratch, doing);
+    upgradeScratch(m_scratch, doing);
     clearScratch(m_scratch, doing);
     writeRequirements(m_scratch, reqs, texts, doing);
-    figures.wait();
-    const StockRows stock = stockRows(figures, spelling, texts);
 
     m_progress->report(bottleneckText(), 1);
-    const QVector<Bottleneck> bottlenecks = totalBottlenecks(reqs, stock, texts, bills.materialCount(), *m_progress);
+    const QVector<Bottleneck> bottlenecks = totalBottlenecks(reqs, figures, texts, *m_progress);
     m_progress->report(bottleneckText(), int(reqs.size()));
-    writeStock(m_scratch, stock, texts);
-    writeBottlenecks(m_scratch, bottlenecks, stock, texts);
+    const QVector<int> order = materialsInCodeOrder(figures, texts);
+    writeStock(m_scratch, figures, order, texts);
+    writeBottlenecks(m_scratch, bottlenecks, figures, texts);
+    writeExceptions(m_scratch, exceptions);
     tx.commit();
 
     m_progress->report(bottleneckText(), int(bottlenecks.size()));
     m_progress->finish();
     result.requirements = int(reqs.size());
-    result.stockRows = int(stock.rows.size());
+    result.stockRows = int(order.size());
     result.bottlenecks = int(bottlenecks.size());
+    result.exceptions = exceptions;
     return result;
 }

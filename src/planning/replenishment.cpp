@@ -4,8 +4,8 @@
 #include "db/db.h"
 #include "db/textkey.h"
 #include "planning/mrpconsolidation.h"
+#include "planning/netting.h"
 #include "stores/materialmaster.h"
-#include "stores/stockrecords.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -17,7 +17,7 @@ const QString kBoughtOut = QStringLiteral("Bought-out");
 
 // The run's requirements of bought-out materials, over all projects.
 const QString kRequirements = QStringLiteral(
-    "SELECT fmrp_mat_code, fmrp_mat_desc, fmrp_tot_qty FROM rep_mrp_bn "
+    "SELECT fmrp_mat_code, fmrp_mat_desc, fmrp_tot_qty, fmrp_issue_qty FROM rep_mrp_bn "
     "WHERE fmrp_mat_code IS NOT NULL AND trim(fmrp_mat_code)<>'' AND fmrp_nature=? ORDER BY rowid");
 
 // Keys as the stores compare text (TextKey: A to Z fold). Trimmed, as the
@@ -74,23 +74,11 @@ QVector<ProposalLine> Replenishment::propose() const
         if (!masters.contains(k))
             masters.insert(k, {m.description, m.units, m.reorderLevel});
     }
-    QHash<QString, double> stock;
-    for (const StockRecords::MaterialQuantity &s : StockRecords::stockOfAll(m_db))
-        stock[fold(s.matCode)] += s.qty;
-
-    // What each open order line still expects: its quantity less what was
-    // received against it.
+    // Stock and what is on order as the stores hold them now, netted as
+    // the run nets them: a proposal right after a run shows the run's
+    // shortages, and one after creating orders counts them at once.
+    const StoresPosition stores(m_db);
     const PurchaseOrders orders(m_db);
-    QHash<QString, double> received; // order + material
-    auto pairKey = [](const QString &po, const QString &mat) { return fold(po) + QChar(0x1f) + fold(mat); };
-    for (const StockRecords::OrderLineQuantity &r : StockRecords::receivedAgainstAll(m_db))
-        received[pairKey(r.poNo, r.matCode)] += r.qty;
-    QHash<QString, double> onOrder;
-    for (const OrderedLine &l : orders.openLines()) {
-        const double left = l.qty - received.value(pairKey(l.poNo, l.matCode));
-        if (left > 0)
-            onOrder[fold(l.matCode)] += left;
-    }
 
     // Only vendors of the vendor master are proposed: the order screen can
     // show no other.
@@ -116,6 +104,7 @@ QVector<ProposalLine> Replenishment::propose() const
         const QString k = fold(r.value(0).toString());
         if (seen.contains(k)) {
             out[seen.value(k)].required += r.value(2).toDouble();
+            out[seen.value(k)].issued += r.value(3).toDouble();
             continue;
         }
         seen.insert(k, int(out.size()));
@@ -128,8 +117,9 @@ QVector<ProposalLine> Replenishment::propose() const
             l.reorderLevel = m->reorder;
         }
         l.required = r.value(2).toDouble();
-        l.stock = stock.value(k);
-        l.onOrder = onOrder.value(k);
+        l.issued = r.value(3).toDouble();
+        l.stock = Netting::tidy(stores.stock(l.matCode));
+        l.onOrder = Netting::tidy(stores.onOrder(l.matCode));
         const auto last = newest.constFind(k);
         if (last != newest.constEnd()) {
             l.vendor = last->vendor;
@@ -139,10 +129,7 @@ QVector<ProposalLine> Replenishment::propose() const
     }
     QVector<ProposalLine> shortOnes;
     for (ProposalLine &l : out) {
-        l.required = Values::round2(l.required);
-        l.stock = Values::round2(l.stock);
-        l.onOrder = Values::round2(l.onOrder);
-        l.shortage = Values::round2(l.required - l.stock - l.onOrder);
+        l.shortage = Netting::shortage(l.required, l.issued, l.stock, l.onOrder);
         l.quantity = l.shortage;
         if (l.shortage > 0)
             shortOnes.append(l);

@@ -19,9 +19,10 @@ struct ProposalLine
     QString description;
     QString units;
     double required = 0;   // the consolidation run's requirement over all projects
+    double issued = 0;     // issued to the planned projects, up to each one's requirement (the run's)
     double stock = 0;      // receipt balances now
     double onOrder = 0;    // still expected on open orders now
-    double shortage = 0;   // required - stock - onOrder, above 0
+    double shortage = 0;   // required - issued - stock - onOrder, above 0 (Netting)
     QVariant reorderLevel; // the master's re-order level, Null when not set
     QString vendor;        // empty: never ordered, the buyer chooses
     double rate = 0;       // rate of the newest order line; 0 when none
@@ -34,12 +35,11 @@ struct ProposalLine
 // a vendor and rate taken from the newest order line of each; and the draft
 // purchase orders made from the lines the buyer ticks, one per vendor.
 //
-// Stock and what is on order are read from the stores at the moment of the
-// proposal, not from the run's scratch rows: the run gives no figures for a
-// material that was never received, and an order just created must count at
-// once, so a second proposal never asks for it again. What is on order is
-// the unreceived remainder of each line of an open order (a line received in
-// excess expects nothing more, a closed order nothing at all).
+// The shortage is netted exactly as the consolidation run nets it (Netting):
+// the requirement and what was issued come from the run; stock and what is
+// on order are read from the stores at the moment of the proposal, so an
+// order just created counts at once and a second proposal never asks for it
+// again. Right after a run, every shortage equals the run's.
 class Replenishment
 {
 public:

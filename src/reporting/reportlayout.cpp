@@ -19,7 +19,7 @@ bool validFormat(const QString &f)
 {
     if (f.isEmpty() || f == QLatin1String("text") || f == QLatin1String("date") || f.startsWith(QLatin1String("date:")))
         return true;
-    static const QRegularExpression num(QStringLiteral("^(#,##)?0(\\.0+)?%?$"));
+    static const QRegularExpression num(QStringLiteral("^(#,##)?0(\\.0+#*)?%?$"));
     return num.match(f).hasMatch();
 }
 

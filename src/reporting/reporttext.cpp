@@ -22,6 +22,29 @@ int decimalsOf(const QString &f)
     return n;
 }
 
+// "0.00##": up to two more decimals, printed only when the value has them.
+int optionalDecimalsOf(const QString &f)
+{
+    const int dot = f.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return 0;
+    int i = dot + 1;
+    while (i < f.size() && f.at(i) == QLatin1Char('0'))
+        ++i;
+    int n = 0;
+    for (; i < f.size() && f.at(i) == QLatin1Char('#'); ++i)
+        ++n;
+    return n;
+}
+
+// Drops the trailing zeros of the optional decimals.
+QString trimOptional(QString s, int optional)
+{
+    for (; optional > 0 && s.endsWith(QLatin1Char('0')); --optional)
+        s.chop(1);
+    return s;
+}
+
 // Halves go to the even neighbour, as everywhere in the stores.
 double roundHalfEven(double v, int decimals)
 {
@@ -64,7 +87,8 @@ QString ReportText::formatValue(const QVariant &value, const QString &format)
         const bool percent = format.endsWith(QLatin1Char('%'));
         if (percent)
             v *= 100;
-        const int dec = decimalsOf(format);
+        const int optional = optionalDecimalsOf(format);
+        const int dec = decimalsOf(format) + optional;
         v = roundHalfEven(v, dec);
         QString s;
         if (format.startsWith(QLatin1String("#,##"))) {
@@ -77,6 +101,7 @@ QString ReportText::formatValue(const QVariant &value, const QString &format)
         } else {
             s = QString::number(v, 'f', dec);
         }
+        s = trimOptional(s, optional);
         if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QRegularExpression(QStringLiteral("[0.,]"))).isEmpty())
             s.remove(0, 1); // no "-0.00"
         return percent ? s + QLatin1Char('%') : s;
@@ -103,7 +128,9 @@ QString ReportText::exportValue(const QVariant &value, const QString &format)
         double v = 0;
         if (!reportNumber(value, &v))
             return value.toString();
-        QString s = QString::number(roundHalfEven(v, decimalsOf(format)), 'f', decimalsOf(format));
+        const int optional = optionalDecimalsOf(format);
+        const int dec = decimalsOf(format) + optional;
+        QString s = trimOptional(QString::number(roundHalfEven(v, dec), 'f', dec), optional);
         if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QRegularExpression(QStringLiteral("[0.]"))).isEmpty())
             s.remove(0, 1);
         return s;

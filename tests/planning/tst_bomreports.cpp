@@ -1,7 +1,8 @@
 // The two bill reports rendered to CSV from a small firm and compared with
 // references checked by hand: every level indented under its sub-assembly,
 // quantities multiplied down the levels, sub-contracted items marked, item
-// numbers in order (9 before 10), and no level below the third sub-assembly.
+// numbers in order (9 before 10), bills opened however deep they go, a loop
+// printed once and not opened, small quantities with the decimals they need.
 #include "reporting/reportrequest.h"
 #include "support/golden.h"
 #include "support/reportfixture.h"
@@ -40,9 +41,12 @@ void bills(TestFolder &f)
     item("fmrp_bom_assly", "Pulley", "20", " ", "Shaft", 1, "Made Inhouse");
     item("fmrp_bom_assly", "Pulley", "30", " ", "Rubber lagging", 1, "Sub-contracted");
     item("fmrp_bom_assly", "Shaft", "10", "RM-MSP-10", "MS plate 10 mm", 0.5, "Bought-out");
-    // A fourth level is printed but not opened, and so is the loop it makes
-    // (only data written outside the screens can hold one).
+    // A loop (only data written outside the screens can hold one): Drive Unit
+    // is printed again below itself but not opened.
     item("fmrp_bom_assly", "Shaft", "20", " ", "Drive Unit", 1, "Made Inhouse");
+    // A fourth sub-assembly level is opened like any other; 0.004 a key.
+    item("fmrp_bom_assly", "Shaft", "30", " ", "Key", 1, "Made Inhouse");
+    item("fmrp_bom_assly", "Key", "10", "RM-MSP-10", "MS plate 10 mm", 0.004, "Bought-out");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "reporting/reportpreparations.h"
 #include "support/recordedprogress.h"
 #include "support/testfolder.h"
+#include "mrpfirm.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,71 +15,7 @@
 
 namespace {
 
-const char *const kBought = "Bought-out";
-const char *const kMade = "Made Inhouse";
-const char *const kSub = "Sub-contracted";
-
-struct Firm
-{
-    TestFolder &tf;
-    int item = 0;
-
-    Firm &material(const QString &code, const QString &desc)
-    {
-        tf.exec("INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc) VALUES (?,?)", {code, desc});
-        return *this;
-    }
-    // A bill row of a product; materials are bought out, names are sub-assemblies
-    // or sub-contracted work, told by the nature.
-    Firm &bom(const QString &product, const char *nature, const QString &codeOrName, double qty)
-    {
-        return bomRow("fmrp_bom", "fmrp_product", product, nature, codeOrName, qty);
-    }
-    Firm &assly(const QString &assembly, const char *nature, const QString &codeOrName, double qty)
-    {
-        return bomRow("fmrp_bom_assly", "fmrp_assly", assembly, nature, codeOrName, qty);
-    }
-    Firm &line(const QString &customer, const QString &project, const QString &product, int qty)
-    {
-        tf.exec("INSERT INTO co_items (ferm_cust_id, ferm_po_no, ferm_product, ferm_item_qty) VALUES (?,?,?,?)",
-                {customer, project, product, qty});
-        return *this;
-    }
-    Firm &program(const QString &project, const QDate &start, const char *closed = "NO")
-    {
-        tf.exec("INSERT INTO fmrp_prod_pgm (fmrp_product, fmrp_prod_dt, fmrp_closed) VALUES (?,?,?)",
-                {project, start, QString::fromLatin1(closed)});
-        return *this;
-    }
-    Firm &receipt(const QString &grr, const QString &po, const QString &code, double recd, double balance)
-    {
-        tf.exec("INSERT INTO matl_receipts (ferm_grrno, ferm_pono, ferm_mat_code, ferm_qty_recd, ferm_qty_accepted, "
-                "ferm_balance_qty) VALUES (?,?,?,?,?,?)",
-                {grr, po.isEmpty() ? QVariant() : QVariant(po), code, recd, recd, balance});
-        return *this;
-    }
-    Firm &order(const QString &po, const QString &code, double qty, bool closed = false)
-    {
-        tf.exec("INSERT INTO master_pos (ferm_pono, ferm_closed) VALUES (?,?)", {po, closed ? 1 : 0});
-        tf.exec("INSERT INTO po_items (ferm_po_no, ferm_mat_code, ferm_item_qty) VALUES (?,?,?)", {po, code, qty});
-        return *this;
-    }
-
-private:
-    Firm &bomRow(const char *table, const char *parentColumn, const QString &parent, const char *nature,
-                 const QString &codeOrName, double qty)
-    {
-        const bool bought = QLatin1String(nature) == QLatin1String(kBought);
-        const QString desc = bought ? tf.scalar("SELECT ferm_matl_desc FROM master_matl WHERE ferm_mat_code=?",
-                                                {codeOrName}).toString()
-                                    : codeOrName;
-        tf.exec(QStringLiteral("INSERT INTO %1 (%2, fmrp_itemno, fmrp_matcode, fmrp_item_desc, fmrp_qty, fmrp_nature) "
-                               "VALUES (?,?,?,?,?,?)").arg(QLatin1String(table), QLatin1String(parentColumn)),
-                {parent, QStringLiteral("%1").arg(++item * 10, 3, 10, QLatin1Char('0')),
-                 bought ? codeOrName : QStringLiteral(" "), desc, qty, QString::fromLatin1(nature)});
-        return *this;
-    }
-};
+using Firm = MrpFirm;
 
 QString cell(const QVariant &v)
 {
@@ -152,7 +89,8 @@ private slots:
     void productItemAndFirstLevelItemStaySeparate();
     void subAssemblyWithoutBillIsPlannedByName();
     void itemsWithoutCodeAreToldApartByDescription();
-    void threeLevelsAndNoDeeper();
+    void billsAreExplodedToAnyDepth();
+    void aLoopInTheBillsStopsTheRun();
     void stockAndOrderFigures();
     void totalsRoundHalvesToEven();
     void closedEntriesAndOtherProjectsAreLeftOut();
@@ -173,11 +111,11 @@ void tst_mrp::workedExampleGivesTwoRowsAndOneBottleneck()
     QCOMPARE(r.requirements, 2);
     QCOMPARE(r.bottlenecks, 1);
     QVERIFY(!r.nothingToPlan);
-    QCOMPARE(requirements(tf), (QStringList{"P1|Pump|-|-|-|M|-|Bought-out|2.5|7.5",
+    QCOMPARE(requirements(tf), (QStringList{"P1|Pump|-|-|-|M|Mild steel plate|Bought-out|2.5|7.5",
                                             "P1|Pump|A|-|-|M|Mild steel plate|Bought-out|4|12"}));
-    QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|19.5|-|-|-|-"}));
-    // Never received: no stock row.
-    QVERIFY(stock(tf).isEmpty());
+    QCOMPARE(bottlenecks(tf), (QStringList{"M|Mild steel plate|Bought-out|19.5|0|0|0|-"}));
+    // Never received: its row says 0 in stock.
+    QCOMPARE(stock(tf), QStringList{"M|Mild steel plate|0|0|0|-"});
     // Nothing in the main store changes.
     QCOMPARE(tf.scalar("SELECT count(*) FROM fmrp_prod_pgm WHERE fmrp_closed='NO'").toInt(), 1);
 }
@@ -207,9 +145,9 @@ void tst_mrp::aProjectIsPlannedOnce()
     f.program("p1", QDate(2026, 2, 5));
     const auto r = consolidate(tf);
     QCOMPARE(r.projects, 1);
-    QCOMPARE(requirements(tf), (QStringList{"P1|Pump|-|-|-|M|-|Bought-out|2.5|7.5",
+    QCOMPARE(requirements(tf), (QStringList{"P1|Pump|-|-|-|M|Mild steel plate|Bought-out|2.5|7.5",
                                             "P1|Pump|A|-|-|M|Mild steel plate|Bought-out|4|12"}));
-    QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|19.5|-|-|-|-"}));
+    QCOMPARE(bottlenecks(tf), (QStringList{"M|Mild steel plate|Bought-out|19.5|0|0|0|-"}));
 }
 
 // Every visit of one row key adds what it needs; the unit quantity is what
@@ -219,11 +157,11 @@ void tst_mrp::repeatedVisitsAddUp_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("same material under two item numbers")
-        << 0 << QStringList{"P1|Pump|-|-|-|B|-|Bought-out|5|10"};
+        << 0 << QStringList{"P1|Pump|-|-|-|B|Bolt M12|Bought-out|5|10"};
     QTest::newRow("sub-assembly used twice in one bill")
         << 1 << QStringList{"P1|Pump|A|-|-|B|Bolt M12|Bought-out|4|24"};
     QTest::newRow("two customers' lines of one product under one project id")
-        << 2 << QStringList{"P1|Pump|-|-|-|B|-|Bought-out|2|10"};
+        << 2 << QStringList{"P1|Pump|-|-|-|B|Bolt M12|Bought-out|2|10"};
     QTest::newRow("same material twice in a sub-assembly's bill")
         << 3 << QStringList{"P1|Pump|A|-|-|B|Bolt M12|Bought-out|5|10"};
 }
@@ -266,8 +204,8 @@ void tst_mrp::productItemAndFirstLevelItemStaySeparate()
     f.line("C1", "P1", "Pump", 1).program("P1", QDate(2026, 1, 5));
     consolidate(tf);
     QCOMPARE(requirements(tf), (QStringList{"P1|Pump|A|-|-|M|Mild steel plate|Bought-out|3|3",
-                                            "P1|Pump|-|-|-|M|-|Bought-out|2|2"}));
-    QCOMPARE(bottlenecks(tf), (QStringList{"M|Mild steel plate|Bought-out|5|-|-|-|-"}));
+                                            "P1|Pump|-|-|-|M|Mild steel plate|Bought-out|2|2"}));
+    QCOMPARE(bottlenecks(tf), (QStringList{"M|Mild steel plate|Bought-out|5|0|0|0|-"}));
 }
 
 void tst_mrp::subAssemblyWithoutBillIsPlannedByName()
@@ -291,7 +229,7 @@ void tst_mrp::subAssemblyWithoutBillIsPlannedByName()
                                }));
     // One bottleneck by name (letter case aside), without a code.
     QCOMPARE(bottlenecks(tf), (QStringList{"-|Guard|Made Inhouse|15|-|-|-|-",
-                                           "M|Mild steel plate|Bought-out|3|-|-|-|-"}));
+                                           "M|Mild steel plate|Bought-out|3|0|0|0|-"}));
 }
 
 void tst_mrp::itemsWithoutCodeAreToldApartByDescription()
@@ -310,10 +248,10 @@ void tst_mrp::itemsWithoutCodeAreToldApartByDescription()
                                            "-|Painting|Sub-contracted|3|-|-|-|-"}));
 }
 
-// Pump > A > S > T; T's bill holds a material and a further made-in-house
-// item U, which is written as a third-level item and not exploded although
-// it has a bill. S also holds W, which has no bill.
-void tst_mrp::threeLevelsAndNoDeeper()
+// Pump > A > S > T > U: every made-in-house item with a bill is walked
+// into, however deep; the first three sub-assemblies have their columns and
+// the whole path its own. S also holds W, which has no bill.
+void tst_mrp::billsAreExplodedToAnyDepth()
 {
     TestFolder tf;
     Firm f{tf};
@@ -327,17 +265,39 @@ void tst_mrp::threeLevelsAndNoDeeper()
     consolidate(tf);
     QCOMPARE(requirements(tf), (QStringList{
                                    "P1|Pump|A|S|T|R|Round bar|Bought-out|1.5|4.5",
-                                   "P1|Pump|A|S|T| |U|Made Inhouse|2|6",
+                                   "P1|Pump|A|S|T|M|Mild steel plate|Bought-out|100|600",
                                    "P1|Pump|A|S|-|-|W|Made Inhouse|4|24",
                                    "P1|Pump|A|-|-|M|Mild steel plate|Bought-out|1|2",
                                }));
-    QCOMPARE(bottlenecks(tf), (QStringList{"R|Round bar|Bought-out|4.5|-|-|-|-", "-|U|Made Inhouse|6|-|-|-|-",
-                                           "-|W|Made Inhouse|24|-|-|-|-",
-                                           "M|Mild steel plate|Bought-out|2|-|-|-|-"}));
+    QCOMPARE(rows(tf.rdb(), "SELECT fmrp_path FROM rep_mrp ORDER BY rowid"),
+             (QStringList{"A > S > T", "A > S > T > U", "A > S", "A"}));
+    QCOMPARE(bottlenecks(tf), (QStringList{"R|Round bar|Bought-out|4.5|0|0|0|-",
+                                           "M|Mild steel plate|Bought-out|602|0|0|0|-",
+                                           "-|W|Made Inhouse|24|-|-|-|-"}));
 }
 
-// Stock is the balance of every receipt row; on order is each order line
-// less what was received against its order, closed orders included.
+// A bill that leads back to itself (written outside the bill screens) stops
+// the run with the loop named; the last run's rows stay.
+void tst_mrp::aLoopInTheBillsStopsTheRun()
+{
+    TestFolder tf;
+    Firm f{tf};
+    workedExample(f);
+    consolidate(tf);
+    const QStringList before = requirements(tf);
+    f.assly("A", kMade, "S", 1).assly("S", kMade, "a", 2);
+    try {
+        consolidate(tf);
+        QFAIL("the run went round the loop");
+    } catch (const DbError &e) {
+        QCOMPARE(e.dbText(), MrpConsolidation::loopText({"A", "S", "a"}));
+    }
+    QCOMPARE(requirements(tf), before);
+}
+
+// Stock is the balance of every receipt row, 0 without any; on order is,
+// per open order, what it still expects, never below 0. Every planned
+// material gets its row.
 void tst_mrp::stockAndOrderFigures()
 {
     TestFolder tf;
@@ -348,16 +308,17 @@ void tst_mrp::stockAndOrderFigures()
     f.line("C1", "P1", "Pump", 1).program("P1", QDate(2026, 1, 5));
     // A1: opening 5, an open order of 20 with 8 received (balance 6 left).
     f.receipt("Opening Balance", QString(), "A1", 5, 5).order("PO-1", "A1", 20).receipt("G1", "PO-1", "a1", 8, 6);
-    // B1: a closed order of 10 received as 12: on order -2.
+    // B1: a closed order of 10 received as 12: nothing more on order.
     f.order("PO-2", "B1", 10, true).receipt("G2", "PO-2", "B1", 12, 12);
-    // C1: ordered, never received: no stock row and nothing on order shown.
+    // C1: ordered, never received: no stock, all of it on order.
     f.order("PO-3", "C1", 30);
     // D1: in stock, never ordered.
     f.receipt("Opening Balance", QString(), "D1", 4, 4);
     consolidate(tf);
-    QCOMPARE(stock(tf), (QStringList{"A1|Angle 50|11|12|-|-", "B1|Bolt|12|-2|-|-", "D1|Disc|4|-|-|-"}));
-    QCOMPARE(bottlenecks(tf), (QStringList{"D1|-|Bought-out|10|4|-|-|-", "C1|-|Bought-out|10|-|-|-|-",
-                                           "B1|-|Bought-out|10|12|-2|-|-", "A1|-|Bought-out|10|11|12|-|-"}));
+    QCOMPARE(stock(tf), (QStringList{"A1|Angle 50|11|12|0|-", "B1|Bolt|12|0|0|-", "C1|Cable|0|30|0|-",
+                                     "D1|Disc|4|0|0|-"}));
+    QCOMPARE(bottlenecks(tf), (QStringList{"D1|Disc|Bought-out|10|4|0|0|-", "C1|Cable|Bought-out|10|0|30|0|-",
+                                           "B1|Bolt|Bought-out|10|12|0|0|-", "A1|Angle 50|Bought-out|10|11|12|0|-"}));
 }
 
 void tst_mrp::totalsRoundHalvesToEven()
@@ -368,8 +329,8 @@ void tst_mrp::totalsRoundHalvesToEven()
     f.bom("Pump", kBought, "M", 0.125).bom("Pump", kBought, "N", 0.375);
     f.line("C1", "P1", "Pump", 1).program("P1", QDate(2026, 1, 5));
     consolidate(tf);
-    QCOMPARE(requirements(tf), (QStringList{"P1|Pump|-|-|-|M|-|Bought-out|0.125|0.12",
-                                            "P1|Pump|-|-|-|N|-|Bought-out|0.375|0.38"}));
+    QCOMPARE(requirements(tf), (QStringList{"P1|Pump|-|-|-|M|Wire|Bought-out|0.125|0.12",
+                                            "P1|Pump|-|-|-|N|Tape|Bought-out|0.375|0.38"}));
 }
 
 void tst_mrp::closedEntriesAndOtherProjectsAreLeftOut()
@@ -384,7 +345,7 @@ void tst_mrp::closedEntriesAndOtherProjectsAreLeftOut()
     const auto r = consolidate(tf);
     QCOMPARE(r.projects, 2);
     QCOMPARE(requirements(tf).size(), 2);
-    QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|19.5|-|-|-|-"}));
+    QCOMPARE(bottlenecks(tf), (QStringList{"M|Mild steel plate|Bought-out|19.5|0|0|0|-"}));
 }
 
 void tst_mrp::failedRunKeepsThePreviousRows_data()
@@ -414,7 +375,7 @@ void tst_mrp::failedRunKeepsThePreviousRows()
     QSqlQuery(tf.rdb()).exec("DROP TRIGGER fail_run");
     QCOMPARE(rows(tf.rdb(), "SELECT name, sql FROM sqlite_master WHERE type='index' ORDER BY name"), indexes);
     consolidate(tf);
-    QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|58.5|3|-|-|-"}));
+    QCOMPARE(bottlenecks(tf), (QStringList{"M|Mild steel plate|Bought-out|58.5|3|0|0|-"}));
     // The scratch tables keep their indexes run after run.
     QCOMPARE(rows(tf.rdb(), "SELECT name, sql FROM sqlite_master WHERE type='index' ORDER BY name"), indexes);
 }
@@ -445,7 +406,7 @@ void tst_mrp::reportLayoutsRunTheConsolidationFirst()
         QSqlQuery(tf.rdb()).exec("DELETE FROM rep_mrp_bn");
         PreparationContext c{tf.db(), tf.rdb(), ReportRequest(QString::fromLatin1(layout)), {}};
         QVERIFY2(!ReportPreparations::runFor(c).has_value(), layout);
-        QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|19.5|-|-|-|-"}));
+        QCOMPARE(bottlenecks(tf), (QStringList{"M|Mild steel plate|Bought-out|19.5|0|0|0|-"}));
     }
 }
 
@@ -455,7 +416,7 @@ void tst_mrp::commandLine()
     Firm f{tf};
     workedExample(f);
     QCOMPARE(Cli::run({"quellora-cli", "mrp", tf.path()}), 0);
-    QCOMPARE(bottlenecks(tf), (QStringList{"M|-|Bought-out|19.5|-|-|-|-"}));
+    QCOMPARE(bottlenecks(tf), (QStringList{"M|Mild steel plate|Bought-out|19.5|0|0|0|-"}));
     QCOMPARE(Cli::run({"quellora-cli", "mrp"}), 2);
     QCOMPARE(Cli::run({"quellora-cli", "mrp", QDir(tf.path()).filePath("nowhere")}), 1);
 

@@ -3,7 +3,7 @@
 //
 // The firm: "Screw Feeder" = Trough + Flight Assembly + 1 motor + 8 bolts +
 // painting (sub-contracted); "Mixer" = 20 plate + 2 Flight Assembly + 12 bolts
-// + 4 Paddle (made in-house, no bill). Trough = 140 plate + 24 bolts; Flight
+// + 4 Paddle (made in-house, no bill) + 0.125 balancing (sub-contracted). Trough = 140 plate + 24 bolts; Flight
 // Assembly = 12 bar + 2 bearings + Shaft + forming (sub-contracted); Shaft =
 // 3.5 bar + hardening (sub-contracted) + Keyway (made in-house, no bill).
 // P-100 orders 3 feeders and 1 mixer and has two open entries; P-200 orders 2
@@ -12,9 +12,14 @@
 // Worked by hand, bearings (BR-6205): feeders 3 x 2 = 6, P-100's mixer
 // 1 x 2 x 2 = 4, P-200's mixers 2 x 2 x 2 = 8: 18 required; stock 10 + 4 =
 // 14; on order 20 - 4 received = 16; no shortage. Plate (RM-MSP-10): 3 x 140
-// + 1 x 20 + 2 x 20 = 480; stock 300; closed order of 100 received as 120:
-// on order -20; shortage 480 - 300 + 20 = 200. Motors: 3 required, never
-// received, so no stock or order figures: shortage 3.
+// + 1 x 20 + 2 x 20 = 480; stock 300; the closed order of 100 received as
+// 120 counts nothing: shortage 480 - 300 = 180. Motors: 3 required, never
+// received (stock 0), 2 on the open order PO-3: shortage 1. Bars (RM-RB-40):
+// 12 + 3.5 = 15.5 a flight assembly, 3 + 2 + 4 assemblies: 139.5; 10 of the
+// 20 in stock were issued to P-200 (which needs 62): issued 10, stock 10,
+// shortage 119.5, as before the issue. Balancing (sub-contracted, 0.125 a
+// mixer): P-100 0.125 prints 0.12, P-200 0.25; together exactly 0.375, rounded
+// once: 0.38.
 #include "planning/mrpconsolidation.h"
 #include "planning/mrpreports.h"
 #include "reporting/reportrequest.h"
@@ -50,6 +55,7 @@ void fill(TestFolder &tf)
         {"Screw Feeder", "Sub-contracted", "Painting of feeder", 1},
         {"Mixer", "Bought-out", "RM-MSP-10", 20},          {"Mixer", "Made Inhouse", "Flight Assembly", 2},
         {"Mixer", "Bought-out", "FS-HB-M12", 12},          {"Mixer", "Made Inhouse", "Paddle", 4},
+        {"Mixer", "Sub-contracted", "Balancing", 0.125},
     };
     const Row assemblyRows[] = {
         {"Trough", "Bought-out", "RM-MSP-10", 140},        {"Trough", "Bought-out", "FS-HB-M12", 24},
@@ -105,7 +111,11 @@ void fill(TestFolder &tf)
     order("PO-2", 1, "RM-MSP-10", 100);
     receipt("GRR-2", QStringLiteral("PO-2"), "RM-MSP-10", 120, 300);
     order("PO-3", 0, "EL-MOT-5HP", 2);
-    receipt("Opening Balance", QVariant(), "RM-RB-40", 20, 20);
+    // 10 bars were issued to P-200: they count as issued, no longer as stock.
+    receipt("Opening Balance", QVariant(), "RM-RB-40", 20, 10);
+    tf.exec("INSERT INTO matl_issues (ferm_mirno, ferm_mirdt, ferm_project_id) VALUES ('MIR-1', '2026-03-20', 'P-200')");
+    tf.exec("INSERT INTO mir_grrnos (ferm_mirno, ferm_grrno, ferm_mat_code, ferm_mir_qty, ferm_issued_qty, ferm_cost) "
+            "VALUES ('MIR-1', 'Opening Balance', 'RM-RB-40', 10, 10, 0)");
 }
 
 } // namespace

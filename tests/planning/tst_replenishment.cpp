@@ -351,12 +351,12 @@ void tst_replenishment::cliPrintsAndWritesTheProposal()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QStringList rows = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(rows, (QStringList{
-                       "Vendor,Matl Code,Description,Units,Required,In Stock,On Order,Shortage,Reorder Level,Rate",
-                       "Acme Steels,M1,Mild steel plate,Kg,10,4,3,3,5,50",
-                       "Acme Steels,M6,Washer,Nos,8,0,5,3,0,1.5",
-                       "Bolt House,M2,Hex bolt M10,Nos,40,0,0,40,100,2",
-                       ",M3,Gasket,Nos,4,0,0,4,0,",
-                       ",M7,Bearing,Nos,4,0,0,4,2,",
+                       "Vendor,Matl Code,Description,Units,Required,Issued,In Stock,On Order,Shortage,Reorder Level,Rate",
+                       "Acme Steels,M1,Mild steel plate,Kg,10,0,4,3,3,5,50",
+                       "Acme Steels,M6,Washer,Nos,8,0,0,5,3,0,1.5",
+                       "Bolt House,M2,Hex bolt M10,Nos,40,0,0,0,40,100,2",
+                       ",M3,Gasket,Nos,4,0,0,0,4,0,",
+                       ",M7,Bearing,Nos,4,0,0,0,4,2,",
                    }));
     QCOMPARE(Cli::run({"quellora-cli", "propose", tf.path()}), 0);
     QCOMPARE(count(tf, "master_pos"), headers);

@@ -282,6 +282,10 @@ void tst_engine::formatValue_data()
     QTest::newRow("whole") << QVariant(2.5) << "0" << "2" << "2";
     QTest::newRow("no minus zero") << QVariant(-0.001) << "0.00" << "0.00" << "0.00";
     QTest::newRow("negative") << QVariant(-12.5) << "#,##0.00" << "-12.50" << "-12.50";
+    QTest::newRow("optional decimals not needed") << QVariant(2.0) << "#,##0.00##" << "2.00" << "2.00";
+    QTest::newRow("optional decimals needed") << QVariant(0.004) << "#,##0.00##" << "0.004" << "0.004";
+    QTest::newRow("optional decimals rounded") << QVariant(1234.56789) << "#,##0.00##" << "1,234.5679" << "1234.5679";
+    QTest::newRow("optional decimals, no minus zero") << QVariant(-0.00001) << "0.00##" << "0.00" << "0.00";
     QTest::newRow("null") << QVariant() << "0.00" << "" << "";
     QTest::newRow("stored date") << QVariant(QStringLiteral("2026-03-09")) << "date" << "09-03-2026" << "2026-03-09";
     QTest::newRow("date own format") << QVariant(QDate(2026, 3, 9)) << "date:dd/MM/yy" << "09/03/26" << "2026-03-09";
@@ -373,6 +377,14 @@ void tst_engine::subreportGetsItsOwnParameters()
         lines << QString::number(b.section) + QLatin1Char(':') + b.cells.join(QLatin1Char('|'));
     QCOMPARE(lines, (QStringList{"0:C-GREASE", "1:Receipts of M-BEARING-6205", "1:GRR-004|40", "1:GRR-005|30",
                                  "1:Grand Total|70"}));
+    // The subreport's title heads its part, above its column headings.
+    QString page;
+    for (const QTextDocument *doc : e.pageDocuments(0))
+        page += doc->toPlainText() + QLatin1Char('\n');
+    const qsizetype title = page.indexOf(QStringLiteral("Receipts of M-BEARING-6205"));
+    QVERIFY2(title >= 0, qPrintable(page));
+    QVERIFY2(title < page.indexOf(QStringLiteral("GRR No")), qPrintable(page));
+    QVERIFY2(page.indexOf(QStringLiteral("GRR No")) < page.indexOf(QStringLiteral("GRR-004")), qPrintable(page));
 }
 
 void tst_engine::exportsPdfAndXlsx()
