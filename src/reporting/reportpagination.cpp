@@ -1,4 +1,5 @@
 #include "reporting/reportpagination.h"
+#include "reporting/reportnumber.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -6,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -112,18 +115,44 @@ QList<double> ReportPagination::columnEdges(int sectionIndex) const
     return edges;
 }
 
+bool ReportPagination::isFigure(const ReportBand &band, const ReportColumn &column, int cell)
+{
+    if (band.kind != ReportBand::Kind::Detail && band.kind != ReportBand::Kind::GroupFooter
+        && band.kind != ReportBand::Kind::GrandTotal)
+        return false;
+    const QVariant v = band.values.value(cell);
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
+    case QMetaType::UInt: case QMetaType::ULongLong:
+        return true;
+    default: {
+        // Text in a number column is a figure when it reads as one; the
+        // label of a total row standing in such a column is not.
+        double x = 0;
+        const QString &f = column.format;
+        return !f.isEmpty() && f != QLatin1String("text") && !f.startsWith(QLatin1String("date")) && reportNumber(v, &x);
+    }
+    }
+}
+
+bool ReportPagination::keepsWhole(const ReportBand &band, const ReportColumn &column, int cell)
+{
+    return (band.kind == ReportBand::Kind::Detail && column.oneLine) || isFigure(band, column, cell);
+}
+
 void ReportPagination::fitOneLineColumns(const QList<ReportBand> &bands)
 {
-    // A document number broken in the middle ("GRR-20" / "26-0147") reads as
-    // two numbers. Its column takes the room its longest value needs from the
-    // columns that may wrap, each of which keeps most of its width; what is
-    // still missing is made up by printing that column's values smaller.
+    // A figure or document number broken in the middle ("1,234,5" / "67.00",
+    // "GRR-20" / "26-0147") reads as two. Its column takes the room its
+    // longest value needs from the columns that may wrap, each of which keeps
+    // most of its width; what is still missing is made up by printing that
+    // column's values smaller, and a value too long even then runs past its
+    // column's edge in one piece.
     constexpr double kMaxGive = 0.35;
     constexpr double kMinScale = 0.6;
     constexpr double kRoom = 2 * kCellPadding + 8;
     m_edges.clear();
     m_cellScale.clear();
-    const QFontMetricsF fm(bandFont(ReportBand::Kind::Detail), &m_device);
     for (int s = 0; s < m_sections.size(); ++s) {
         const QList<ReportColumn> &cols = m_sections.at(s).columns;
         const int n = int(cols.size());
@@ -134,31 +163,47 @@ void ReportPagination::fitOneLineColumns(const QList<ReportBand> &bands)
         for (const ReportColumn &c : cols)
             width << m_bodyWidth * c.width / total;
         QList<double> need(n, 0.0);
+        QList<bool> whole(n, false);
+        for (int c = 0; c < n; ++c)
+            whole[c] = cols.at(c).oneLine;
         for (const ReportBand &b : bands) {
-            if (b.section != s || b.kind != ReportBand::Kind::Detail)
+            if (b.section != s)
                 continue;
-            for (int c = 0; c < n; ++c)
-                if (cols.at(c).oneLine && !b.cells.value(c).isEmpty())
-                    need[c] = std::max(need[c], fm.horizontalAdvance(b.cells.value(c)) + kRoom);
+            if (b.kind != ReportBand::Kind::Detail && b.kind != ReportBand::Kind::GroupFooter
+                && b.kind != ReportBand::Kind::GrandTotal)
+                continue;
+            const QFontMetricsF fm(bandFont(b.kind), &m_device);
+            for (int c = 0; c < n; ++c) {
+                if (b.cells.value(c).isEmpty() || !keepsWhole(b, cols.at(c), c))
+                    continue;
+                whole[c] = true;
+                need[c] = std::max(need[c], fm.horizontalAdvance(b.cells.value(c)) + kRoom);
+            }
         }
+        // What each column can give: most of a wrapping column's width, and
+        // of that what a one-line column holds beyond its longest value.
         double missing = 0, spare = 0;
+        QList<double> give(n, 0.0);
         for (int c = 0; c < n; ++c) {
-            if (cols.at(c).oneLine)
+            if (whole.at(c)) {
                 missing += std::max(0.0, need.at(c) - width.at(c));
-            else
-                spare += width.at(c) * kMaxGive;
+                give[c] = std::clamp(width.at(c) - need.at(c), 0.0, width.at(c) * kMaxGive);
+            } else {
+                give[c] = width.at(c) * kMaxGive;
+            }
+            spare += give.at(c);
         }
         QList<double> scale(n, 1.0);
         if (missing > 0) {
             const double take = std::min(missing, spare);
             for (int c = 0; c < n; ++c) {
-                if (!cols.at(c).oneLine)
-                    width[c] -= spare > 0 ? width.at(c) * kMaxGive * take / spare : 0;
-                else if (need.at(c) > width.at(c))
+                if (need.at(c) > width.at(c))
                     width[c] += (need.at(c) - width.at(c)) * take / missing;
+                else if (spare > 0)
+                    width[c] -= give.at(c) * take / spare;
             }
             for (int c = 0; c < n; ++c)
-                if (cols.at(c).oneLine && need.at(c) > width.at(c) + 0.5)
+                if (whole.at(c) && need.at(c) > width.at(c) + 0.5)
                     scale[c] = std::max(kMinScale, (width.at(c) - kRoom) / (need.at(c) - kRoom));
         }
         QList<double> edges{0};
@@ -243,7 +288,7 @@ void ReportPagination::wrapBand(ReportBand &band, const QList<ReportColumn> &col
             while (end < ncol && band.cells.value(end).isEmpty())
                 ++end;
         band.spanEnd << end;
-        if (band.kind == ReportBand::Kind::Detail && columns.at(c).oneLine)
+        if (keepsWhole(band, columns.at(c), c))
             band.lines << (t.isEmpty() ? QStringList{} : QStringList{t});
         else
             band.lines << (t.isEmpty() ? QStringList{} : wrap(t, f, edges.at(end) - edges.at(c) - 2 * kCellPadding - 2));
@@ -336,7 +381,11 @@ void ReportPagination::paginate(const QList<ReportBand> &bands)
             && bands.at(i + 1).kind != ReportBand::Kind::Chart)
             need += bands.at(i + 1).height;
         const bool sameTable = open && open->section == b.section;
-        const double tableStart = m_headings.at(b.section).height;
+        // A subreport's title printed before its chart heads no table: the
+        // headings follow the chart with the rows.
+        const bool titleOnly = b.kind == ReportBand::Kind::SectionTitle
+            && (i + 1 >= bands.size() || bands.at(i + 1).kind == ReportBand::Kind::Chart);
+        const double tableStart = titleOnly ? 0 : m_headings.at(b.section).height;
         const double start = sameTable ? 0 : tableStart + (y > 0 ? kChartGap : 0);
         if (y > 0 && y + start + need > m_bodyHeight)
             newPage();
@@ -345,6 +394,7 @@ void ReportPagination::paginate(const QList<ReportBand> &bands)
             blk.section = b.section;
             blk.y = y + (y > 0 ? kChartGap : 0);
             blk.height = tableStart;
+            blk.headings = !titleOnly;
             m_pages.back().blocks.append(blk);
             open = &m_pages.back().blocks.last();
             y = blk.y + tableStart;

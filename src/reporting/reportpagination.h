@@ -35,6 +35,9 @@ public:
         QList<int> bands;
         double y = 0;           // from the body top
         double height = 0;
+        // A subreport title standing alone before its chart carries no
+        // column headings; every other table block starts with them.
+        bool headings = true;
     };
     struct Page
     {
@@ -75,6 +78,11 @@ public:
     static QFont font(double pt, bool bold = false, bool italic = false);
     static QFont bandFont(ReportBand::Kind kind);
     static int lineCount(const ReportBand &band);
+    // Whether a cell is printed whole on one line, never broken: figures of
+    // rows and totals, and document numbers in rows.
+    static bool keepsWhole(const ReportBand &band, const ReportColumn &column, int cell);
+    // Whether a cell holds a figure (a number the row or total prints).
+    static bool isFigure(const ReportBand &band, const ReportColumn &column, int cell);
     static double mmToUnits(double mm) { return mm / 25.4 * kDpi; }
 
 private:

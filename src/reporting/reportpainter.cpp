@@ -59,8 +59,17 @@ void ReportPainter::placeChart(QList<ReportBand> *bands, int sectionIndex, bool 
     bands->insert(at, b);
 }
 
-std::unique_ptr<QTextDocument> ReportPainter::buildDocument(int sectionIndex, const QList<int> &bandIdx) const
+int ReportPainter::titleBands(const ReportPagination::Block &block) const
 {
+    int n = 0;
+    while (n < block.bands.size() && m_bands.at(block.bands.at(n)).kind == ReportBand::Kind::SectionTitle)
+        ++n;
+    return n;
+}
+
+std::unique_ptr<QTextDocument> ReportPainter::buildDocument(const ReportPagination::Block &block) const
+{
+    const int sectionIndex = block.section;
     const QList<ReportBand> &source = m_bands;
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(m_pagination.device());
@@ -82,7 +91,6 @@ std::unique_ptr<QTextDocument> ReportPainter::buildDocument(int sectionIndex, co
     const QList<double> scale = m_pagination.cellScale(sectionIndex);
     auto emitBand = [&](const ReportBand &b, const QTextCharFormat &cf, const QColor &color) {
         const int n = lineCount(b);
-        const bool detail = b.kind == ReportBand::Kind::Detail;
         for (int k = 0; k < n; ++k) {
             QTextBlockFormat bf;
             // Collapsing margins: the gap between two rows is kGap.
@@ -107,7 +115,8 @@ std::unique_ptr<QTextDocument> ReportPainter::buildDocument(int sectionIndex, co
                 else
                     tabs << QTextOption::Tab(x0 + kCellPadding, QTextOption::LeftTab);
                 cellTexts << cl.value(k);
-                cellScales << (detail ? scale.value(c, 1.0) : 1.0);
+                cellScales << (!spanning && ReportPagination::keepsWhole(b, section.columns.at(c), c) ? scale.value(c, 1.0)
+                                                                                                   : 1.0);
             }
             bf.setTabPositions(tabs);
             QTextCharFormat f = cf;
@@ -135,22 +144,30 @@ std::unique_ptr<QTextDocument> ReportPainter::buildDocument(int sectionIndex, co
         }
     };
 
-    QTextCharFormat headFmt;
-    headFmt.setFont(bandFont(ReportBand::Kind::GroupFooter));
-    headFmt.setForeground(kHeadingFg);
-    emitBand(m_pagination.headingBand(sectionIndex), headFmt, QColor());
     QTextCharFormat fmt[7];
     for (int k = 0; k < 7; ++k)
         fmt[k].setFont(bandFont(ReportBand::Kind(k)));
-    for (int i : bandIdx) {
+    const auto emitSource = [&](int i) {
         const ReportBand &b = source.at(i);
         if (b.kind == ReportBand::Kind::Chart)
-            continue;
+            return;
         const QColor color = b.kind == ReportBand::Kind::SectionTitle ? kHeadingFg
             : b.kind == ReportBand::Kind::Empty                       ? QColor(0x55, 0x55, 0x55)
                                                                 : QColor();
         emitBand(b, fmt[int(b.kind)], color);
+    };
+    // A subreport's title heads its part: above the column headings.
+    const int titles = titleBands(block);
+    for (int k = 0; k < titles; ++k)
+        emitSource(block.bands.at(k));
+    if (block.headings) {
+        QTextCharFormat headFmt;
+        headFmt.setFont(bandFont(ReportBand::Kind::GroupFooter));
+        headFmt.setForeground(kHeadingFg);
+        emitBand(m_pagination.headingBand(sectionIndex), headFmt, QColor());
     }
+    for (int k = titles; k < block.bands.size(); ++k)
+        emitSource(block.bands.at(k));
     cur.endEditBlock();
     return doc;
 }
@@ -165,7 +182,7 @@ const QTextDocument *ReportPainter::document(int page, int block) const
         docs.resize(size_t(blocks.size()));
     auto &doc = docs[size_t(block)];
     if (!doc)
-        doc = buildDocument(blocks.at(block).section, blocks.at(block).bands);
+        doc = buildDocument(blocks.at(block));
     return doc.get();
 }
 
@@ -260,12 +277,17 @@ void ReportPainter::paintPage(QPainter *p, int page, const Frame &frame) const
             y += band.height;
             return r;
         };
-        const QRectF head = rowBox(m_pagination.headingBand(b.section));
-        p->fillRect(head, kHeadingBg);
-        p->setPen(QPen(kRule, 1));
-        p->drawLine(head.bottomLeft(), head.bottomRight());
-        for (int i : b.bands) {
-            const ReportBand &band = m_bands.at(i);
+        const int titles = titleBands(b);
+        for (int k = 0; k < titles; ++k)
+            rowBox(m_bands.at(b.bands.at(k)));
+        if (b.headings) {
+            const QRectF head = rowBox(m_pagination.headingBand(b.section));
+            p->fillRect(head, kHeadingBg);
+            p->setPen(QPen(kRule, 1));
+            p->drawLine(head.bottomLeft(), head.bottomRight());
+        }
+        for (int k = titles; k < b.bands.size(); ++k) {
+            const ReportBand &band = m_bands.at(b.bands.at(k));
             const QRectF r = rowBox(band);
             switch (band.kind) {
             case ReportBand::Kind::Detail:

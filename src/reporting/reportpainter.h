@@ -1,5 +1,6 @@
 #pragma once
 #include "reporting/reportband.h"
+#include "reporting/reportpagination.h"
 
 #include <QDateTime>
 #include <QList>
@@ -11,7 +12,6 @@
 class QPagedPaintDevice;
 class QPainter;
 class QTextDocument;
-class ReportPagination;
 
 // Paints the pages a pagination laid out: the page header, each block's rows
 // (a QTextDocument per run of table rows, built when first painted, so
@@ -59,7 +59,10 @@ public:
     bool print(QPagedPaintDevice *device, const Frame &frame) const;
 
 private:
-    std::unique_ptr<QTextDocument> buildDocument(int section, const QList<int> &bands) const;
+    std::unique_ptr<QTextDocument> buildDocument(const ReportPagination::Block &block) const;
+    // How many of a block's bands, from its first, are its section's title:
+    // they print above the column headings.
+    int titleBands(const ReportPagination::Block &block) const;
     const QTextDocument *document(int page, int block) const;
 
     const ReportPagination &m_pagination;

@@ -1,6 +1,7 @@
-// Report columns holding document numbers (GRR, PO, MIR) print each value on
-// one line: the column takes room from the columns that may wrap, and when
-// there is not enough room its values are printed smaller.
+// Report columns holding document numbers (GRR, PO, MIR), and every figure of
+// a row or a total, print each value on one line: the column takes room from
+// the columns that may wrap, and when there is not enough room its values are
+// printed smaller.
 #include "reporting/reportengine.h"
 #include "reporting/reportlayout.h"
 #include "support/reportfixture.h"
@@ -111,6 +112,65 @@ private slots:
         const double body = printedSizes(e, {QStringLiteral("10.00")}).value(QStringLiteral("10.00"), 8.5);
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
             QVERIFY2(smaller ? it.value() < body : qFuzzyCompare(it.value(), body), qPrintable(it.key()));
+    }
+
+    void figuresPrintWhole_data()
+    {
+        // Columns of a table of two rows (a long description, `qty`, `amount`),
+        // and whether its figures must be printed smaller to fit.
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("narrow figure beside a wide text: widened")
+            << "descr | Description | 40\nqty | Qty | 2 | right | 0.00\namount | Amount | 3 | right | #,##0.00 | sum\n"
+            << false;
+        QTest::newRow("figure in a text column: widened")
+            << "descr | Description | 40\nqty | Qty | 2 | right | 0.00\namount | Amount | 2\n" << false;
+        QTest::newRow("no text to take room from: printed smaller")
+            << QString("qty | Qty | 1 | right | 0.00\namount | Amount | 1 | right | #,##0.00 | sum\n").repeated(5)
+            << true;
+    }
+    void figuresPrintWhole()
+    {
+        QFETCH(QString, columns);
+        QFETCH(bool, smaller);
+        TestFolder tf;
+        QDir().mkpath(tf.path() + QStringLiteral("/reports"));
+        QFile f(tf.path() + QStringLiteral("/reports/rpt_figures.rpt"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[report]\ntitle = Figures\n\n[query]\n"
+                               "SELECT 'Hydraulic press frame, welded and machined' AS descr, 123456789.375 AS qty,"
+                               " 1234567890.25 AS amount"
+                               " UNION ALL SELECT 'Bracket', 2.5, 9876543210.5\n\n[columns]\n")
+                    .toUtf8()
+                + columns.toUtf8());
+        f.close();
+        ReportEngine e(tf.path());
+        QVERIFY2(e.run(ReportRequest(QStringLiteral("rpt_figures"))), qPrintable(e.errorText()));
+        QStringList figures;
+        for (const auto &b : e.bands()) {
+            if (b.kind != ReportEngine::Band::Kind::Detail && b.kind != ReportEngine::Band::Kind::GrandTotal)
+                continue;
+            for (int c = 0; c < b.cells.size(); ++c) {
+                const QString cell = b.cells.at(c);
+                bool number = false;
+                QString(cell).remove(QLatin1Char(',')).toDouble(&number);
+                if (!number)
+                    continue;
+                QCOMPARE(b.lines.value(c), QStringList{cell});
+                figures << cell;
+            }
+        }
+        QVERIFY(figures.contains(QStringLiteral("123456789.38")));
+        // Each figure printed whole, in one piece, on the page.
+        figures.removeDuplicates();
+        const QHash<QString, double> sizes = printedSizes(e, figures);
+        QCOMPARE(sizes.size(), figures.size());
+        for (const QString &v : std::as_const(figures))
+            QVERIFY2(smaller ? sizes.value(v) < 8.5 : sizes.value(v) >= 8.5, qPrintable(v));
+        // Text keeps wrapping between its words.
+        for (const auto &b : e.bands())
+            if (b.kind == ReportEngine::Band::Kind::Detail && b.cells.value(0).startsWith(QLatin1String("Hydraulic")))
+                QCOMPARE(b.lines.value(0).join(QLatin1Char(' ')), b.cells.value(0));
     }
 
     void otherTextStillWraps()
