@@ -2,6 +2,7 @@
 
 #include "reporting/rptview.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -41,6 +42,8 @@ bool ReportHost::show(const ReportRequest &request)
 {
     if (!m_view->showReport(request))
         return false;
+    if (QWidget *f = QApplication::focusWidget(); f && m_screen && m_screen->isAncestorOf(f))
+        m_returnFocus = f;
     for (const auto &f : std::as_const(m_frames))
         if (f)
             f->hide();
@@ -62,6 +65,12 @@ void ReportHost::exit()
         if (f)
             f->show();
     m_view->clearReport();
+    // The Exit button that had the keyboard is gone: the screen gets it back
+    // where it was (the print button), so Esc and Tab work without a click.
+    if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled())
+        m_returnFocus->setFocus(Qt::OtherFocusReason);
+    else if (m_screen)
+        m_screen->setFocus(Qt::OtherFocusReason);
     emit exited();
 }
 

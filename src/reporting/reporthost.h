@@ -48,6 +48,8 @@ private:
     void place();
 
     QPointer<QWidget> m_screen;
+    // Where the keyboard was when the report came up (its print button).
+    QPointer<QWidget> m_returnFocus;
     QList<QPointer<QWidget>> m_frames;
     QWidget *m_cover = nullptr;
     RptView *m_view = nullptr;

@@ -403,8 +403,7 @@ private slots:
         TestFolder f;
         fixture(f);
         ScriptedMessages msgs;
-        Bom s = open(true);
-        pick(s.chooser, "Conveyor");
+        Bom s = open(true); // the first product's bill, nothing typed
         auto *exit = control<QPushButton>(s.w.get(), "cmd_rep_exit");
         QVERIFY(!exit->isVisible());
         click(control<QPushButton>(s.w.get(), "cmd_bom_rep"));
@@ -412,10 +411,16 @@ private slots:
         QVERIFY(exit->isVisible());
         QVERIFY(!s.chooser->isVisible());
         QVERIFY(!control<QGroupBox>(s.w.get(), "Frame1")->isVisible());
-        click(exit);
+        QTest::keyClick(exit, Qt::Key_Space); // Exit by the keyboard
         QVERIFY(!exit->isVisible());
         QVERIFY(s.chooser->isVisible());
-        QCOMPARE(s.chooser->currentText(), QStringLiteral("Conveyor"));
+        QCOMPARE(s.chooser->currentText(), QStringLiteral("Press"));
+        // The screen has the keyboard again: Esc closes it without a click.
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && s.w->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY(!s.w->isVisible());
+        QVERIFY(msgs.texts().isEmpty());
     }
 
     void noProductsNothingListed()
