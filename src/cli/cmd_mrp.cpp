@@ -7,9 +7,12 @@
 
 namespace Cli {
 
+// mrp DIR [--exceptions]: with --exceptions, the run's exceptions follow,
+// one line each.
 int mrp(const QStringList &args)
 {
-    if (args.size() != 3)
+    const bool exceptions = args.size() == 4 && args.at(3) == QLatin1String("--exceptions");
+    if (args.size() != 3 && !exceptions)
         return usage();
     Stores stores(args.at(2));
     if (!stores.ok()) {
@@ -23,6 +26,11 @@ int mrp(const QStringList &args)
         if (r.nothingToPlan)
             out() << " - " << MrpConsolidation::noProjectsText();
         out() << "\n";
+        if (exceptions) {
+            out() << r.exceptions.size() << " exception(s)\n";
+            for (const MrpConsolidation::Exception &e : r.exceptions)
+                out() << "  " << MrpConsolidation::kindText(e.kind) << ": " << MrpConsolidation::describe(e) << "\n";
+        }
     } catch (const DbError &e) {
         err() << "The consolidation did not run; the last run's figures are kept.\n"
               << e.doing() << ": " << e.dbText() << "\n";

@@ -23,6 +23,7 @@ const QVector<Type> &types()
         {QStringLiteral("Requirements-Summary-Made inhouse"), QStringLiteral("\\rpt_mrp_summary-mi.rpt"), S::Scratch, false},
         {QStringLiteral("Requirements-Summary-Sub contracted"), QStringLiteral("\\rpt_mrp_summary-sc.rpt"), S::Scratch, false},
         {QStringLiteral("To be Procured Report"), QStringLiteral("\\rpt_need_proc.rpt"), S::Scratch, false},
+        {QStringLiteral("Exceptions"), QStringLiteral("\\rpt_mrp_exc.rpt"), S::Scratch, false},
     };
     return list;
 }

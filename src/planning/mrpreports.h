@@ -19,7 +19,7 @@ struct Type
     bool dates;     // takes the "Select Dates" range
 };
 
-// The fourteen types in list order.
+// The fifteen types in list order (the run's exceptions last).
 const QVector<Type> &types();
 const Type *find(const QString &name);
 

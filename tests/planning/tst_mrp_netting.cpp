@@ -123,6 +123,7 @@ private slots:
     void faults();
     void demonstrationFirmAgreesEverywhere();
     void issuingAndClosingAsAPlannerWould();
+    void exceptionsNameProjectProductAndItem();
 };
 
 void tst_mrp_netting::faults_data()
@@ -321,6 +322,30 @@ void tst_mrp_netting::issuingAndClosingAsAPlannerWould()
     QCOMPARE(shortageOfM(), 10.0);
     QCOMPARE(rows(tf.rdb(), "SELECT fmrp_po_qty, fmrp_shortage FROM rep_mrp_bn"), QStringList{"0|10"});
     VERIFY_STOCK_INVARIANT(tf.db());
+}
+
+void tst_mrp_netting::exceptionsNameProjectProductAndItem()
+{
+    TestFolder tf;
+    MrpFirm f{tf};
+    pumpNeeding(f, 2);
+    f.bom("Pump", kMade, "Guard", 1).bom("Pump", kSub, "Painting", 0);
+    f.line("C1", "P1", "Fan", 1);                                        // no bill
+    f.line("C3", "P3", "Pump", 1).program("P3", QDate(2026, 1, 7)).customerOrder("C3", "P3", true);
+    f.order("PO-1", "M", 5).receipt("G1", "PO-1", "M", 7, 7);            // received beyond
+    const MrpConsolidation::Result r = MrpConsolidation(tf.db(), tf.rdb()).run();
+    QCOMPARE(rows(tf.rdb(), "SELECT fmrp_exc_kind, fvq_ep_proj_id, fmrp_product, fmrp_item_desc FROM rep_mrp_exc "
+                            "ORDER BY fmrp_exc_no"),
+             (QStringList{"Closed project in the open program|P3|-|-",
+                          "Made in-house item without a bill|P1|Pump|Guard",
+                          "Bill row without a quantity|P1|Pump|Painting",
+                          "Product without a bill|P1|Fan|-",
+                          "Order line received beyond its quantity|-|-|M"}));
+    QCOMPARE(r.exceptions.size(), 5);
+    QCOMPARE(MrpConsolidation::describe(r.exceptions.at(1)),
+             QStringLiteral("Project P1, product Pump, item Guard: made in-house without a bill of its own; planned by name"));
+    QCOMPARE(Cli::run({"quellora-cli", "mrp", tf.path(), "--exceptions"}), 0);
+    QCOMPARE(Cli::run({"quellora-cli", "mrp", tf.path(), "--exception"}), 2);
 }
 
 QTEST_MAIN(tst_mrp_netting)

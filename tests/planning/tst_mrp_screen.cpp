@@ -27,6 +27,7 @@ const QStringList kTypes{
     "Bottle-Necks Report-Bought-out",
     "Bottle-Necks Report-Made inhouse",
     "Bottle-Necks Report-Sub-contracted",
+    "Exceptions",
     "Production Program",
     "Requirements-Detailed-All",
     "Requirements-Detailed-Bought-out",
