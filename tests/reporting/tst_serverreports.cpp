@@ -30,15 +30,6 @@
 
 namespace {
 
-struct Cluster
-{
-    QString host;
-    int port = 0;
-    QString user;
-    QString password;
-    QString server() const { return host + QLatin1Char(':') + QString::number(port); }
-};
-
 // The first line where two texts part, for a readable failure.
 QString firstDifference(const QByteArray &a, const QByteArray &b)
 {
@@ -71,7 +62,6 @@ private:
     void compare(const QString &layout, const QStringList &params, const QStringList &before, bool empty,
                  const QStringList &options = {});
 
-    Cluster m_cluster;
     QTemporaryDir m_tmp;
     QString m_local;  // main store tarv.mdb
     QString m_server; // main store on the cluster
@@ -79,40 +69,14 @@ private:
 
 void tst_serverreports::initTestCase()
 {
-    m_cluster.host = qEnvironmentVariable("QUELLORA_PG_HOST");
-    m_cluster.port = qEnvironmentVariableIntValue("QUELLORA_PG_PORT");
-    m_cluster.user = qEnvironmentVariable("QUELLORA_PG_USER");
-    m_cluster.password = qEnvironmentVariable("QUELLORA_PG_PASSWORD");
-    if (m_cluster.host.isEmpty() || m_cluster.port == 0 || m_cluster.user.isEmpty())
-        QSKIP("No PostgreSQL test cluster: start one with `eval \"$(bash scripts/pg-cluster.sh start DIR)\"`");
-    const QString socket = qEnvironmentVariable("QUELLORA_PG_SOCKET");
-    if (socket.isEmpty() || !QFile::exists(QDir(socket).filePath(QStringLiteral("settings"))))
-        QSKIP("QUELLORA_PG_SOCKET does not name the folder of a cluster made by scripts/pg-cluster.sh; "
-              "this test drops the database tarv, so it runs on no other server");
-    QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")), "Qt's PostgreSQL driver is missing");
+    if (const QString why = TestCluster::missing(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QVERIFY2(QFile::exists(QStringLiteral(QUELLORA_CLI_PROGRAM)), QUELLORA_CLI_PROGRAM);
 
     // Every later connection (this test's and the set-up tool's) signs in
     // through a password file of its own.
-    const QString pgpass = m_tmp.filePath(QStringLiteral("pgpass"));
-    {
-        QFile f(pgpass);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("%1:%2:*:%3:%4\n").arg(m_cluster.host).arg(m_cluster.port).arg(m_cluster.user, m_cluster.password).toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-    qputenv("PGPASSFILE", pgpass.toLocal8Bit());
-    {
-        ServerConfig cluster;
-        cluster.userId = m_cluster.user;
-        cluster.server = QStringLiteral("%1:%2").arg(m_cluster.host).arg(m_cluster.port);
-        QSqlDatabase admin;
-        QCOMPARE(Connections::openServer(admin, QStringLiteral("admin"), cluster, QStringLiteral("postgres")), QString());
-        Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
-        Db::execPlain(admin, TestCluster::createDatabaseSql(QStringLiteral("tarv")));
-        Connections::close(admin);
-    }
+    QVERIFY(TestCluster::usePasswordFile(m_tmp.filePath(QStringLiteral("pgpass"))));
+    QCOMPARE(TestCluster::freshDatabase(), QString());
 
     m_local = m_tmp.filePath(QStringLiteral("local"));
     m_server = m_tmp.filePath(QStringLiteral("server"));
@@ -150,8 +114,8 @@ void tst_serverreports::initTestCase()
     QVERIFY(QDir().mkpath(m_server));
     for (const QString &file : QDir(m_local).entryList(QDir::Files))
         QVERIFY(QFile::copy(QDir(m_local).filePath(file), QDir(m_server).filePath(file)));
-    QVERIFY2(cli({QStringLiteral("migrate"), m_server, QStringLiteral("--to-server"), m_cluster.server(),
-                  QStringLiteral("--user"), m_cluster.user},
+    QVERIFY2(cli({QStringLiteral("migrate"), m_server, QStringLiteral("--to-server"), TestCluster::server(),
+                  QStringLiteral("--user"), TestCluster::user()},
                  &output, "\n")
                  == 0,
              qPrintable(output));
@@ -183,8 +147,9 @@ struct Case
     QString layout;
     QStringList params;
     QStringList before;
-    // The consolidation lists no made-in-house item (it explodes them), so
-    // those layouts are compared empty.
+    // The consolidation lists no made-in-house item (it explodes them), and
+    // the demonstration firm's data need no mending, so those layouts are
+    // compared empty.
     bool empty = false;
 };
 
@@ -221,6 +186,7 @@ QList<Case> cases()
         {"rpt_eff_est_sub", {"GSM-HP-01"}, {}},
         {"rpt_matl_est", {"GSM-HP-01"}, estimate},
         {"rpt_matl_est_sub", {"GSM-HP-01"}, estimate},
+        {"rpt_est_actual", {"GSM-HP-01"}, estimate},
         // Scratch store, filled by the layout's computation from the main
         // store; the ledger layouts also read main-store tables beside it.
         {"Stock_Report", none, {}},
@@ -231,7 +197,7 @@ QList<Case> cases()
     for (const char *l : {"rpt_mrp_bn", "rpt_mrp_bn-bo", "rpt_mrp_bn-sc", "rpt_mrp_dtld", "rpt_mrp_dtld-bo", "rpt_mrp_dtld-sc",
                           "rpt_mrp_summary", "rpt_mrp_summary-bo", "rpt_mrp_summary-sc", "rpt_need_proc"})
         out.append({QString::fromLatin1(l), none, {}});
-    for (const char *l : {"rpt_mrp_bn-mi", "rpt_mrp_dtld-mi", "rpt_mrp_summary-mi"})
+    for (const char *l : {"rpt_mrp_bn-mi", "rpt_mrp_dtld-mi", "rpt_mrp_summary-mi", "rpt_mrp_exc"})
         out.append({QString::fromLatin1(l), none, {}, true});
     return out;
 }

@@ -26,34 +26,6 @@
 
 namespace {
 
-struct Cluster
-{
-    QString host;
-    int port = 0;
-    QString user;
-    QString password;
-    QString server() const { return host + QLatin1Char(':') + QString::number(port); }
-};
-
-// A connection for the test's own checks, closed with the object.
-class Connection
-{
-public:
-    Connection(const Cluster &c, const QString &database)
-    {
-        ServerConfig server;
-        server.userId = c.user;
-        server.password = c.password;
-        server.server = c.server();
-        Connections::openServer(m_db, QStringLiteral("check"), server, database);
-    }
-    ~Connection() { Connections::close(m_db); }
-    const QSqlDatabase &db() const { return m_db; }
-
-private:
-    QSqlDatabase m_db;
-};
-
 QSet<QString> lowered(const QStringList &names)
 {
     QSet<QString> out;
@@ -90,13 +62,12 @@ private:
     int cli(const QStringList &args, const QByteArray &stdinText, QString *output = nullptr);
     int initServerFolder(const QString &dir, const QByteArray &password, QString *output = nullptr)
     {
-        return cli({QStringLiteral("init"), dir, QStringLiteral("--server"), m_cluster.server(),
-                    QStringLiteral("--user"), m_cluster.user},
+        return cli({QStringLiteral("init"), dir, QStringLiteral("--server"), TestCluster::server(),
+                    QStringLiteral("--user"), TestCluster::user()},
                    password + '\n', output);
     }
     void writePasswordFile(const QString &password);
 
-    Cluster m_cluster;
     QTemporaryDir m_tmp;
     int m_folders = 0;
     QString nextFolder() { return m_tmp.filePath(QStringLiteral("folder%1").arg(++m_folders)); }
@@ -104,20 +75,10 @@ private:
 
 void tst_serverstore::initTestCase()
 {
-    m_cluster.host = qEnvironmentVariable("QUELLORA_PG_HOST");
-    m_cluster.port = qEnvironmentVariableIntValue("QUELLORA_PG_PORT");
-    m_cluster.user = qEnvironmentVariable("QUELLORA_PG_USER");
-    m_cluster.password = qEnvironmentVariable("QUELLORA_PG_PASSWORD");
-    if (m_cluster.host.isEmpty() || m_cluster.port == 0 || m_cluster.user.isEmpty())
-        QSKIP("No PostgreSQL test cluster: start one with `eval \"$(bash scripts/pg-cluster.sh start DIR)\"`, "
-              "which sets QUELLORA_PG_HOST, QUELLORA_PG_PORT, QUELLORA_PG_USER and QUELLORA_PG_PASSWORD");
-    const QString socket = qEnvironmentVariable("QUELLORA_PG_SOCKET");
-    if (socket.isEmpty() || !QFile::exists(QDir(socket).filePath(QStringLiteral("settings"))))
-        QSKIP("QUELLORA_PG_SOCKET does not name the folder of a cluster made by scripts/pg-cluster.sh; "
-              "these tests drop the database tarv, so they run on no other server");
-    QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")), "Qt's PostgreSQL driver is missing");
+    if (const QString why = TestCluster::missing(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QVERIFY2(QFile::exists(QStringLiteral(QUELLORA_CLI_PROGRAM)), QUELLORA_CLI_PROGRAM);
-    Connection probe(m_cluster, QStringLiteral("postgres"));
+    const TestCluster::Connection probe(QStringLiteral("postgres"));
     QVERIFY2(probe.db().isOpen(), qPrintable(probe.db().lastError().text()));
 }
 
@@ -127,7 +88,7 @@ void tst_serverstore::init()
     // case writes one (the machine's own ~/.pgpass stays out of it).
     qputenv("PGPASSFILE", m_tmp.filePath(QStringLiteral("no-pgpass")).toLocal8Bit());
     QFile::remove(m_tmp.filePath(QStringLiteral("pgpass")));
-    Connection admin(m_cluster, QStringLiteral("postgres"));
+    const TestCluster::Connection admin(QStringLiteral("postgres"));
     QVERIFY(admin.db().isOpen());
     Db::execPlain(admin.db(), QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
     Db::execPlain(admin.db(), TestCluster::createDatabaseSql(QStringLiteral("tarv")));
@@ -161,7 +122,7 @@ void tst_serverstore::writePasswordFile(const QString &password)
     const QString path = m_tmp.filePath(QStringLiteral("pgpass"));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QStringLiteral("%1:%2:*:%3:%4\n").arg(m_cluster.host).arg(m_cluster.port).arg(m_cluster.user, password).toUtf8());
+    f.write(QStringLiteral("%1:%2:*:%3:%4\n").arg(TestCluster::host()).arg(TestCluster::port()).arg(TestCluster::user(), password).toUtf8());
     f.close();
     // libpq ignores a password file that others may read.
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -172,18 +133,18 @@ void tst_serverstore::initCreatesEveryTable()
 {
     const QString dir = nextFolder();
     QString output;
-    QCOMPARE(initServerFolder(dir, m_cluster.password.toUtf8(), &output), 0);
-    QVERIFY2(!output.contains(m_cluster.password), qPrintable(output));
+    QCOMPARE(initServerFolder(dir, TestCluster::password().toUtf8(), &output), 0);
+    QVERIFY2(!output.contains(TestCluster::password()), qPrintable(output));
 
     // The folder: the report store and the server's address, no password and
     // no main store file.
     QFile cfg(dir + QStringLiteral("/servername.cfg"));
     QVERIFY(cfg.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(cfg.readAll()), m_cluster.user + QStringLiteral(",,") + m_cluster.server() + QLatin1Char('\n'));
+    QCOMPARE(QString::fromUtf8(cfg.readAll()), TestCluster::user() + QStringLiteral(",,") + TestCluster::server() + QLatin1Char('\n'));
     QVERIFY(!QFile::exists(dir + QStringLiteral("/tarv.mdb")));
     QVERIFY(QFile::exists(dir + QStringLiteral("/tarvreps.mdb")));
 
-    Connection tarv(m_cluster, QStringLiteral("tarv"));
+    const TestCluster::Connection tarv(QStringLiteral("tarv"));
     QVERIFY(tarv.db().isOpen());
     const Dialect pg(tarv.db());
     QVERIFY(pg.isPostgreSQL());
@@ -222,7 +183,7 @@ void tst_serverstore::folderOpensTheServerStore()
 {
     // Made with an empty password line: servername.cfg holds none, and every
     // later connection takes it from the password file.
-    writePasswordFile(m_cluster.password);
+    writePasswordFile(TestCluster::password());
     const QString dir = nextFolder();
     QString output;
     QCOMPARE(initServerFolder(dir, QByteArray(), &output), 0);
@@ -233,7 +194,7 @@ void tst_serverstore::folderOpensTheServerStore()
     window.Conopen();
     QVERIFY(window.isOpen());
     QVERIFY(Dialect(window.cn).isPostgreSQL());
-    QCOMPARE(window.servername, m_cluster.server());
+    QCOMPARE(window.servername, TestCluster::server());
     QVERIFY(window.SrPwd.isEmpty());
     QCOMPARE(Db::scalar(window.cn, QStringLiteral("SELECT count(*) FROM fmrp_lables")).toInt(), int(LabelSeed::rows().size()));
     window.close();
@@ -259,8 +220,8 @@ void tst_serverstore::textIgnoresLetterCase()
     const QString dir = nextFolder();
     QSqlDatabase db;
     if (server) {
-        QCOMPARE(initServerFolder(dir, m_cluster.password.toUtf8()), 0);
-        writePasswordFile(m_cluster.password);
+        QCOMPARE(initServerFolder(dir, TestCluster::password().toUtf8()), 0);
+        writePasswordFile(TestCluster::password());
         QCOMPARE(Connections::openMain(db, QStringLiteral("case_check"), dir), QString());
     } else {
         QVERIFY(QDir().mkpath(dir));
@@ -311,8 +272,8 @@ void tst_serverstore::failedTransactionLeavesNothing()
 {
     QFETCH(bool, statementFails);
     const QString dir = nextFolder();
-    QCOMPARE(initServerFolder(dir, m_cluster.password.toUtf8()), 0);
-    writePasswordFile(m_cluster.password);
+    QCOMPARE(initServerFolder(dir, TestCluster::password().toUtf8()), 0);
+    writePasswordFile(TestCluster::password());
     QSqlDatabase db;
     QCOMPARE(Connections::openMain(db, QStringLiteral("tx_check"), dir), QString());
     const auto count = [&] { return Db::scalar(db, QStringLiteral("SELECT count(*) FROM master_matl")).toInt(); };
@@ -379,18 +340,18 @@ void tst_serverstore::connectionFailuresNeverShowThePassword()
     QFETCH(bool, dropDatabase);
     QFETCH(QString, message);
     if (server == QLatin1String("@"))
-        server = m_cluster.server();
+        server = TestCluster::server();
     if (password == QLatin1String("*"))
-        password = m_cluster.password;
-    message.replace(QLatin1String("The server @"), QStringLiteral("The server ") + m_cluster.server());
-    message.replace(QLatin1String("%user"), m_cluster.user);
+        password = TestCluster::password();
+    message.replace(QLatin1String("The server @"), QStringLiteral("The server ") + TestCluster::server());
+    message.replace(QLatin1String("%user"), TestCluster::user());
     if (dropDatabase) {
-        Connection admin(m_cluster, QStringLiteral("postgres"));
+        const TestCluster::Connection admin(QStringLiteral("postgres"));
         Db::execPlain(admin.db(), QStringLiteral("DROP DATABASE tarv WITH (FORCE)"));
     }
     const QString dir = nextFolder();
     QString output;
-    QCOMPARE(cli({QStringLiteral("init"), dir, QStringLiteral("--server"), server, QStringLiteral("--user"), m_cluster.user},
+    QCOMPARE(cli({QStringLiteral("init"), dir, QStringLiteral("--server"), server, QStringLiteral("--user"), TestCluster::user()},
                  password.toUtf8() + '\n', &output),
              1);
     QVERIFY2(output.contains(message), qPrintable(output));
@@ -409,7 +370,7 @@ void tst_serverstore::windowConnectionFailureHidesThePassword()
     const QString wrong = QStringLiteral("Wr0ngPassw0rd");
     QFile cfg(dir + QStringLiteral("/servername.cfg"));
     QVERIFY(cfg.open(QIODevice::WriteOnly));
-    cfg.write(QStringLiteral("%1, %2, %3\n").arg(m_cluster.user, wrong, m_cluster.server()).toUtf8());
+    cfg.write(QStringLiteral("%1, %2, %3\n").arg(TestCluster::user(), wrong, TestCluster::server()).toUtf8());
     cfg.close();
 
     QString shown;
@@ -436,9 +397,9 @@ void tst_serverstore::refusesADatabaseHoldingOurTables_data()
 void tst_serverstore::refusesADatabaseHoldingOurTables()
 {
     QFETCH(bool, wholeStore);
-    Connection tarv(m_cluster, QStringLiteral("tarv"));
+    const TestCluster::Connection tarv(QStringLiteral("tarv"));
     if (wholeStore) {
-        QCOMPARE(initServerFolder(nextFolder(), m_cluster.password.toUtf8()), 0);
+        QCOMPARE(initServerFolder(nextFolder(), TestCluster::password().toUtf8()), 0);
         Db::insert(tarv.db(), QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QStringLiteral("MAT-001")}});
     } else {
         Db::execPlain(tarv.db(), QStringLiteral("CREATE TABLE Master_Matl (ferm_mat_code text)"));
@@ -448,7 +409,7 @@ void tst_serverstore::refusesADatabaseHoldingOurTables()
 
     const QString dir = nextFolder();
     QString output;
-    QCOMPARE(initServerFolder(dir, m_cluster.password.toUtf8(), &output), 1);
+    QCOMPARE(initServerFolder(dir, TestCluster::password().toUtf8(), &output), 1);
     QVERIFY2(output.contains(QStringLiteral("already holds the tables of a main store")), qPrintable(output));
     if (!wholeStore)
         QVERIFY2(output.contains(QStringLiteral("(master_matl)")), qPrintable(output));
@@ -464,7 +425,7 @@ void tst_serverstore::refusesADatabaseHoldingOurTables()
 // that was there before stays, as it was.
 void tst_serverstore::failedInitLeavesNoFolder()
 {
-    Connection tarv(m_cluster, QStringLiteral("tarv"));
+    const TestCluster::Connection tarv(QStringLiteral("tarv"));
     for (const char *sql : {"CREATE FUNCTION refuse_table() RETURNS event_trigger LANGUAGE plpgsql AS "
                             "$$ BEGIN RAISE EXCEPTION 'no tables here'; END $$",
                             "CREATE EVENT TRIGGER refuse_table ON ddl_command_end WHEN TAG IN ('CREATE TABLE') "
@@ -473,13 +434,13 @@ void tst_serverstore::failedInitLeavesNoFolder()
 
     const QString fresh = m_tmp.filePath(QStringLiteral("new-site"));
     QString output;
-    QCOMPARE(initServerFolder(fresh + QStringLiteral("/stores/data"), m_cluster.password.toUtf8(), &output), 1);
+    QCOMPARE(initServerFolder(fresh + QStringLiteral("/stores/data"), TestCluster::password().toUtf8(), &output), 1);
     QVERIFY2(output.contains(QStringLiteral("no tables here")), qPrintable(output));
     QVERIFY2(!QFileInfo::exists(fresh), qPrintable(QDir(fresh).entryList().join(QLatin1Char(' '))));
 
     const QString existing = nextFolder();
     QVERIFY(QDir().mkpath(existing));
-    QCOMPARE(initServerFolder(existing, m_cluster.password.toUtf8(), &output), 1);
+    QCOMPARE(initServerFolder(existing, TestCluster::password().toUtf8(), &output), 1);
     QVERIFY(QFileInfo(existing).isDir());
     QCOMPARE(QDir(existing).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }

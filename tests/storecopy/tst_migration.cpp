@@ -8,6 +8,7 @@
 #include "db/dialect.h"
 #include "db/mainstore.h"
 #include "schema/schema.h"
+#include "support/storerows.h"
 #include "support/testcluster.h"
 
 #include <QDate>
@@ -21,81 +22,9 @@
 
 namespace {
 
-struct Cluster
-{
-    QString host;
-    int port = 0;
-    QString user;
-    QString password;
-    QString server() const { return host + QLatin1Char(':') + QString::number(port); }
-};
-
-class Connection
-{
-public:
-    Connection(const Cluster &c, const QString &database)
-    {
-        ServerConfig server;
-        server.userId = c.user;
-        server.password = c.password;
-        server.server = c.server();
-        Connections::openServer(m_db, QStringLiteral("check"), server, database);
-    }
-    ~Connection() { Connections::close(m_db); }
-    const QSqlDatabase &db() const { return m_db; }
-
-private:
-    QSqlDatabase m_db;
-};
-
-// One value as text that reads the same from either engine: a date is a
-// date whether SQLite hands it over as text or PostgreSQL as a date, a number
-// is compared by its value to the last bit.
-QString shown(const QVariant &v)
-{
-    if (v.isNull())
-        return QStringLiteral("<Null>");
-    switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double: return QStringLiteral("#") + QString::number(v.toDouble(), 'g', 17);
-    default: return v.toString();
-    }
-}
-
-using Rows = QMap<QString, QStringList>;
-
-// Every row of every main-store table, ordered by key.
-Rows everyRow(const QSqlDatabase &db)
-{
-    Rows out;
-    for (const Schema::Table &t : Schema::mainStoreTables()) {
-        QStringList cols{Schema::keyColumn()};
-        for (const Schema::Column &c : t.columns)
-            cols << c.name;
-        QStringList &rows = out[t.name];
-        for (const QSqlRecord &r : Db::rows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(cols.join(QLatin1Char(',')), t.name))) {
-            QStringList values;
-            for (int i = 0; i < r.count(); ++i)
-                values << shown(r.value(i));
-            rows << values.join(QStringLiteral(" | "));
-        }
-    }
-    return out;
-}
-
-Rows everyRowOfFile(const QString &path)
-{
-    QSqlDatabase db;
-    if (!Connections::openFile(db, QStringLiteral("check_file"), path).isEmpty())
-        return {};
-    const Rows out = everyRow(db);
-    Connections::close(db);
-    return out;
-}
+using StoreRows::Rows;
+using StoreRows::everyRow;
+using StoreRows::everyRowOfFile;
 
 QSet<QString> ourTablesOn(const QSqlDatabase &db)
 {
@@ -138,43 +67,27 @@ private:
     QString demoFolder();
     int migrate(const QString &dir, QString *output = nullptr)
     {
-        return cli({QStringLiteral("migrate"), dir, QStringLiteral("--to-server"), m_cluster.server(),
-                    QStringLiteral("--user"), m_cluster.user},
-                   m_cluster.password.toUtf8() + '\n', output);
+        return cli({QStringLiteral("migrate"), dir, QStringLiteral("--to-server"), TestCluster::server(),
+                    QStringLiteral("--user"), TestCluster::user()},
+                   TestCluster::password().toUtf8() + '\n', output);
     }
 
-    Cluster m_cluster;
     QTemporaryDir m_tmp;
     int m_folders = 0;
 };
 
 void tst_migration::initTestCase()
 {
-    m_cluster.host = qEnvironmentVariable("QUELLORA_PG_HOST");
-    m_cluster.port = qEnvironmentVariableIntValue("QUELLORA_PG_PORT");
-    m_cluster.user = qEnvironmentVariable("QUELLORA_PG_USER");
-    m_cluster.password = qEnvironmentVariable("QUELLORA_PG_PASSWORD");
-    if (m_cluster.host.isEmpty() || m_cluster.port == 0 || m_cluster.user.isEmpty())
-        QSKIP("No PostgreSQL test cluster: start one with `eval \"$(bash scripts/pg-cluster.sh start DIR)\"`");
-    const QString socket = qEnvironmentVariable("QUELLORA_PG_SOCKET");
-    if (socket.isEmpty() || !QFile::exists(QDir(socket).filePath(QStringLiteral("settings"))))
-        QSKIP("QUELLORA_PG_SOCKET does not name the folder of a cluster made by scripts/pg-cluster.sh; "
-              "these tests drop the database tarv, so they run on no other server");
-    QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")), "Qt's PostgreSQL driver is missing");
+    if (const QString why = TestCluster::missing(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QVERIFY2(QFile::exists(QStringLiteral(QUELLORA_CLI_PROGRAM)), QUELLORA_CLI_PROGRAM);
     // The folder's later connections take the password from this file.
-    const QString pgpass = m_tmp.filePath(QStringLiteral("pgpass"));
-    QFile f(pgpass);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("%1:%2:*:%3:%4\n").arg(m_cluster.host).arg(m_cluster.port).arg(m_cluster.user, m_cluster.password).toUtf8());
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    qputenv("PGPASSFILE", pgpass.toLocal8Bit());
+    QVERIFY(TestCluster::usePasswordFile(m_tmp.filePath(QStringLiteral("pgpass"))));
 }
 
 void tst_migration::init()
 {
-    Connection admin(m_cluster, QStringLiteral("postgres"));
+    const TestCluster::Connection admin(QStringLiteral("postgres"));
     QVERIFY2(admin.db().isOpen(), qPrintable(admin.db().lastError().text()));
     Db::execPlain(admin.db(), QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
     Db::execPlain(admin.db(), TestCluster::createDatabaseSql(QStringLiteral("tarv")));
@@ -233,7 +146,7 @@ void tst_migration::demoFolderMovesWhole()
 
     QString output;
     QCOMPARE(migrate(dir, &output), 0);
-    QVERIFY2(!output.contains(m_cluster.password), qPrintable(output));
+    QVERIFY2(!output.contains(TestCluster::password()), qPrintable(output));
     int total = 0;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         total += it.value().size();
@@ -243,7 +156,7 @@ void tst_migration::demoFolderMovesWhole()
     QVERIFY2(output.contains(QStringLiteral("Renamed tarv.mdb to tarv.mdb.migrated")), qPrintable(output));
 
     // Every row arrived, with its key and values.
-    Connection tarv(m_cluster, QStringLiteral("tarv"));
+    const TestCluster::Connection tarv(QStringLiteral("tarv"));
     const Rows after = everyRow(tarv.db());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QCOMPARE(after.value(it.key()), it.value());
@@ -252,10 +165,10 @@ void tst_migration::demoFolderMovesWhole()
     QCOMPARE(filesOf(dir), QStringList({"servername.cfg", "tarv.mdb.migrated", "tarvreps.mdb"}));
     QFile cfg(dir + QStringLiteral("/servername.cfg"));
     QVERIFY(cfg.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(cfg.readAll()), m_cluster.user + QStringLiteral(",,") + m_cluster.server() + QLatin1Char('\n'));
+    QCOMPARE(QString::fromUtf8(cfg.readAll()), TestCluster::user() + QStringLiteral(",,") + TestCluster::server() + QLatin1Char('\n'));
     const auto server = Db::mainStoreServer(dir);
     QVERIFY(server.has_value());
-    QCOMPARE(server->server, m_cluster.server());
+    QCOMPARE(server->server, TestCluster::server());
     QCOMPARE(everyRowOfFile(dir + QStringLiteral("/tarv.mdb.migrated")), before);
 
     // A folder that is on the server already has nothing to move.
@@ -330,11 +243,11 @@ void tst_migration::refusesAServerHoldingOurTables_data()
 void tst_migration::refusesAServerHoldingOurTables()
 {
     QFETCH(bool, wholeStore);
-    Connection tarv(m_cluster, QStringLiteral("tarv"));
+    const TestCluster::Connection tarv(QStringLiteral("tarv"));
     if (wholeStore) {
         const QString other = m_tmp.filePath(QStringLiteral("other%1").arg(++m_folders));
-        QCOMPARE(cli({QStringLiteral("init"), other, QStringLiteral("--server"), m_cluster.server(), QStringLiteral("--user"), m_cluster.user},
-                     m_cluster.password.toUtf8() + '\n'),
+        QCOMPARE(cli({QStringLiteral("init"), other, QStringLiteral("--server"), TestCluster::server(), QStringLiteral("--user"), TestCluster::user()},
+                     TestCluster::password().toUtf8() + '\n'),
                  0);
         Db::insert(tarv.db(), QStringLiteral("master_matl"), {{QStringLiteral("ferm_mat_code"), QStringLiteral("THEIRS")}});
     } else {
@@ -374,7 +287,7 @@ void tst_migration::failureLeavesEverythingAsItWas()
     QFETCH(QString, message);
     const QString dir = demoFolder();
     QVERIFY(!dir.isEmpty());
-    Connection tarv(m_cluster, QStringLiteral("tarv"));
+    const TestCluster::Connection tarv(QStringLiteral("tarv"));
     if (fault == QLatin1String("server")) {
         // The table does not exist before the move creates it: an event
         // trigger gives it a trigger that refuses every row as it is made.
@@ -407,7 +320,7 @@ void tst_migration::failureLeavesEverythingAsItWas()
     QCOMPARE(migrate(dir, &output), 1);
     QVERIFY2(output.contains(message), qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("Nothing was moved")), qPrintable(output));
-    QVERIFY2(!output.contains(m_cluster.password), qPrintable(output));
+    QVERIFY2(!output.contains(TestCluster::password()), qPrintable(output));
     QCOMPARE(ourTablesOn(tarv.db()), QSet<QString>());
     QCOMPARE(filesOf(dir), filesBefore);
     QCOMPARE(everyRowOfFile(dir + QStringLiteral("/tarv.mdb")), before);
@@ -426,7 +339,7 @@ void tst_migration::refusesWhileTheFileIsInUse()
     QString output;
     QCOMPARE(migrate(dir, &output), 1);
     QVERIFY2(output.contains(QStringLiteral("is open in another window or program")), qPrintable(output));
-    Connection tarv(m_cluster, QStringLiteral("tarv"));
+    const TestCluster::Connection tarv(QStringLiteral("tarv"));
     QCOMPARE(ourTablesOn(tarv.db()), QSet<QString>());
     QCOMPARE(filesOf(dir).filter(QStringLiteral("servername")), QStringList());
     // The window goes on working on its store.
@@ -443,7 +356,7 @@ void tst_migration::stoppedWhileCommittingLeavesTheFolderWhole()
     const QString dir = demoFolder();
     QVERIFY(!dir.isEmpty());
     const Rows before = everyRowOfFile(dir + QStringLiteral("/tarv.mdb"));
-    Connection tarv(m_cluster, QStringLiteral("tarv"));
+    const TestCluster::Connection tarv(QStringLiteral("tarv"));
     // The company details get a check that the server runs only as the
     // transaction commits, and that takes its time: the moment to stop it.
     for (const char *sql : {
@@ -462,9 +375,9 @@ void tst_migration::stoppedWhileCommittingLeavesTheFolderWhole()
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(QUELLORA_CLI_PROGRAM), {QStringLiteral("migrate"), dir, QStringLiteral("--to-server"),
-                                                   m_cluster.server(), QStringLiteral("--user"), m_cluster.user});
+                                                   TestCluster::server(), QStringLiteral("--user"), TestCluster::user()});
     QVERIFY(p.waitForStarted());
-    p.write(m_cluster.password.toUtf8() + '\n');
+    p.write(TestCluster::password().toUtf8() + '\n');
     QVERIFY(p.waitForBytesWritten(10000));
     p.closeWriteChannel();
     const QString committing = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = 'tarv' "

@@ -16,6 +16,7 @@
 #include "schema/schema.h"
 #include "setup/storesetup.h"
 #include "support/scriptedmessages.h"
+#include "support/storerows.h"
 #include "support/testcluster.h"
 
 #include <QDate>
@@ -31,39 +32,7 @@
 
 namespace {
 
-QString shown(const QVariant &v)
-{
-    if (v.isNull())
-        return QStringLiteral("<Null>");
-    switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double: return QStringLiteral("#") + QString::number(v.toDouble(), 'g', 17);
-    default: return v.toString();
-    }
-}
-
-// Every row of every main-store table, ordered by key.
-QMap<QString, QStringList> everyRow(const QSqlDatabase &db)
-{
-    QMap<QString, QStringList> out;
-    for (const Schema::Table &t : Schema::mainStoreTables()) {
-        QStringList cols{Schema::keyColumn()};
-        for (const Schema::Column &c : t.columns)
-            cols << c.name;
-        QStringList &rows = out[t.name];
-        for (const QSqlRecord &r : Db::rows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(cols.join(QLatin1Char(',')), t.name))) {
-            QStringList values;
-            for (int i = 0; i < r.count(); ++i)
-                values << shown(r.value(i));
-            rows << values.join(QStringLiteral(" | "));
-        }
-    }
-    return out;
-}
+using StoreRows::everyRow;
 
 // What the group and everyone else may do with a file.
 const QFile::Permissions othersMay = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
@@ -93,10 +62,6 @@ private:
         return QDir(m_dir).entryList({QStringLiteral("tarv-server.before-restore-*")}, QDir::Files);
     }
 
-    QString m_host;
-    int m_port = 0;
-    QString m_user;
-    QString m_password;
     QByteArray m_path;
     QTemporaryDir m_tmp;
     QString m_dir;
@@ -106,17 +71,8 @@ private:
 
 void tst_serverbackup::initTestCase()
 {
-    m_host = qEnvironmentVariable("QUELLORA_PG_HOST");
-    m_port = qEnvironmentVariableIntValue("QUELLORA_PG_PORT");
-    m_user = qEnvironmentVariable("QUELLORA_PG_USER");
-    m_password = qEnvironmentVariable("QUELLORA_PG_PASSWORD");
-    if (m_host.isEmpty() || m_port == 0 || m_user.isEmpty())
-        QSKIP("No PostgreSQL test cluster: start one with `eval \"$(bash scripts/pg-cluster.sh start DIR)\"`");
-    const QString socket = qEnvironmentVariable("QUELLORA_PG_SOCKET");
-    if (socket.isEmpty() || !QFile::exists(QDir(socket).filePath(QStringLiteral("settings"))))
-        QSKIP("QUELLORA_PG_SOCKET does not name the folder of a cluster made by scripts/pg-cluster.sh; "
-              "these tests drop the database tarv, so they run on no other server");
-    QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")), "Qt's PostgreSQL driver is missing");
+    if (const QString why = TestCluster::missing(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     m_path = qgetenv("PATH");
     QVERIFY(QDir().mkpath(m_tmp.filePath(QStringLiteral("no-tools"))));
 }
@@ -126,29 +82,13 @@ void tst_serverbackup::init()
     qputenv("PATH", m_path);
     // The folder's connections take the password from this file, unless a
     // case writes it into servername.cfg.
-    const QString pgpass = m_tmp.filePath(QStringLiteral("pgpass"));
-    QFile f(pgpass);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QStringLiteral("%1:%2:*:%3:%4\n").arg(m_host).arg(m_port).arg(m_user, m_password).toUtf8());
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    qputenv("PGPASSFILE", pgpass.toLocal8Bit());
+    QVERIFY(TestCluster::usePasswordFile(m_tmp.filePath(QStringLiteral("pgpass"))));
 
-    {
-        ServerConfig cluster;
-        cluster.userId = m_user;
-        cluster.password = m_password;
-        cluster.server = QStringLiteral("%1:%2").arg(m_host).arg(m_port);
-        QSqlDatabase admin;
-        QCOMPARE(Connections::openServer(admin, QStringLiteral("admin"), cluster, QStringLiteral("postgres")), QString());
-        Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS tarv WITH (FORCE)"));
-        Db::execPlain(admin, TestCluster::createDatabaseSql(QStringLiteral("tarv")));
-        Connections::close(admin);
-    }
+    QCOMPARE(TestCluster::freshDatabase(), QString());
     m_dir = m_tmp.filePath(QStringLiteral("folder%1").arg(++m_folders));
     ServerConfig server;
-    server.userId = m_user;
-    server.server = m_host + QLatin1Char(':') + QString::number(m_port);
+    server.userId = TestCluster::user();
+    server.server = TestCluster::host() + QLatin1Char(':') + QString::number(TestCluster::port());
     QCOMPARE(StoreSetup::createServerFolder(m_dir, server), QString());
     Session::setDataDir(m_dir);
 
@@ -217,7 +157,7 @@ void tst_serverbackup::backupThenRestoreGivesTheRowsBack()
     if (passwordInConfig) {
         QFile cfg(QDir(m_dir).filePath(ServerConfig::fileName()));
         QVERIFY(cfg.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        cfg.write(QStringLiteral("%1,%2,%3:%4\n").arg(m_user, m_password, m_host).arg(m_port).toUtf8());
+        cfg.write(QStringLiteral("%1,%2,%3:%4\n").arg(TestCluster::user(), TestCluster::password(), TestCluster::host()).arg(TestCluster::port()).toUtf8());
         cfg.close();
         qputenv("PGPASSFILE", m_tmp.filePath(QStringLiteral("no-pgpass")).toLocal8Bit());
         Connections::close(m_db);
@@ -231,7 +171,7 @@ void tst_serverbackup::backupThenRestoreGivesTheRowsBack()
     const BackupLogic::Result b = BackupLogic::backup(file);
     QVERIFY2(b.ok, qPrintable(b.error));
     QCOMPARE(b.method, pgDump ? QStringLiteral("pg_dump") : QStringLiteral("the program's own copy (pg_dump is not on this machine)"));
-    QVERIFY(!b.error.contains(m_password));
+    QVERIFY(!b.error.contains(TestCluster::password()));
     QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"tarv.mdb"});
     // It holds the password hashes: nobody but its owner reads it.
     QCOMPARE(QFile::permissions(file) & othersMay, QFile::Permissions());
@@ -311,9 +251,9 @@ void tst_serverbackup::refusesWhatIsNoBackup()
             Connections::close(other);
         } else {
             ServerConfig cluster;
-            cluster.userId = m_user;
-            cluster.password = m_password;
-            cluster.server = QStringLiteral("%1:%2").arg(m_host).arg(m_port);
+            cluster.userId = TestCluster::user();
+            cluster.password = TestCluster::password();
+            cluster.server = QStringLiteral("%1:%2").arg(TestCluster::host()).arg(TestCluster::port());
             QSqlDatabase admin, other;
             QCOMPARE(Connections::openServer(admin, QStringLiteral("admin"), cluster, QStringLiteral("postgres")), QString());
             Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS other_firm WITH (FORCE)"));
@@ -325,8 +265,8 @@ void tst_serverbackup::refusesWhatIsNoBackup()
             QProcess p;
             p.setProgram(ServerBackup::tool(QStringLiteral("pg_dump")));
             p.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--file"), file, QStringLiteral("--host"),
-                            m_host, QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--username"),
-                            m_user, QStringLiteral("--no-password"), QStringLiteral("other_firm")});
+                            TestCluster::host(), QStringLiteral("--port"), QString::number(TestCluster::port()), QStringLiteral("--username"),
+                            TestCluster::user(), QStringLiteral("--no-password"), QStringLiteral("other_firm")});
             p.start();
             QVERIFY(p.waitForFinished(60000));
             QCOMPARE(p.exitCode(), 0);
@@ -336,8 +276,8 @@ void tst_serverbackup::refusesWhatIsNoBackup()
     } else if (kind == QLatin1String("otherdump")) {
         QProcess p;
         p.setProgram(ServerBackup::tool(QStringLiteral("pg_dump")));
-        p.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--file"), file, QStringLiteral("--host"), m_host,
-                        QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--username"), m_user,
+        p.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--file"), file, QStringLiteral("--host"), TestCluster::host(),
+                        QStringLiteral("--port"), QString::number(TestCluster::port()), QStringLiteral("--username"), TestCluster::user(),
                         QStringLiteral("--no-password"), QStringLiteral("postgres")});
         p.start();
         QVERIFY(p.waitForFinished(60000));

@@ -35,6 +35,39 @@ QString missing()
     return QString();
 }
 
+ServerConfig config()
+{
+    ServerConfig cluster;
+    cluster.userId = user();
+    cluster.password = password();
+    cluster.server = server();
+    return cluster;
+}
+
+bool usePasswordFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    // libpq ignores a password file others may read.
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    f.write(QStringLiteral("%1:%2:*:%3:%4\n").arg(host()).arg(port()).arg(user(), password()).toUtf8());
+    f.close();
+    qputenv("PGPASSFILE", QFile::encodeName(path));
+    return f.error() == QFile::NoError;
+}
+
+Connection::Connection(const QString &database)
+{
+    static int made = 0;
+    m_error = Connections::openServer(m_db, QStringLiteral("test_cluster_%1").arg(++made), config(), database);
+}
+
+Connection::~Connection()
+{
+    Connections::close(m_db);
+}
+
 QString createDatabaseSql(const QString &name, const QString &ctype)
 {
     return QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE '%2'")
@@ -46,26 +79,17 @@ QString freshDatabase(const QString &ctype)
     const QString why = missing();
     if (!why.isEmpty())
         return why;
-    QString error;
-    {
-        ServerConfig cluster;
-        cluster.userId = user();
-        cluster.password = password();
-        cluster.server = server();
-        QSqlDatabase admin;
-        error = Connections::openServer(admin, QStringLiteral("test_cluster_admin"), cluster, QStringLiteral("postgres"));
-        if (error.isEmpty()) {
-            try {
-                const QString name = ServerConfig::databaseName();
-                Db::execPlain(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-                Db::execPlain(admin, createDatabaseSql(name, ctype));
-            } catch (const DbError &e) {
-                error = e.message();
-            }
-        }
-        Connections::close(admin);
+    const Connection admin(QStringLiteral("postgres"));
+    if (!admin.error().isEmpty())
+        return admin.error();
+    try {
+        const QString name = ServerConfig::databaseName();
+        Db::execPlain(admin.db(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        Db::execPlain(admin.db(), createDatabaseSql(name, ctype));
+    } catch (const DbError &e) {
+        return e.message();
     }
-    return error;
+    return QString();
 }
 
 } // namespace TestCluster

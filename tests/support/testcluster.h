@@ -1,5 +1,8 @@
 #pragma once
+#include <QSqlDatabase>
 #include <QString>
+
+struct ServerConfig;
 
 // The throw-away PostgreSQL cluster that scripts/pg-cluster.sh starts, as its
 // settings arrive in the environment (QUELLORA_PG_HOST, _PORT, _USER,
@@ -21,6 +24,32 @@ QString user();
 QString password();
 // host:port, as servername.cfg names a server.
 QString server();
+
+// The cluster as servername.cfg names a server, with its user and password.
+ServerConfig config();
+
+// Writes a PostgreSQL password file for the cluster at `path` (readable by its
+// owner only) and points PGPASSFILE at it, so a folder whose servername.cfg
+// holds no password, and the server's own tools, sign in.
+bool usePasswordFile(const QString &path);
+
+// A connection to `database` on the cluster for a test's own checks, closed
+// with the object.
+class Connection
+{
+public:
+    explicit Connection(const QString &database);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    const QSqlDatabase &db() const { return m_db; }
+    // Empty when open, why not otherwise.
+    const QString &error() const { return m_error; }
+
+private:
+    QSqlDatabase m_db;
+    QString m_error;
+};
 
 // Drops the database tarv (closing whatever is still connected to it) and
 // creates it empty again, with the character type `ctype` (see
