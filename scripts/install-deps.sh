@@ -9,6 +9,7 @@ packages=(
   libqt6opengl6-dev libgl-dev
   libsodium-dev libxlsxwriter-dev libsqlite3-dev libzip-dev
   sqlite3 poppler-utils
+  clang libclang-rt-14-dev
   postgresql
   xvfb xauth fonts-dejavu-core locales
 )
