@@ -45,7 +45,12 @@ double round2(double value)
     // 2.67499999...); 15 is the precision a double holds reliably.
     // QString::number always writes a point: printf would follow the
     // desktop's locale and write "2,675" on a German desktop.
-    const QString s = QString::number(std::fabs(value), 'g', 15);
+    // From 1e12 on, 15 significant digits hold fewer than three decimals and
+    // would hide the digit that decides the rounding: the value's own digits
+    // to three places are read instead (exact up to 1e15).
+    const QString s = std::fabs(value) >= 1e12 && std::fabs(value) < 1e15
+                          ? QString::number(std::fabs(value), 'f', 3)
+                          : QString::number(std::fabs(value), 'g', 15);
     if (s.contains(QLatin1Char('e')))
         return std::nearbyint(value * 100.0) / 100.0;
     const int dot = s.indexOf(QLatin1Char('.'));
@@ -64,7 +69,10 @@ double round2(double value)
     if (first > QLatin1Char('5') || (first == QLatin1Char('5') && tail)
         || (first == QLatin1Char('5') && !tail && (cents % 2) == 1))
         ++cents;
-    const double r = double(cents) / 100.0;
+    // Through the decimal text: cents beyond 2^53 are no exact double.
+    const double r = (QString::number(cents / 100) + QLatin1Char('.')
+                      + QString::number(cents % 100).rightJustified(2, QLatin1Char('0')))
+                         .toDouble();
     return value < 0 ? -r : r;
 }
 
@@ -76,7 +84,10 @@ QString plainNumber(double value)
         return QStringLiteral("0");
     // Never the desktop's locale: the text goes back into boxes and stores
     // and must read as the same number on every machine.
-    QString s = QString::number(value, 'g', 15);
+    // Amounts from 1e12 on keep their cents, which 15 significant digits
+    // would drop.
+    QString s = std::fabs(value) >= 1e12 && std::fabs(value) < 1e15 ? QString::number(value, 'f', 2)
+                                                                     : QString::number(value, 'g', 15);
     if (s.contains(QLatin1Char('e')))
         s = QString::number(value, 'f', 6);
     if (s.contains(QLatin1Char('.'))) {

@@ -19,6 +19,8 @@ struct Command
     const char *name;
     const char *usage; // lines shown by `quellora-cli` without a command
     CommandFn run;
+    // What `quellora-cli COMMAND --help` adds below the usage lines.
+    const char *help = nullptr;
 };
 
 // Every command, in the order the usage lists them (commands.cpp).
@@ -27,6 +29,8 @@ const QList<Command> &commands();
 QTextStream &out();
 QTextStream &err();
 int usage(); // prints every command's usage, returns 2
+// Prints one command's usage and explanation on standard output, returns 0.
+int help(const Command &command);
 
 // --name value pairs after the positional arguments; the names in `flagNames`
 // take no value. False on a stray word or a missing value.
@@ -70,5 +74,6 @@ int propose(const QStringList &args);
 int plan(const QStringList &args);
 int import(const QStringList &args);
 int estimateMaterial(const QStringList &args);
+int estimateVsActual(const QStringList &args);
 
 } // namespace Cli
