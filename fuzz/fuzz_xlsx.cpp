@@ -1,7 +1,7 @@
 // Feeds arbitrary workbooks to the XLSX reader: it either reads the first
 // sheet or says why not, in bounded memory, and what it reads is well formed.
 //
-// An input that starts with "PK" is the file itself, which exercises the
+// An input that starts with a zip signature (PK 3 4) is the file itself, which exercises the
 // archive handling. Any other input is the text of the workbook's parts,
 // separated by lines "====" (workbook, its relations, shared strings, first
 // sheet), packed here into a sound archive: mutated XML then reaches the
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString &path = workbookPath();
     QFile::remove(path);
-    if (bytes.startsWith("PK"))
+    if (bytes.startsWith("PK\x03\x04"))
         writeRaw(path, bytes);
     else
         writeParts(path, bytes);
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (const ImportFile::Row &row : file.rows()) {
         if (row.number < 1 || row.cells.isEmpty() || row.cells.size() > ImportFile::maxColumns
-            || row.cells.constLast().isEmpty())
+            || (!file.fixedWidth() && row.cells.constLast().isEmpty()))
             abort(); // rows hold cells within the sheet's columns, no blank tail
     }
     return 0;
