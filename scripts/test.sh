@@ -14,6 +14,9 @@ eval "$pg_settings"
 ctest --test-dir build --output-on-failure -j"$(nproc 2>/dev/null || echo 2)"
 # The whole suite once more as on a decimal-comma (German) desktop: what the
 # program writes into a box, a store or a file must not change with it.
-LC_ALL=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j"$(nproc 2>/dev/null || echo 2)" -LE pg
+LC_ALL=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j"$(nproc 2>/dev/null || echo 2)" -LE 'pg|package'
 # Once more built with AddressSanitizer and UndefinedBehaviorSanitizer.
 bash scripts/test-sanitizers.sh
+# The readers of strangers' files (CSV, workbooks, report layouts), fed
+# mutated inputs for a few seconds each.
+bash scripts/fuzz.sh 10
