@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -581,6 +582,12 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
         return result;
     }
 
+    // The stores' figures are read on a second connection while the bills
+    // are exploded on this one.
+    std::optional<StoresPosition> gathered;
+    BackgroundReading reading(m_db);
+    reading.start([&] { gathered.emplace(reading); });
+
     const BomExplosion bills(m_db);
     Texts texts;
     QVector<Exception> exceptions;
@@ -591,7 +598,8 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     } catch (const BomExplosion::Loop &loop) {
         throw DbError(doing, loopText(loop.names));
     }
-    const StoresPosition stores(m_db);
+    reading.wait();
+    const StoresPosition &stores = *gathered;
     for (const StoresPosition::OverReceipt &o : stores.overReceived())
         exceptions.push_back({Exception::OverReceived, QString(), QString(), o.matCode, QString(), o.poNo});
     const QVector<MaterialFigures> figures = materialFigures(reqs, planned, stores, texts, bills.materialCount());

@@ -1,11 +1,13 @@
 #include "planning/netting.h"
 
+#include "db/bulkwriter.h"
 #include "db/textkey.h"
 #include "stores/materialmaster.h"
 #include "stores/purchaseorders.h"
 #include "stores/stockrecords.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace Netting {
 
@@ -33,7 +35,21 @@ QString StoresPosition::fold(const QString &s)
 
 StoresPosition::StoresPosition(const QSqlDatabase &db)
 {
-    for (const StockRecords::MaterialQuantity &s : StockRecords::stockOfAll(db))
+    gather(db);
+}
+
+StoresPosition::StoresPosition(const BackgroundReading &source)
+{
+    gather(source);
+}
+
+template<class Source>
+void StoresPosition::gather(const Source &db)
+{
+    // The receipt rows are by far the most: stock and what each order
+    // received come from one scan of them.
+    const StockRecords::ReceiptTotals receipts = StockRecords::receiptTotals(db);
+    for (const StockRecords::MaterialQuantity &s : receipts.stock)
         m_stock[fold(s.matCode)] += s.qty;
 
     // Each open order's lines of a material expect what was ordered on that
@@ -41,11 +57,20 @@ StoresPosition::StoresPosition(const QSqlDatabase &db)
     // expects nothing and takes nothing off another order.
     QHash<QString, double> received; // order + material
     auto pairKey = [](const QString &po, const QString &mat) { return fold(po) + QChar(0x1f) + fold(mat); };
-    for (const StockRecords::OrderLineQuantity &r : StockRecords::receivedAgainstAll(db))
+    for (const StockRecords::OrderLineQuantity &r : receipts.received)
         received[pairKey(r.poNo, r.matCode)] += r.qty;
     QHash<QString, double> ordered;
     QHash<QString, OrderedLine> spelled; // as first written
-    for (const OrderedLine &l : PurchaseOrders(db).openLines()) {
+    QVector<OrderedLine> open;
+    QVector<MaterialSummary> materials;
+    if constexpr (std::is_same_v<Source, QSqlDatabase>) {
+        open = PurchaseOrders(db).openLines();
+        materials = MaterialMaster(db).summaries();
+    } else {
+        open = PurchaseOrders::openLines(db);
+        materials = MaterialMaster::summaries(db);
+    }
+    for (const OrderedLine &l : open) {
         const QString k = pairKey(l.poNo, l.matCode);
         ordered[k] += l.qty;
         if (!spelled.contains(k))
@@ -64,7 +89,7 @@ StoresPosition::StoresPosition(const QSqlDatabase &db)
     for (const StockRecords::ProjectQuantity &i : StockRecords::issuedToProjects(db))
         m_issued[fold(i.project)][fold(i.matCode)] += i.qty;
 
-    for (const MaterialSummary &m : MaterialMaster(db).summaries()) {
+    for (const MaterialSummary &m : materials) {
         const QString k = fold(m.code);
         if (!m_descriptions.contains(k))
             m_descriptions.insert(k, m.description);

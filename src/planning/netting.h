@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+class BackgroundReading;
+
 // How a requirement is netted into the shortage a buyer acts on. The
 // consolidation run, every report drawn from it and the replenishment
 // proposal all take their figures from here, so they never disagree.
@@ -30,6 +32,9 @@ class StoresPosition
 {
 public:
     explicit StoresPosition(const QSqlDatabase &db);
+    // The same inside BackgroundReading's work, through its connection: the
+    // consolidation run gathers it while it explodes the bills.
+    explicit StoresPosition(const BackgroundReading &source);
 
     double stock(const QString &matCode) const { return m_stock.value(fold(matCode)); }
     double onOrder(const QString &matCode) const { return m_onOrder.value(fold(matCode)); }
@@ -52,6 +57,9 @@ public:
     static QString fold(const QString &s);
 
 private:
+    template<class Source>
+    void gather(const Source &source);
+
     QVector<OverReceipt> m_over;
     QHash<QString, double> m_stock, m_onOrder;
     QHash<QString, QHash<QString, double>> m_issued; // folded project -> folded code -> qty

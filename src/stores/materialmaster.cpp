@@ -121,6 +121,22 @@ QVector<MaterialSummary> MaterialMaster::summaries() const
     return out;
 }
 
+QVector<MaterialSummary> MaterialMaster::summaries(const BackgroundReading &source)
+{
+    BulkReader q(source,
+                 QStringLiteral("SELECT ferm_mat_code, ferm_matl_desc, ferm_units, ferm_reord_lvl FROM master_matl ORDER BY id"),
+                 {}, QStringLiteral("Reading the materials"));
+    QVector<MaterialSummary> out;
+    while (q.next()) {
+        // A blank description stays told apart from a missing one, as a query gives them.
+        QString desc = q.text(1);
+        if (desc.isNull() && !q.isNull(1))
+            desc = QStringLiteral("");
+        out.push_back({q.text(0), desc, q.text(2), q.value(3)});
+    }
+    return out;
+}
+
 std::optional<Material> MaterialMaster::find(const QString &code) const
 {
     QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT %1 FROM master_matl WHERE ferm_mat_code=? ORDER BY id LIMIT 1").arg(kColumns),

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+class BackgroundReading;
 class Progress;
 
 // One row of master_matl.
@@ -81,6 +82,8 @@ public:
     // Every material's code, description, units and re-order level, store
     // order, in one read.
     QVector<MaterialSummary> summaries() const;
+    // The same inside BackgroundReading's work, through its connection.
+    static QVector<MaterialSummary> summaries(const BackgroundReading &source);
     std::optional<Material> find(const QString &code) const;
     // True when the material has any receipt row, its opening balance included;
     // then its opening stock can no longer be entered.

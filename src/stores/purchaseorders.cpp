@@ -1,5 +1,6 @@
 #include "stores/purchaseorders.h"
 
+#include "db/bulkwriter.h"
 #include "db/db.h"
 #include "stores/stockevents.h"
 
@@ -143,6 +144,15 @@ QVector<OrderedLine> PurchaseOrders::openLines() const
     QSqlQuery q = Db::exec(m_db, kOpenLines, {}, QStringLiteral("Reading the lines of the open orders"));
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});
+    return out;
+}
+
+QVector<OrderedLine> PurchaseOrders::openLines(const BackgroundReading &source)
+{
+    QVector<OrderedLine> out;
+    BulkReader q(source, kOpenLines, {}, QStringLiteral("Reading the lines of the open orders"));
+    while (q.next())
+        out.push_back({q.text(0), q.text(1), q.number(2)});
     return out;
 }
 

@@ -9,6 +9,8 @@
 #include "base/refusal.h"
 #include "stores/taxamounts.h"
 
+class BackgroundReading;
+
 // Header of a purchase order (master_pos).
 struct PoHeader
 {
@@ -95,6 +97,8 @@ public:
     // marked closed (a line without a header can not be received against, a
     // closed order delivers nothing more).
     QVector<OrderedLine> openLines() const;
+    // The same inside BackgroundReading's work, through its connection.
+    static QVector<OrderedLine> openLines(const BackgroundReading &source);
     // Every line of an order naming a vendor, with that vendor, oldest first
     // (by order date, then the order and the line as entered): the last one
     // of a material is its newest.

@@ -108,18 +108,106 @@ QVector<OrderLineQuantity> receivedAgainstAll(const QSqlDatabase &db)
     return out;
 }
 
-QVector<ProjectQuantity> issuedToProjects(const QSqlDatabase &db)
+namespace {
+
+const QString kReceiptScan = QStringLiteral("SELECT ferm_mat_code, ferm_pono, ferm_balance_qty, ferm_qty_recd FROM matl_receipts");
+const QString kIssuedToProjects = QStringLiteral(
+    "SELECT i.ferm_project_id, g.ferm_mat_code, SUM(g.ferm_issued_qty) "
+    "FROM mir_grrnos g JOIN matl_issues i ON i.ferm_mirno = g.ferm_mirno "
+    "WHERE i.ferm_project_id IS NOT NULL "
+    "GROUP BY i.ferm_project_id, g.ferm_mat_code");
+
+// Names met many times over a scan, each looked up by its bytes as stored
+// (no QString per row) and folded only the first time a spelling is met.
+class SpelledNames
+{
+public:
+    // The name's number, in the order first met; `added` tells a new one.
+    int id(const QByteArray &spelled, bool *added = nullptr)
+    {
+        if (added)
+            *added = false;
+        const auto s = m_spelled.constFind(spelled);
+        if (s != m_spelled.constEnd())
+            return *s;
+        const QString text = QString::fromUtf8(spelled);
+        const QString key = TextKey::key(text);
+        auto f = m_folded.constFind(key);
+        if (f == m_folded.constEnd()) {
+            f = m_folded.insert(key, int(m_first.size()));
+            m_first.push_back(text);
+            if (added)
+                *added = true;
+        }
+        m_spelled.insert(QByteArray(spelled.constData(), spelled.size()), *f); // a copy: the bytes are the reader's
+        return *f;
+    }
+    const QString &first(int id) const { return m_first.at(id); }
+
+private:
+    QHash<QByteArray, int> m_spelled;
+    QHash<QString, int> m_folded;
+    QVector<QString> m_first;
+};
+
+ReceiptTotals totalsOf(BulkReader &q)
+{
+    ReceiptTotals out;
+    SpelledNames materials, orders;
+    QHash<qint64, int> lines; // order << 32 | material -> position in out.received
+    while (q.next()) {
+        bool added = false;
+        const int m = materials.id(q.utf8(0), &added);
+        if (added)
+            out.stock.push_back({materials.first(m), 0.0});
+        out.stock[m].qty += q.number(2);
+        if (q.isNull(1))
+            continue;
+        const int o = orders.id(q.utf8(1));
+        const qint64 key = (qint64(o) << 32) | quint32(m);
+        auto it = lines.constFind(key);
+        if (it == lines.constEnd()) {
+            it = lines.insert(key, int(out.received.size()));
+            out.received.push_back({orders.first(o), materials.first(m), 0.0});
+        }
+        out.received[*it].qty += q.number(3);
+    }
+    return out;
+}
+
+template<class Reader>
+QVector<ProjectQuantity> projectQuantities(Reader &q)
 {
     QVector<ProjectQuantity> out;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT i.ferm_project_id, g.ferm_mat_code, SUM(g.ferm_issued_qty) "
-                                          "FROM mir_grrnos g JOIN matl_issues i ON i.ferm_mirno = g.ferm_mirno "
-                                          "WHERE i.ferm_project_id IS NOT NULL "
-                                          "GROUP BY i.ferm_project_id, g.ferm_mat_code"),
-                           {}, QStringLiteral("Reading what was issued to the projects"));
     while (q.next())
-        out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});
+        out.push_back({q.text(0), q.text(1), q.number(2)});
     return out;
+}
+
+} // namespace
+
+ReceiptTotals receiptTotals(const QSqlDatabase &db)
+{
+    BulkReader q(db, kReceiptScan, {}, QStringLiteral("Reading the stock"));
+    return totalsOf(q);
+}
+
+ReceiptTotals receiptTotals(const BackgroundReading &source)
+{
+    BulkReader q(source, kReceiptScan, {}, QStringLiteral("Reading the stock"));
+    return totalsOf(q);
+}
+
+QVector<ProjectQuantity> issuedToProjects(const QSqlDatabase &db)
+{
+    BulkReader q(db, kIssuedToProjects, {}, QStringLiteral("Reading what was issued to the projects"));
+    return projectQuantities(q);
+}
+
+QVector<ProjectQuantity> issuedToProjects(const BackgroundReading &source)
+{
+    BulkReader q(source, kIssuedToProjects, {}, QStringLiteral("Reading what was issued to the projects"));
+    return projectQuantities(q);
 }
 
 double newestReceiptPrice(const QSqlDatabase &db, const QString &matCode)

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <optional>
 
+class BackgroundReading;
+
 // The stock model: stock is held per receipt row of matl_receipts (identified
 // by GRR number and material code), never as one figure per material.
 namespace StockRecords {
@@ -64,6 +66,21 @@ QVector<MaterialQuantity> stockOfAll(const QSqlDatabase &db);
 // rows booked against it.
 QVector<OrderLineQuantity> receivedAgainstAll(const QSqlDatabase &db);
 
+// The stock of every material received and what was received against each
+// order line (receipt rows without an order aside), in one scan of the
+// receipt rows: stockOfAll() and receivedAgainstAll() together, for a run
+// that needs both (the consolidation run reads them on a second connection
+// while it explodes the bills). Codes and orders are grouped as the store
+// matches them (TextKey), each spelled as first met; in no particular order.
+struct ReceiptTotals
+{
+    QVector<MaterialQuantity> stock;
+    QVector<OrderLineQuantity> received;
+};
+ReceiptTotals receiptTotals(const QSqlDatabase &db);
+// The same inside BackgroundReading's work, through its connection.
+ReceiptTotals receiptTotals(const BackgroundReading &source);
+
 // What is out with a project: the issued quantities of the issue lines of its
 // MIRs, per material (a return lowers the line it comes back from, so this is
 // issued less returned). Project and code as the store spells them.
@@ -74,6 +91,7 @@ struct ProjectQuantity
     double qty = 0;
 };
 QVector<ProjectQuantity> issuedToProjects(const QSqlDatabase &db);
+QVector<ProjectQuantity> issuedToProjects(const BackgroundReading &source);
 
 // The unit price of the material's newest receipt (latest date, receipts
 // without a date last, then the higher GRR number), to 2 decimals: the
