@@ -19,4 +19,4 @@ LC_ALL=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j"$(nproc 2>/dev/
 bash scripts/test-sanitizers.sh
 # The readers of strangers' files (CSV, workbooks, report layouts), fed
 # mutated inputs for a few seconds each.
-bash scripts/fuzz.sh 10
+bash scripts/fuzz.sh 10 1
