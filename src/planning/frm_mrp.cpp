@@ -2,6 +2,9 @@
 #include "planning/planningscreens.h"
 
 #include "base/messages.h"
+#include "base/session.h"
+#include "shell/mdi_pet.h"
+#include "shell/screenregistry.h"
 #include "planning/frm_replenishment.h"
 #include "planning/mrpreports.h"
 #include "reporting/reporthost.h"
@@ -32,6 +35,27 @@ QString dateText(const QVariant &v)
 {
     const QDate d = v.toDate();
     return d.isValid() ? Values::dateText(d) : ListView::cellText(v, QStringLiteral(" "));
+}
+
+// A planning screen opened from this one: in the main window that holds it,
+// else as a window of its own. Registered only where the program runs.
+bool mayOpen(const ScreenEntry &screen)
+{
+    const ScreenEntry *entry = ScreenRegistry::find(screen.objectName());
+    return entry && Session::may(entry->access);
+}
+
+void open(QWidget *from, const ScreenEntry &screen)
+{
+    if (auto *main = qobject_cast<mdi_pet *>(from->window())) {
+        main->openScreen(screen.objectName());
+        return;
+    }
+    if (!ScreenRegistry::find(screen.objectName()))
+        return;
+    QWidget *opened = screen.create();
+    opened->setAttribute(Qt::WA_DeleteOnClose);
+    opened->show();
 }
 
 } // namespace
@@ -101,12 +125,17 @@ void frm_mrp::buildControls()
     // From the shortages straight on to ordering them.
     auto *replenish = named(new QPushButton(QStringLiteral("Replenishment..."), Frame1), "cmd_replenish");
     replenish->setEnabled(frm_replenishment::mayOpen());
+    // ... and on to when each must be ordered.
+    auto *plan = named(new QPushButton(QStringLiteral("Material Plan..."), Frame1), "cmd_plan");
+    plan->setEnabled(mayOpen(PlanningScreens::materialPlan));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    buttons->addWidget(plan);
     buttons->addWidget(replenish);
     buttons->addWidget(cmd_bom_rep);
     right->addLayout(buttons);
     connect(replenish, &QPushButton::clicked, this, guarded([this] { frm_replenishment::openFrom(this); }));
+    connect(plan, &QPushButton::clicked, this, guarded([this] { open(this, PlanningScreens::materialPlan); }));
 
     auto *left = new QVBoxLayout;
     left->addWidget(Label4);

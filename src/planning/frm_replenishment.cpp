@@ -4,6 +4,7 @@
 #include "base/messages.h"
 #include "base/session.h"
 #include "base/values.h"
+#include "planning/materialplan.h"
 #include "shell/mdi_pet.h"
 #include "shell/screenregistry.h"
 #include "widgets/combo.h"
@@ -11,6 +12,7 @@
 #include "widgets/fields.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -93,7 +95,8 @@ void frm_replenishment::buildControls()
                                              QStringLiteral("Required"), QStringLiteral("In Stock"),
                                              QStringLiteral("On Order"), QStringLiteral("Shortage"),
                                              QStringLiteral("Reorder Level"), QStringLiteral("Vendor"),
-                                             QStringLiteral("Rate"), QStringLiteral("Order Qty")});
+                                             QStringLiteral("Rate"), QStringLiteral("Order Qty"),
+                                             QStringLiteral("Order By"), QStringLiteral("Due")});
     LV_replenish->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LV_replenish->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV_replenish->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -185,7 +188,8 @@ void frm_replenishment::cmd_refresh_Click()
     bool nothingToPlan = false;
     QVector<ProposalLine> lines;
     const bool done = guard([&] {
-        lines = logic.runAndPropose(&shown, &nothingToPlan);
+        logic.runAndPropose(&shown, &nothingToPlan);
+        lines = logic.proposeDated(QDate::currentDate());
     });
     if (!done) {
         updateNotes();
@@ -222,6 +226,13 @@ void frm_replenishment::fillList()
         LV_replenish->setItem(r, ColVendor, cell(l.vendor));
         LV_replenish->setItem(r, ColRate, cell(l.rate > 0 ? figure(l.rate) : QString(), true));
         LV_replenish->setItem(r, ColQty, cell(figure(l.quantity), true));
+        auto *orderBy = cell(MaterialPlan::dateText(l.orderBy));
+        if (l.late) {
+            orderBy->setForeground(QColor(Qt::red));
+            orderBy->setToolTip(QStringLiteral("Late: order today; it will arrive after it is needed"));
+        }
+        LV_replenish->setItem(r, ColOrderBy, orderBy);
+        LV_replenish->setItem(r, ColDue, cell(MaterialPlan::dateText(l.due)));
     }
     LV_replenish->resizeColumnsToContents();
     // Room for a vendor chosen later, also while no line has one.
@@ -334,7 +345,7 @@ void frm_replenishment::cmd_create_Click()
         names << QStringLiteral("%1 (%2)").arg(o.header.poNo, o.header.vendor);
     // The requirements stand; stock and orders are read again, so what was
     // just ordered is on order now and drops out.
-    m_lines = logic.propose();
+    m_lines = logic.proposeDated(today);
     m_current = -1;
     fillList();
     Messages::inform(QStringLiteral("Purchase orders created: %1. Complete and print them in Purchase Orders.")

@@ -20,7 +20,7 @@ public:
     explicit frm_replenishment(QWidget *parent = nullptr);
 
     enum Column { ColTick, ColCode, ColDesc, ColUnits, ColRequired, ColStock, ColOnOrder, ColShortage, ColReorder,
-                  ColVendor, ColRate, ColQty, ColumnCount };
+                  ColVendor, ColRate, ColQty, ColOrderBy, ColDue, ColumnCount };
 
     QLabel *Label4 = nullptr; // heading
     QTableWidget *LV_replenish = nullptr;

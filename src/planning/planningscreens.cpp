@@ -65,7 +65,7 @@ constinit const ScreenEntry replenishment{
     .create = []() -> QWidget * { return new frm_replenishment; },
 };
 
-// Opened from Go to Screen.
+// Opened from the consolidation screen and from Go to Screen.
 constinit const ScreenEntry materialPlan{
     .name = "frm_plan",
     .caption = "Material Plan",

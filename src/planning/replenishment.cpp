@@ -3,6 +3,7 @@
 #include "base/values.h"
 #include "db/db.h"
 #include "db/textkey.h"
+#include "planning/materialplan.h"
 #include "planning/mrpconsolidation.h"
 #include "planning/netting.h"
 #include "stores/materialmaster.h"
@@ -153,6 +154,41 @@ QVector<ProposalLine> Replenishment::runAndPropose(Progress *progress, bool *not
     if (nothingToPlan)
         *nothingToPlan = r.nothingToPlan;
     return propose();
+}
+
+void Replenishment::addDates(QVector<ProposalLine> &lines, const QDate &runDate) const
+{
+    const MaterialPlanResult plan = MaterialPlan::plan(MaterialPlan(m_db, m_scratch).gather(runDate), runDate);
+    // The plan's orders come by order-by date: a material's first is its earliest.
+    QHash<QString, const PlannedOrder *> first;
+    for (const PlannedOrder &o : plan.orders)
+        if (!first.contains(fold(o.matCode)))
+            first.insert(fold(o.matCode), &o);
+    for (ProposalLine &l : lines) {
+        const PlannedOrder *o = first.value(fold(l.matCode));
+        l.due = o ? o->due : QDate();
+        l.orderBy = o ? o->orderBy : QDate();
+        l.late = o && o->late;
+    }
+}
+
+void Replenishment::sortByOrderBy(QVector<ProposalLine> &lines)
+{
+    std::stable_sort(lines.begin(), lines.end(), [](const ProposalLine &a, const ProposalLine &b) {
+        if (a.orderBy.isValid() != b.orderBy.isValid())
+            return a.orderBy.isValid();
+        if (a.late != b.late)
+            return a.late;
+        return a.orderBy < b.orderBy;
+    });
+}
+
+QVector<ProposalLine> Replenishment::proposeDated(const QDate &runDate) const
+{
+    QVector<ProposalLine> lines = propose();
+    addDates(lines, runDate);
+    sortByOrderBy(lines);
+    return lines;
 }
 
 QStringList Replenishment::vendorNames() const

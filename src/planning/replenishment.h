@@ -28,6 +28,11 @@ struct ProposalLine
     double rate = 0;       // rate of the newest order line; 0 when none
     double quantity = 0;   // to order; starts at the shortage
     bool ticked = false;
+    // From the dated plan: the material's first planned order. Invalid when
+    // the plan orders none of it (the shortage is then the totals' alone).
+    QDate due;
+    QDate orderBy;
+    bool late = false;     // order-by date before the run date
 };
 
 // Replenishment proposals: from the requirements of the last consolidation
@@ -52,6 +57,15 @@ public:
     // Runs the consolidation of the open program first, then proposes.
     // `nothingToPlan` tells when the program had no open project.
     QVector<ProposalLine> runAndPropose(Progress *progress = nullptr, bool *nothingToPlan = nullptr);
+
+    // Each line's due and order-by date from the dated plan over the last
+    // run's requirements, as of `runDate`.
+    void addDates(QVector<ProposalLine> &lines, const QDate &runDate) const;
+    // By order-by date, so the late lines come first; lines the dated plan
+    // orders nothing of last. Otherwise as they were.
+    static void sortByOrderBy(QVector<ProposalLine> &lines);
+    // propose(), dated and sorted: what the buyer works through.
+    QVector<ProposalLine> proposeDated(const QDate &runDate) const;
 
     // The vendor master's names, alphabetical.
     QStringList vendorNames() const;

@@ -66,6 +66,7 @@ inline void build(TestFolder &tf)
     bill(tf, 60, "M6", "Washer", 2);
     bill(tf, 70, "M7", "Bearing", 1);
     bill(tf, 80, " ", "Machining", 1, "Sub-contracted");
+    tf.exec("INSERT INTO fmrp_cust_ord (co_cust_id, co_ord_id, co_closed) VALUES ('C1','P1','NO')");
     tf.exec("INSERT INTO co_items (ferm_cust_id, ferm_po_no, ferm_product, ferm_item_qty) VALUES ('C1','P1','Pump',4)");
     tf.exec("INSERT INTO fmrp_prod_pgm (fmrp_product, fmrp_prod_dt, fmrp_closed) VALUES ('P1','2026-03-01','NO')");
 

@@ -2,6 +2,7 @@
 // much, whom to order from, the numbering of new orders, and the draft orders
 // made in one transaction, which a second proposal then counts as on order.
 #include "cli/clitool.h"
+#include "planning/leadtimes.h"
 #include "planning/replenishment.h"
 #include "replenishmentfirm.h"
 #include "stores/purchaseorders.h"
@@ -58,6 +59,9 @@ private slots:
     void refusalsWriteNothing();
     void failureHalfWayWritesNothing();
     void cliPrintsAndWritesTheProposal();
+    void datedByOrderBy_data();
+    void datedByOrderBy();
+    void undatedLinesLast();
 };
 
 void tst_replenishment::proposalFigures()
@@ -363,6 +367,77 @@ void tst_replenishment::cliPrintsAndWritesTheProposal()
     QCOMPARE(Cli::run({"quellora-cli", "propose"}), 2);
     QCOMPARE(Cli::run({"quellora-cli", "propose", tf.path(), "--pdf", csv}), 2);
     QCOMPARE(Cli::run({"quellora-cli", "propose", tf.path() + "/nowhere"}), 1);
+}
+
+void tst_replenishment::datedByOrderBy_data()
+{
+    QTest::addColumn<QDate>("runDate");
+    QTest::addColumn<QStringList>("setByHand"); // "code=days"
+    QTest::addColumn<QStringList>("codes");     // in the order the buyer sees them
+    QTest::addColumn<QStringList>("orderBy");
+    QTest::addColumn<QStringList>("late");
+    // The program starts on 2026-03-01. Learned lead times: M1 from Acme 10
+    // days, M6 from Acme 9; M2 Bolt House's 9 over all its materials; M3 (no
+    // vendor) and M7 (no history) the firm's median, 9.
+    QTest::newRow("needed before the run date: all due on it, all late")
+        << QDate(2026, 12, 14) << QStringList{} << QStringList{"M1", "M6", "M2", "M3", "M7"}
+        << QStringList{"2026-12-04", "2026-12-05", "2026-12-05", "2026-12-05", "2026-12-05"}
+        << QStringList{"M1", "M6", "M2", "M3", "M7"};
+    QTest::newRow("lead times set by hand move lines; late ones first")
+        << QDate(2026, 2, 20) << QStringList{"M3=20", "M2=2"} << QStringList{"M3", "M1", "M6", "M7", "M2"}
+        << QStringList{"2026-02-09", "2026-02-19", "2026-02-20", "2026-02-20", "2026-02-27"}
+        << QStringList{"M3", "M1"};
+}
+
+void tst_replenishment::datedByOrderBy()
+{
+    QFETCH(QDate, runDate);
+    QFETCH(QStringList, setByHand);
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, orderBy);
+    QFETCH(QStringList, late);
+    TestFolder tf;
+    ReplenishmentFirm::build(tf);
+    for (const QString &s : setByHand)
+        LeadTimeSettings(tf.db()).set(s.section('=', 0, 0), s.section('=', 1).toInt());
+    Replenishment logic(tf.db(), tf.rdb());
+    logic.runAndPropose();
+    const QVector<ProposalLine> lines = logic.proposeDated(runDate);
+    QStringList gotCodes, gotOrderBy, gotLate;
+    for (const ProposalLine &l : lines) {
+        gotCodes << l.matCode;
+        gotOrderBy << l.orderBy.toString(Qt::ISODate);
+        if (l.late)
+            gotLate << l.matCode;
+        QCOMPARE(l.due, std::max(runDate, QDate(2026, 3, 1)));
+    }
+    QCOMPARE(gotCodes, codes);
+    QCOMPARE(gotOrderBy, orderBy);
+    QCOMPARE(gotLate, late);
+    // The figures are the undated proposal's.
+    QCOMPARE(lines.size(), logic.propose().size());
+    QCOMPARE(find(lines, "M1")->shortage, 3.0);
+}
+
+void tst_replenishment::undatedLinesLast()
+{
+    // A line the dated plan orders nothing of keeps its place after the dated ones.
+    auto line = [](const char *code, QDate orderBy, bool late) {
+        ProposalLine l;
+        l.matCode = QString::fromLatin1(code);
+        l.orderBy = orderBy;
+        l.due = orderBy.isValid() ? orderBy.addDays(5) : QDate();
+        l.late = late;
+        return l;
+    };
+    QVector<ProposalLine> lines{line("A", {}, false), line("B", QDate(2026, 5, 2), false),
+                                line("C", QDate(2026, 5, 1), true), line("D", {}, false),
+                                line("E", QDate(2026, 5, 2), false)};
+    Replenishment::sortByOrderBy(lines);
+    QStringList got;
+    for (const ProposalLine &l : lines)
+        got << l.matCode;
+    QCOMPARE(got, (QStringList{"C", "B", "E", "A", "D"}));
 }
 
 QTEST_MAIN(tst_replenishment)

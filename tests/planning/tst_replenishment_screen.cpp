@@ -80,6 +80,8 @@ private slots:
     void createdOrdersOpenInPurchaseOrders();
     void mrpScreenLeadsThere_data();
     void mrpScreenLeadsThere();
+    void mrpScreenLeadsToThePlan_data();
+    void mrpScreenLeadsToThePlan();
 };
 
 void tst_replenishment_screen::loadListsTheProposal()
@@ -92,9 +94,15 @@ void tst_replenishment_screen::loadListsTheProposal()
     QCOMPARE(w.windowTitle(), QStringLiteral("Replenishment"));
     auto *list = control<QTableWidget>(&w, "LV_replenish");
     QCOMPARE(codes(list), (QStringList{"M1", "M6", "M2", "M3", "M7"}));
+    // The program started in the past: everything is due today, and with
+    // 10 days from Acme for plate (9 for the firm at large) ordering is late.
+    const QDate today = QDate::currentDate();
+    const QString due = today.toString(Qt::ISODate);
     QCOMPARE(rowTexts(list, 0), (QStringList{"M1", "Mild steel plate", "Kg", "10", "4", "3", "3", "5", "Acme Steels",
-                                             "50", "3"}));
-    QCOMPARE(rowTexts(list, 3), (QStringList{"M3", "Gasket", "Nos", "4", "0", "0", "4", "0", "", "", "4"}));
+                                             "50", "3", today.addDays(-10).toString(Qt::ISODate), due}));
+    QCOMPARE(rowTexts(list, 3), (QStringList{"M3", "Gasket", "Nos", "4", "0", "0", "4", "0", "", "", "4",
+                                             today.addDays(-9).toString(Qt::ISODate), due}));
+    QCOMPARE(list->item(0, frm_replenishment::ColOrderBy)->foreground().color(), QColor(Qt::red));
     QCOMPARE(control<QLineEdit>(&w, "txt_po_pattern")->text(), "PO-" + year() + "-###");
     QCOMPARE(control<QLabel>(&w, "lbl_next_po")->text(), "Next number: PO-" + year() + "-001");
     QVERIFY(msgs.texts().isEmpty());
@@ -163,7 +171,7 @@ void tst_replenishment_screen::createdOrdersOpenInPurchaseOrders()
     auto *rate = control<QLineEdit>(&w, "txt_rate");
     type(rate, "12.5");
     click(control<QPushButton>(&w, "cmd_save_line"));
-    QCOMPARE(rowTexts(list, 3).mid(8), (QStringList{"Acme Steels", "12.5", "4"}));
+    QCOMPARE(rowTexts(list, 3).mid(8, 3), (QStringList{"Acme Steels", "12.5", "4"}));
 
     msgs.answer(true);
     click(control<QPushButton>(&w, "cmd_create"));
@@ -219,6 +227,40 @@ void tst_replenishment_screen::mrpScreenLeadsThere()
     QVERIFY(opened);
     QCOMPARE(qobject_cast<frm_replenishment *>(opened)->lines().size(), 5);
     opened->close();
+}
+
+void tst_replenishment_screen::mrpScreenLeadsToThePlan_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("may");
+    QTest::newRow("Production Staff") << "Production Staff" << true;
+    QTest::newRow("Purchase Staff") << "Purchase Staff" << true;
+    QTest::newRow("Stores Staff") << "Stores Staff" << false;
+}
+
+void tst_replenishment_screen::mrpScreenLeadsToThePlan()
+{
+    QFETCH(QString, role);
+    QFETCH(bool, may);
+    TestFolder tf;
+    ReplenishmentFirm::build(tf);
+    Session::setRole(role);
+    ScriptedMessages msgs;
+    frm_mrp m;
+    show(&m);
+    auto *button = control<QPushButton>(&m, "cmd_plan");
+    QCOMPARE(button->isEnabled(), may);
+    if (!may)
+        return;
+    click(button);
+    QWidget *opened = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frm_plan") && top->isVisible())
+            opened = top;
+    QVERIFY(opened);
+    QCOMPARE(opened->windowTitle(), QStringLiteral("Material Plan"));
+    opened->close();
+    QVERIFY(msgs.texts().isEmpty());
 }
 
 QTEST_MAIN(tst_replenishment_screen)
