@@ -10,6 +10,7 @@
 #include "widgets/nomenclature.h"
 #include "stores/taxboxes.h"
 #include "base/values.h"
+#include "db/textkey.h"
 #include "stores/farahead.h"
 #include "stores/materialreceipts.h"
 #include "stores/purchaseorders.h"
@@ -326,6 +327,17 @@ void frm_mat_receipts::LV_po_items_DblClick(const QStringList &texts)
     txt_item_rate->setText(texts.at(4));
     m_taxes->fill(TaxBoxes::fromRow(texts, 5));
     txt_accepted_qty->setText(texts.at(11));
+    // The dates and batch come from the row as stored: a save of the row as
+    // loaded must not move its receipt to today.
+    for (const Receipt &r : m_receipts->receipts(cmb_pono->currentText()))
+        if (r.grrNo == m_selectedGrr && TextKey::equal(r.matCode, m_selectedMat)) {
+            if (r.recdDate.isValid())
+                dt_receipt_dt->setDate(r.recdDate);
+            txt_batch->setText(r.batch);
+            if (r.batchDate.isValid())
+                dt_batchdt->setDate(r.batchDate);
+            break;
+        }
     cmd_del_item->setEnabled(true);
 }
 

@@ -56,8 +56,6 @@ const QHash<QString, QString> &savesOf()
 const QHash<QString, QString> &knownFaults()
 {
     static const QHash<QString, QString> faults{
-        {QStringLiteral("frm_mat_receipts/LV_po_items"),
-         QStringLiteral("the row does not load its date of receipt: the save writes the date the box shows, today")},
         {QStringLiteral("frm_costing/LV_matl"),
          QStringLiteral("a material line saved again is priced anew at the newest receipt, not kept at its rate")},
     };
@@ -72,6 +70,17 @@ const QHash<QString, QString> &expectedQuestions()
         {QStringLiteral("frm_mat_receipts"), QStringLiteral("is closed. Do you still wish to receive material against it?")},
     };
     return asked;
+}
+
+// Refusals of a save that changes nothing, by screen: the store stays as it
+// was, which is what the test checks.
+const QHash<QString, QString> &expectedRefusals()
+{
+    static const QHash<QString, QString> refused{
+        // A receipt saved again exactly as stored is no correction.
+        {QStringLiteral("frm_mat_receipts"), QStringLiteral("This GRR No Already exists.")},
+    };
+    return refused;
 }
 
 // Whether a screen takes a row up on the list's double-click: the screen
@@ -310,8 +319,10 @@ private slots:
                     QEXPECT_FAIL("", qPrintable(knownFaults().value(key)), Abort);
                 QVERIFY2(after == before, qPrintable(where + QStringLiteral(":\n") + differences(before, after)));
                 for (const ScriptedMessages::Shown &m : std::as_const(msgs.shown)) {
-                    const bool expected = m.kind != ScriptedMessages::Kind::Inform && m.kind != ScriptedMessages::Kind::Beep
-                        && expectedQuestions().contains(screen) && m.text.contains(expectedQuestions().value(screen));
+                    const bool expected = m.kind == ScriptedMessages::Kind::Inform
+                        ? expectedRefusals().contains(screen) && m.text.contains(expectedRefusals().value(screen))
+                        : m.kind != ScriptedMessages::Kind::Beep && expectedQuestions().contains(screen)
+                            && m.text.contains(expectedQuestions().value(screen));
                     QVERIFY2(expected, qPrintable(where + QStringLiteral(": ") + m.text));
                 }
                 QCOMPARE(msgs.beeps(), 0);
