@@ -103,10 +103,12 @@ std::optional<Refusal> Bills::check(const BomEntry &e, Kind kind)
 
 namespace {
 
-// The loop check of a made-in-house item: `holds(folded name)` gives the
-// names of the made-in-house items of that bill, product and sub-assembly
-// bills alike. Names are matched as the store and the explosion match them,
-// so the check sees exactly the loops the run would walk.
+// The loop check of a made-in-house item put in a sub-assembly bill:
+// `holds(folded name)` gives the names of the made-in-house items of that
+// sub-assembly's bill. A made-in-house item always reads the sub-assembly
+// bills, so only they can lead back; a product's name met below it is another
+// bill. Names are matched as the store and the explosion match them, so the
+// check sees exactly the loops the run would walk.
 template <class Holds>
 std::optional<Refusal> loopThrough(const BomEntry &e, const Holds &holds)
 {
@@ -157,15 +159,16 @@ std::optional<Refusal> loopThrough(const BomEntry &e, const Holds &holds)
 
 std::optional<Refusal> Bills::loopCheck(const BomEntry &e) const
 {
-    // Which names each bill holds as made-in-house items, product bills and
-    // sub-assembly bills alike, read in two sets.
-    QHash<QString, QVector<QString>> holds; // folded parent -> item names as stored
+    // Nothing reaches a product bill: an item put in one closes no loop.
+    if (m_kind == Kind::Product)
+        return std::nullopt;
+    QHash<QString, QVector<QString>> holds; // folded sub-assembly -> item names as stored
     if (e.nature == Natures::madeInhouse() && !TextKey::equal(e.parent, e.description)) {
         const QString doing = QStringLiteral("Checking the bills for a loop");
-        for (const char *sql : {"SELECT fmrp_product, fmrp_item_desc FROM fmrp_bom WHERE fmrp_nature=? ORDER BY id",
-                                "SELECT fmrp_assly, fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_nature=? ORDER BY id"})
-            for (const QSqlRecord &r : Db::rows(m_db, QString::fromLatin1(sql), {Natures::madeInhouse()}, doing))
-                holds[TextKey::key(r.value(0).toString())].append(r.value(1).toString());
+        for (const QSqlRecord &r :
+             Db::rows(m_db, QStringLiteral("SELECT fmrp_assly, fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_nature=? ORDER BY id"),
+                      {Natures::madeInhouse()}, doing))
+            holds[TextKey::key(r.value(0).toString())].append(r.value(1).toString());
     }
     return loopThrough(e, [&holds](const QString &name) { return holds.value(name); });
 }
@@ -251,13 +254,17 @@ std::optional<Refusal> BillBatch::add(const BomEntry &e)
 {
     if (auto r = Bills::check(e, m_kind))
         return r;
-    if (auto r = loopThrough(e, [this](const QString &name) {
-            QVector<QString> names;
-            for (const Held &h : m_made.value(name))
-                names.append(h.name);
-            return names;
-        }))
-        return r;
+    // Only sub-assembly bills lead on (see loopThrough); nothing reaches a
+    // product bill.
+    if (m_kind == Bills::Kind::SubAssembly)
+        if (auto r = loopThrough(e, [this](const QString &name) {
+                QVector<QString> names;
+                for (const Held &h : m_made.value(name))
+                    if (h.table == 1)
+                        names.append(h.name);
+                return names;
+            }))
+            return r;
     const QString key = keyOf(e.parent, e.itemNo);
     auto at = m_pendingAt.constFind(key);
     if (at == m_pendingAt.constEnd()) {

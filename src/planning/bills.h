@@ -74,9 +74,10 @@ public:
     // line of 0 or less plans nothing and hides a mistake).
     static std::optional<Refusal> check(const BomEntry &e, Kind kind);
     // A "Made Inhouse" item whose sub-assembly is, or leads back to, the bill
-    // it is put in: planning would go round for ever. Products and
-    // sub-assemblies are one family of names here, so a product's name met
-    // again below it counts as well. The message names the loop.
+    // it is put in: planning would go round for ever. Product bills and
+    // sub-assembly bills are two families of names (a made-in-house item
+    // always reads the sub-assembly bills), so a product may hold a
+    // sub-assembly of its own name. The message names the loop.
     std::optional<Refusal> loopCheck(const BomEntry &e) const;
 
     // Checks (both kinds), then adds the item, or replaces the item of that

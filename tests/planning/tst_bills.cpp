@@ -140,9 +140,14 @@ private slots:
         QTest::newRow("depth 1, other letter case") << false << "Drive" << "DRIVE" << "Drive > DRIVE";
         QTest::newRow("depth 3") << false << "Shaft" << "Drive" << "Shaft > Drive > Pulley > Shaft";
         QTest::newRow("depth 2") << false << "Shaft" << "pulley" << "Shaft > pulley > Shaft";
-        QTest::newRow("product named as its own item") << true << "Conveyor" << "Conveyor" << "Conveyor > Conveyor";
-        QTest::newRow("back to the product through its sub-assemblies")
-            << false << "Pulley" << "Conveyor" << "Pulley > Conveyor > Frame > Drive > Pulley";
+        QTest::newRow("back through the top of the chain")
+            << false << "Pulley" << "Frame" << "Pulley > Frame > Drive > Pulley";
+        // Products and sub-assemblies are two families of names: a
+        // made-in-house item reads the sub-assembly bills only.
+        QTest::newRow("product holding a sub-assembly of its name") << true << "Conveyor" << "Conveyor" << "";
+        QTest::newRow("product holding its name, other letter case") << true << "Conveyor" << "CONVEYOR" << "";
+        QTest::newRow("sub-assembly named as a product") << false << "Pulley" << "Conveyor" << "";
+        QTest::newRow("product holding a sub-assembly that leads to its name") << true << "Frame" << "Shaft" << "";
         // Used twice is no loop.
         QTest::newRow("diamond") << false << "Frame" << "Pulley" << "";
         QTest::newRow("new name") << false << "Shaft" << "Collar" << "";
@@ -191,10 +196,12 @@ private slots:
         QTest::newRow("a loop the batch closes itself")
             << QStringList{"Shaft/10/M/Collar", "Collar/10/M/Shaft"} << QStringList{"-", "Collar > Shaft > Collar"};
         QTest::newRow("a replaced item's old link is gone")
-            << QStringList{"Pulley/10/B/Steel", "Shaft/10/M/Conveyor"} << QStringList{"-", "-"};
+            << QStringList{"Pulley/10/B/Steel", "Shaft/10/M/Frame"} << QStringList{"-", "-"};
         QTest::newRow("the old link stays while not replaced")
-            << QStringList{"Pulley/20/B/Steel", "Shaft/10/M/Conveyor"}
-            << QStringList{"-", "Shaft > Conveyor > Frame > Drive > Pulley > Shaft"};
+            << QStringList{"Pulley/20/B/Steel", "Shaft/10/M/Frame"}
+            << QStringList{"-", "Shaft > Frame > Drive > Pulley > Shaft"};
+        QTest::newRow("a product's name is another bill, its sub-assembly still loops")
+            << QStringList{"Shaft/10/M/Conveyor", "Conveyor/10/M/Shaft"} << QStringList{"-", "Conveyor > Shaft > Conveyor"};
         QTest::newRow("a replaced item links anew")
             << QStringList{"pulley/10/M/Collar", "Collar/10/M/DRIVE"} << QStringList{"-", "Collar > DRIVE > Pulley > Collar"};
         QTest::newRow("an item given twice counts as last given")

@@ -280,8 +280,32 @@ private slots:
             << "When the item is Made Inhouse - material Description can not be blank" << "txt_mat_desc";
         QTest::newRow("zero quantity") << "Bought-out" << "0" << "" << "Item Quantity should be greater than zero" << "txt_item_qty";
         QTest::newRow("zero point zero") << "Sub-contracted" << ".0" << "Paint" << "Item Quantity should be greater than zero" << "txt_item_qty";
-        QTest::newRow("loop") << "Made Inhouse" << "1" << "Conveyor"
-            << "Conveyor can not be an item of this bill: the bill would contain itself (Conveyor > Conveyor)." << "txt_mat_desc";
+    }
+
+    // A product may hold a sub-assembly of its own name (the item reads the
+    // sub-assembly bills); a sub-assembly holding itself is still refused.
+    void loopsOnlyAmongSubAssemblies()
+    {
+        TestFolder f;
+        fixture(f);
+        const int assemblies = f.scalar("SELECT count(*) FROM fmrp_bom_assly").toInt();
+        ScriptedMessages msgs;
+        for (const bool product : {true, false}) {
+            Bom s = open(product);
+            pick(s.chooser, product ? "Conveyor" : "Drive Unit");
+            retype(s.itemNo, "090");
+            retype(s.qty, "1");
+            pick(s.nature, "Made Inhouse");
+            s.desc->setFocus();
+            QTest::keyClicks(s.desc, product ? "Conveyor" : "Drive Unit");
+            s.save->setFocus();
+            click(s.save);
+        }
+        QCOMPARE(msgs.texts(), QStringList{"Drive Unit can not be an item of this bill: the bill would contain itself "
+                                           "(Drive Unit > Drive Unit)."});
+        QCOMPARE(f.scalar("SELECT count(*) FROM fmrp_bom WHERE fmrp_product='Conveyor' AND fmrp_itemno='090' "
+                          "AND fmrp_item_desc='Conveyor'").toInt(), 1);
+        QCOMPARE(f.scalar("SELECT count(*) FROM fmrp_bom_assly").toInt(), assemblies);
     }
     void refusals()
     {
