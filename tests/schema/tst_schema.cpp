@@ -88,10 +88,10 @@ private slots:
         rep("dummy_report", "rep_mat_code rep_mat_desc rep_mat_bal rep_mat_amt rep_grrno rep_qty_recd "
                             "rep_amt_recd rep_mirno rep_qty_issued rep_amt_issued rep_prjid");
         rep("rep_mrp", "fvq_ep_proj_id fmrp_product fmrp_assly fmrp_sub_assly fmrp_sub_sub_assly fmrp_mat_code "
-                       "fmrp_item_desc fmrp_nature fmrp_unit_qty fmrp_tot_qty");
+                       "fmrp_item_desc fmrp_nature fmrp_unit_qty fmrp_tot_qty fmrp_path");
         rep("rep_mrp_qty", "fmrp_mat_code fmrp_mat_desc fmrp_stores_qty fmrp_po_qty fmrp_issue_qty fmrp_pono");
         rep("rep_mrp_bn", "fmrp_mat_code fmrp_mat_desc fmrp_nature fmrp_tot_qty fmrp_stores_qty fmrp_po_qty "
-                          "fmrp_issue_qty fmrp_pono");
+                          "fmrp_issue_qty fmrp_pono fmrp_shortage");
     }
     void tableHasItsColumns()
     {
