@@ -732,36 +732,54 @@ private slots:
     // within the file or through a bill already stored; nothing is written.
     void loopRefused_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("problem");
+        const QByteArray header("Sub Assembly,Item No,Description,Quantity,Nature\n");
         QTest::newRow("within the file")
-            << int(Importer::Kind::SubAssemblyBills)
-            << QByteArray("Sub Assembly,Item No,Description,Quantity,Nature\n"
-                          "Impeller set,1,Hub,1,Made Inhouse\n"
-                          "Hub,1,Impeller set,2,Made Inhouse\n")
+            << QByteArray()
+            << header + "Impeller set,1,Hub,1,Made Inhouse\nHub,1,Impeller set,2,Made Inhouse\n"
             << "Row 3, Description: Impeller set can not be an item of this bill: the bill would contain itself "
                "(Hub > Impeller set > Hub).";
-        QTest::newRow("through the stored product bill")
-            << int(Importer::Kind::SubAssemblyBills)
-            << QByteArray("Sub Assembly,Item No,Description,Quantity,Nature\nImpeller set,1,Pump,1,Made Inhouse\n")
-            << "Row 2, Description: Pump can not be an item of this bill: the bill would contain itself "
-               "(Impeller set > Pump > Impeller set).";
-        QTest::newRow("a product in its own bill")
-            << int(Importer::Kind::Bills)
-            << QByteArray("Product,Item No,Description,Quantity,Nature\nVALVE,1,valve,1,Made Inhouse\n")
-            << "Row 2, Description: valve can not be an item of this bill: the bill would contain itself (VALVE > valve).";
+        QTest::newRow("through a stored sub-assembly bill")
+            << header + "Impeller set,1,Hub,1,Made Inhouse\n"
+            << header + "Hub,1,Impeller set,2,Made Inhouse\n"
+            << "Row 2, Description: Impeller set can not be an item of this bill: the bill would contain itself "
+               "(Hub > Impeller set > Hub).";
     }
     void loopRefused()
     {
-        QFETCH(int, kind);
+        QFETCH(QByteArray, stored);
         QFETCH(QByteArray, csv);
         QFETCH(QString, problem);
-        const auto k = Importer::Kind(kind);
-        const QString before = dump(*tf, tableOf(k));
-        const Importer::Result r = import(k, csv);
+        if (!stored.isEmpty())
+            QCOMPARE(texts(import(Importer::Kind::SubAssemblyBills, stored)).join(QLatin1Char('\n')), QString());
+        const QString before = dump(*tf, tableOf(Importer::Kind::SubAssemblyBills));
+        const Importer::Result r = import(Importer::Kind::SubAssemblyBills, csv);
         QCOMPARE(texts(r), QStringList{problem});
-        QCOMPARE(dump(*tf, tableOf(k)), before);
+        QCOMPARE(dump(*tf, tableOf(Importer::Kind::SubAssemblyBills)), before);
+    }
+
+    // Product bills and sub-assembly bills are two families of names: a
+    // made-in-house item always reads the sub-assembly bills, so a product
+    // may hold a sub-assembly of its own name, and a sub-assembly may name a
+    // product, without any loop.
+    void productNamesAreApartFromSubAssemblies_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::newRow("a product holding a sub-assembly of its name")
+            << int(Importer::Kind::Bills)
+            << QByteArray("Product,Item No,Description,Quantity,Nature\nVALVE,1,valve,1,Made Inhouse\n");
+        QTest::newRow("a sub-assembly holding an item named like a product")
+            << int(Importer::Kind::SubAssemblyBills)
+            << QByteArray("Sub Assembly,Item No,Description,Quantity,Nature\nImpeller set,1,Pump,1,Made Inhouse\n");
+    }
+    void productNamesAreApartFromSubAssemblies()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, csv);
+        QCOMPARE(texts(import(Importer::Kind(kind), csv)), QStringList());
     }
 
     // Opening stock imported into materials issued from later keeps every
