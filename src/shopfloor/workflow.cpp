@@ -96,3 +96,9 @@ bool Workflow::remove(const QString &item, const QString &opcode, int sequence) 
     tx.commit();
     return true;
 }
+
+void Workflow::renameItem(const QSqlDatabase &db, const QString &from, const QString &to)
+{
+    Db::exec(db, QStringLiteral("UPDATE tarv_workflow SET tarv_sub_assly=? WHERE tarv_sub_assly=?"), {to, from},
+             QStringLiteral("Renaming %1 on the workflow").arg(from));
+}

@@ -57,6 +57,10 @@ public:
     // The checks of the save button, in the order they are made.
     static std::optional<Refusal> check(const WorkflowEntry &e);
 
+    // A renamed product keeps its routing: the steps stored under the old
+    // name move to the new one, inside the rename's transaction.
+    static void renameItem(const QSqlDatabase &db, const QString &from, const QString &to);
+
     bool exists(const QString &item, const QString &opcode, int sequence) const;
     // Sets the quantity of the step of that item, operation and sequence, or
     // adds the step. Returns true when a step was added.

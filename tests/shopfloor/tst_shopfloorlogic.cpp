@@ -2,11 +2,13 @@
 // workstations, operation times and workflow steps as stored, the refusals
 // of their save buttons, and rows matched by key with letter case ignored.
 #include "shopfloor/facilities.h"
+#include "shopfloor/shopfloorscreens.h"
 #include "shopfloor/operations.h"
 #include "shopfloor/operationtimes.h"
 #include "shopfloor/workflow.h"
 #include "shopfloor/workstations.h"
 #include "base/values.h"
+#include "planning/products.h"
 #include "support/testfolder.h"
 
 #include <QtTest/QTest>
@@ -101,6 +103,37 @@ private slots:
         QCOMPARE(ops.codes(), QStringList{"CUT"});
         QCOMPARE(times(f), QStringList{"WLD|Fabrication|Bay 1|30|5|0|1"});
         QCOMPARE(steps(f), QStringList{"Frame|WLD|1|2"});
+    }
+
+    // A product's routing follows its rename, as its bill and orders do;
+    // a product name another product row still carries keeps its steps.
+    void productRenameCarriesItsRouting_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("renamed") << false << QStringList{"Pump Unit|WLD|1|2", "Pump Unit|CUT|2|1", "Frame|WLD|1|2"};
+        QTest::newRow("name still another row's")
+            << true << QStringList{"Pump Set|WLD|1|2", "Pump Set|CUT|2|1", "Frame|WLD|1|2"};
+    }
+    void productRenameCarriesItsRouting()
+    {
+        QFETCH(bool, shared);
+        QFETCH(QStringList, after);
+        static const bool registered = [] {
+            registerShopfloorScreens();
+            return true;
+        }();
+        Q_UNUSED(registered);
+        TestFolder f;
+        const Products products(f.db());
+        const qint64 id = products.save(QStringLiteral("Pump Set"));
+        if (shared)
+            products.save(QStringLiteral("Pump Set"));
+        Workflow(f.db()).save({"Pump Set", "WLD", 1, "2"});
+        Workflow(f.db()).save({"Pump Set", "CUT", 2, "1"});
+        Workflow(f.db()).save({"Frame", "WLD", 1, "2"});
+        products.save(QStringLiteral("Pump Unit"), id);
+        QCOMPARE(steps(f), after);
     }
 
     // Facilities -----------------------------------------------------------
