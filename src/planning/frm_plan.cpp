@@ -129,6 +129,7 @@ void frm_plan::replan()
     const QString chosen = cmb_material->currentText();
     m_needs = MaterialPlan(mrp.cn, rep->rcn).gather(m_runDate);
     m_result = MaterialPlan::plan(m_needs, m_runDate);
+    MaterialPlan::keep(rep->rcn, m_result);
     fillOrders();
     const QSignalBlocker quiet(cmb_material);
     cmb_material->clear();

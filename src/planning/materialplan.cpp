@@ -1,7 +1,9 @@
 #include "planning/materialplan.h"
 
 #include "base/values.h"
+#include "db/bulkwriter.h"
 #include "db/db.h"
+#include "db/dialect.h"
 #include "db/textkey.h"
 #include "planning/bills.h"
 #include "planning/mrpconsolidation.h"
@@ -125,11 +127,14 @@ MaterialOutcome planMaterial(const MaterialNeeds &needs, const QDate &runDate)
                         return n.kind == PlanNotice::Kind::Expedite && n.needed == d.date
                                && TextKey::equal(n.document, s.poNo);
                     });
-                    if (same != out.notices.end())
-                        same->qty += take;
-                    else
+                    if (same == out.notices.end()) {
                         out.notices.push_back(
-                            {PlanNotice::Kind::Expedite, needs.matCode, s.poNo, d.date, s.date, take});
+                            {PlanNotice::Kind::Expedite, needs.matCode, s.poNo, d.date, s.date, 0, {}, needs.description});
+                        same = out.notices.end() - 1;
+                    }
+                    same->qty += take;
+                    if (!d.safety && !same->projects.contains(d.project, Qt::CaseInsensitive))
+                        same->projects << d.project;
                 }
             }
         }
@@ -150,14 +155,15 @@ MaterialOutcome planMaterial(const MaterialNeeds &needs, const QDate &runDate)
         out.pegging.push_back({d, QStringLiteral("planned"), d.date, need});
         if (o.late)
             out.notices.push_back({PlanNotice::Kind::Late, needs.matCode, QString(), o.due,
-                                   runDate.addDays(needs.lead.days), o.qty});
+                                   runDate.addDays(needs.lead.days), o.qty,
+                                   d.safety ? QStringList() : QStringList{d.project}, needs.description});
         out.orders.push_back(o);
         if (o.qty - need > kDust)
             open.push_back({d.date, QString(), o.qty - need, int(out.orders.size() - 1)});
     }
     for (const Open &s : open)
         if (s.planned < 0 && !s.poNo.isEmpty() && s.left > kDust)
-            out.notices.push_back({PlanNotice::Kind::NotNeeded, needs.matCode, s.poNo, QDate(), s.date, s.left});
+            out.notices.push_back({PlanNotice::Kind::NotNeeded, needs.matCode, s.poNo, QDate(), s.date, s.left, {}, needs.description});
     return out;
 }
 
@@ -387,7 +393,153 @@ MaterialPlanResult MaterialPlan::run(const QDate &runDate)
     const bool nothing = run.run().nothingToPlan;
     MaterialPlanResult r = plan(gather(runDate), runDate);
     r.nothingToPlan = nothing;
+    keep(m_scratch, r);
     return r;
+}
+
+namespace {
+
+LeadSource leadSourceOf(const QString &word)
+{
+    for (LeadSource s : {LeadSource::Set, LeadSource::VendorMaterial, LeadSource::Vendor, LeadSource::Firm})
+        if (word == leadSourceWord(s))
+            return s;
+    return LeadSource::Default;
+}
+
+QVariant dateValue(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+// Both engines give a date column back as text beginning "yyyy-MM-dd".
+QDate dateOf(const QString &stored)
+{
+    return QDate::fromString(stored.left(10), Qt::ISODate);
+}
+
+// "P1:4.00;P2:1.50;SAFETY:2.00" back into pegs.
+QVector<PlanPeg> servesOf(const QString &text)
+{
+    QVector<PlanPeg> serves;
+    for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype colon = part.lastIndexOf(QLatin1Char(':'));
+        const QString who = part.left(colon);
+        const double qty = part.mid(colon + 1).toDouble();
+        if (who == QLatin1String("SAFETY"))
+            serves.push_back({QString(), qty, true});
+        else
+            serves.push_back({who, qty, false});
+    }
+    return serves;
+}
+
+} // namespace
+
+void MaterialPlan::keep(const QSqlDatabase &scratch, const MaterialPlanResult &plan, const QDateTime &computed)
+{
+    const QString doing = QStringLiteral("Keeping the material plan");
+    MrpConsolidation::addMissingTables(scratch, doing);
+    Transaction t(scratch, doing);
+    for (const char *table : {"rep_plan_run", "rep_plan", "rep_plan_notice"})
+        Db::exec(scratch, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)), {}, doing);
+    Db::insert(scratch, QStringLiteral("rep_plan_run"),
+               {{QStringLiteral("fmrp_run_date"), dateValue(plan.runDate)},
+                {QStringLiteral("fmrp_computed"), computed.toString(Qt::ISODate)},
+                {QStringLiteral("fmrp_nothing"), plan.nothingToPlan ? 1 : 0}},
+               doing);
+    {
+        BulkInsert ins(scratch, QStringLiteral("rep_plan"),
+                       {QStringLiteral("fmrp_line_no"), QStringLiteral("fmrp_mat_code"), QStringLiteral("fmrp_mat_desc"),
+                        QStringLiteral("fmrp_vendor"), QStringLiteral("fmrp_qty"), QStringLiteral("fmrp_due"),
+                        QStringLiteral("fmrp_order_by"), QStringLiteral("fmrp_lead_days"),
+                        QStringLiteral("fmrp_lead_source"), QStringLiteral("fmrp_late"), QStringLiteral("fmrp_serves")},
+                       doing);
+        int n = 0;
+        for (const PlannedOrder &o : plan.orders) {
+            ins.integer(++n).text(o.matCode).text(o.description).text(o.vendor).number(o.qty);
+            ins.value(dateValue(o.due)).value(dateValue(o.orderBy)).integer(o.lead.days);
+            ins.text(leadSourceWord(o.lead.source)).integer(o.late ? 1 : 0).text(servesText(o.serves));
+            ins.row();
+        }
+        ins.finish();
+    }
+    {
+        BulkInsert ins(scratch, QStringLiteral("rep_plan_notice"),
+                       {QStringLiteral("fmrp_line_no"), QStringLiteral("fmrp_kind"), QStringLiteral("fmrp_mat_code"),
+                        QStringLiteral("fmrp_mat_desc"), QStringLiteral("fmrp_document"), QStringLiteral("fmrp_needed"),
+                        QStringLiteral("fmrp_expected"), QStringLiteral("fmrp_qty"), QStringLiteral("fmrp_projects")},
+                       doing);
+        int n = 0;
+        for (const PlanNotice &x : plan.notices) {
+            ins.integer(++n).text(PlanNotice::kindWord(x.kind)).text(x.matCode);
+            ins.text(x.description).text(x.document);
+            ins.value(dateValue(x.needed)).value(dateValue(x.expected)).number(x.qty);
+            ins.text(x.projects.join(QLatin1Char(';')));
+            ins.row();
+        }
+        ins.finish();
+    }
+    t.commit();
+}
+
+KeptPlan MaterialPlan::kept(const QSqlDatabase &scratch)
+{
+    KeptPlan k;
+    const Dialect dialect(scratch);
+    for (const char *table : {"rep_plan_run", "rep_plan", "rep_plan_notice"})
+        if (dialect.columns(scratch, QLatin1String(table)).isEmpty())
+            return k;
+    const QString doing = QStringLiteral("Reading the last material plan");
+    {
+        BulkReader q(scratch, QStringLiteral("SELECT fmrp_run_date, fmrp_computed, fmrp_nothing FROM rep_plan_run"), {},
+                     doing);
+        if (!q.next())
+            return k;
+        k.present = true;
+        k.plan.runDate = dateOf(q.text(0));
+        k.computed = QDateTime::fromString(q.text(1), Qt::ISODate);
+        k.plan.nothingToPlan = q.integer(2) != 0;
+    }
+    {
+        BulkReader q(scratch,
+                     QStringLiteral("SELECT fmrp_mat_code, fmrp_mat_desc, fmrp_vendor, fmrp_qty, fmrp_due, fmrp_order_by, "
+                                    "fmrp_lead_days, fmrp_lead_source, fmrp_late, fmrp_serves FROM rep_plan "
+                                    "ORDER BY fmrp_line_no"),
+                     {}, doing);
+        while (q.next()) {
+            PlannedOrder o;
+            o.matCode = q.text(0);
+            o.description = q.text(1);
+            o.vendor = q.text(2);
+            o.qty = q.number(3);
+            o.due = dateOf(q.text(4));
+            o.orderBy = dateOf(q.text(5));
+            o.lead = {int(q.integer(6)), leadSourceOf(q.text(7))};
+            o.late = q.integer(8) != 0;
+            o.serves = servesOf(q.text(9));
+            k.plan.orders.push_back(o);
+        }
+    }
+    BulkReader q(scratch,
+                 QStringLiteral("SELECT fmrp_kind, fmrp_mat_code, fmrp_mat_desc, fmrp_document, fmrp_needed, "
+                                "fmrp_expected, fmrp_qty, fmrp_projects FROM rep_plan_notice ORDER BY fmrp_line_no"),
+                 {}, doing);
+    while (q.next()) {
+        PlanNotice x;
+        for (PlanNotice::Kind kind : {PlanNotice::Kind::Expedite, PlanNotice::Kind::NotNeeded, PlanNotice::Kind::Late})
+            if (q.text(0) == PlanNotice::kindWord(kind))
+                x.kind = kind;
+        x.matCode = q.text(1);
+        x.description = q.text(2);
+        x.document = q.text(3);
+        x.needed = dateOf(q.text(4));
+        x.expected = dateOf(q.text(5));
+        x.qty = q.number(6);
+        x.projects = q.text(7).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        k.plan.notices.push_back(x);
+    }
+    return k;
 }
 
 QString MaterialPlan::dateText(const QDate &date)

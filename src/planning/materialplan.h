@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -61,6 +62,8 @@ struct PlanNotice
     QDate expected;   // the order's expected date; for a late planned order, when it
                       // arrives if ordered on the run date
     double qty = 0;
+    QStringList projects; // the projects it holds up (expedite, late); none for an order not needed
+    QString description;  // the material's
 
     static QString kindWord(Kind kind); // "expedite", "not-needed", "late"
 };
@@ -128,6 +131,14 @@ struct MaterialPlanResult
     bool nothingToPlan = false;
 };
 
+// The last plan made, as kept in the report store.
+struct KeptPlan
+{
+    bool present = false;   // false: no plan has been made in this report store
+    QDateTime computed;     // when it was made
+    MaterialPlanResult plan;
+};
+
 // The dated plan over the stores: runs the consolidation of the open program
 // (its rows go to the report store, nothing in the main store changes),
 // gathers demands and supplies per material and plans each one.
@@ -143,6 +154,14 @@ public:
     MaterialPlanResult run(const QDate &runDate);
     // Plans gathered needs (no store).
     static MaterialPlanResult plan(const QVector<MaterialNeeds> &needs, const QDate &runDate);
+
+    // Keeps a plan in the report store in place of the last one (rep_plan_run,
+    // rep_plan, rep_plan_notice), for the plan's layouts and the Today window.
+    static void keep(const QSqlDatabase &scratch, const MaterialPlanResult &plan,
+                     const QDateTime &computed = QDateTime::currentDateTime());
+    // The plan kept last; not present when none was made or the report store
+    // predates kept plans.
+    static KeptPlan kept(const QSqlDatabase &scratch);
 
     // "P1:4.00;P2:1.50;SAFETY:2.00"
     static QString servesText(const QVector<PlanPeg> &serves);

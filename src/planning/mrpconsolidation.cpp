@@ -176,12 +176,7 @@ void upgradeScratch(const QSqlDatabase &scratch, const QString &doing)
     };
     addColumn(QStringLiteral("rep_mrp"), QStringLiteral("fmrp_path"), dialect.textType());
     addColumn(QStringLiteral("rep_mrp_bn"), QStringLiteral("fmrp_shortage"), dialect.decimalType());
-    if (!dialect.columns(scratch, QStringLiteral("rep_mrp_exc")).isEmpty())
-        return;
-    for (const Schema::Table &t : Schema::mrpReportTables())
-        if (t.name == QLatin1String("rep_mrp_exc"))
-            for (const QString &sql : Schema::createStatements(t, dialect))
-                Db::execPlain(scratch, sql, doing);
+    MrpConsolidation::addMissingTables(scratch, doing);
 }
 
 struct ProjectLine
@@ -506,6 +501,15 @@ void writeExceptions(const QSqlDatabase &scratch, const QVector<MrpConsolidation
 }
 
 } // namespace
+
+void MrpConsolidation::addMissingTables(const QSqlDatabase &scratch, const QString &doing)
+{
+    const Dialect dialect(scratch);
+    for (const Schema::Table &t : Schema::mrpReportTables())
+        if (dialect.columns(scratch, t.name).isEmpty())
+            for (const QString &sql : Schema::createStatements(t, dialect))
+                Db::execPlain(scratch, sql, doing);
+}
 
 QString MrpConsolidation::kindText(Exception::Kind kind)
 {

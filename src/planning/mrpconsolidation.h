@@ -53,6 +53,9 @@ public:
         QString order;    // OverReceived (item holds the material code)
     };
     static QString kindText(Exception::Kind kind);
+    // Creates the run's scratch tables a report store made by an older
+    // version lacks.
+    static void addMissingTables(const QSqlDatabase &scratch, const QString &doing);
     // The exception as one line naming its project, product and item.
     static QString describe(const Exception &e);
 

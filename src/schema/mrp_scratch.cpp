@@ -7,7 +7,7 @@ namespace Schema {
 
 // Scratch tables of the consolidation run (report store): requirements,
 // stock and order figures per material, bottlenecks over all projects and
-// the exceptions of the plan.
+// the exceptions of the plan; the last dated plan.
 QList<Table> mrpReportTables()
 {
     return {
@@ -58,6 +58,40 @@ QList<Table> mrpReportTables()
           {QStringLiteral("fmrp_product"), Type::Text},
           {QStringLiteral("fmrp_item_desc"), Type::Text},
           {QStringLiteral("fmrp_exc_text"), Type::Text}},
+         {}},
+        // The last dated plan, kept so the plan's layouts and the Today window
+        // show it without planning again: one row for the run itself, then its
+        // planned orders and notices in the plan's own order.
+        {QStringLiteral("rep_plan_run"),
+         {{QStringLiteral("fmrp_run_date"), Type::Date},
+          {QStringLiteral("fmrp_computed"), Type::Text},
+          {QStringLiteral("fmrp_nothing"), Type::Integer}},
+         {}},
+        {QStringLiteral("rep_plan"),
+         {{QStringLiteral("fmrp_line_no"), Type::Integer},
+          {QStringLiteral("fmrp_mat_code"), Type::Text},
+          {QStringLiteral("fmrp_mat_desc"), Type::Text},
+          {QStringLiteral("fmrp_vendor"), Type::Text},
+          {QStringLiteral("fmrp_qty"), Type::Decimal},
+          {QStringLiteral("fmrp_due"), Type::Date},
+          {QStringLiteral("fmrp_order_by"), Type::Date},
+          {QStringLiteral("fmrp_lead_days"), Type::Integer},
+          {QStringLiteral("fmrp_lead_source"), Type::Text},
+          {QStringLiteral("fmrp_late"), Type::Integer},
+          // "P1:4.00;P2:1.50;SAFETY:2.00"
+          {QStringLiteral("fmrp_serves"), Type::Memo}},
+         {}},
+        {QStringLiteral("rep_plan_notice"),
+         {{QStringLiteral("fmrp_line_no"), Type::Integer},
+          {QStringLiteral("fmrp_kind"), Type::Text},
+          {QStringLiteral("fmrp_mat_code"), Type::Text},
+          {QStringLiteral("fmrp_mat_desc"), Type::Text},
+          {QStringLiteral("fmrp_document"), Type::Text},
+          {QStringLiteral("fmrp_needed"), Type::Date},
+          {QStringLiteral("fmrp_expected"), Type::Date},
+          {QStringLiteral("fmrp_qty"), Type::Decimal},
+          // The projects the notice holds up, "P1;P2"
+          {QStringLiteral("fmrp_projects"), Type::Memo}},
          {}},
     };
 }

@@ -85,6 +85,7 @@ private slots:
     void rules();
     void pegging();
     void gathersDemandsAndSupplies();
+    void keepsTheLastPlan();
     void cliWritesThePlan();
     void cliRefuses();
 };
@@ -245,6 +246,39 @@ void tst_materialplan::gathersDemandsAndSupplies()
     QCOMPARE(noticesText(r.notices),
              (QStringList{"expedite PO-7 2026-12-20 2026-12-22 2.00", "not-needed PO-8 - 2026-12-14 25.00",
                           "late - 2026-12-20 2026-12-24 1.00", "late - 2026-12-14 2026-12-24 3.00"}));
+    VERIFY_STOCK_INVARIANT(tf.db());
+}
+
+void tst_materialplan::keepsTheLastPlan()
+{
+    TestFolder tf;
+    DatedFirm::build(tf);
+    QVERIFY(!MaterialPlan::kept(tf.rdb()).present);
+
+    const MaterialPlanResult r = MaterialPlan(tf.db(), tf.rdb()).run(kRun);
+    const KeptPlan k = MaterialPlan::kept(tf.rdb());
+    QVERIFY(k.present);
+    QCOMPARE(k.plan.runDate, kRun);
+    QVERIFY(k.computed.isValid());
+    QCOMPARE(ordersText(k.plan.orders), ordersText(r.orders));
+    QCOMPARE(noticesText(k.plan.notices), noticesText(r.notices));
+    QCOMPARE(k.plan.orders.at(1).vendor, QLatin1String("Acme"));
+    QCOMPARE(k.plan.orders.at(1).lead.source, LeadSource::VendorMaterial);
+    // Who each notice holds up: the expedited order and the late one serve
+    // P1; the safety stock is no project; an order not needed holds up none.
+    QStringList held;
+    for (const PlanNotice &n : k.plan.notices)
+        held << QStringLiteral("%1 %2 %3").arg(PlanNotice::kindWord(n.kind), n.description, n.projects.join('+'));
+    QCOMPARE(held, (QStringList{"expedite Plate P1", "not-needed Gasket ", "late Plate P1", "late Oil "}));
+
+    // A later run replaces the kept plan whole.
+    MaterialPlan::keep(tf.rdb(), MaterialPlanResult{kRun.addDays(1), {}, {}, true}, QDateTime(kRun.addDays(1), QTime(8, 0)));
+    const KeptPlan later = MaterialPlan::kept(tf.rdb());
+    QCOMPARE(later.plan.runDate, kRun.addDays(1));
+    QCOMPARE(later.computed, QDateTime(kRun.addDays(1), QTime(8, 0)));
+    QVERIFY(later.plan.nothingToPlan);
+    QVERIFY(later.plan.orders.isEmpty());
+    QVERIFY(later.plan.notices.isEmpty());
     VERIFY_STOCK_INVARIANT(tf.db());
 }
 
