@@ -6,6 +6,7 @@
 
 #include "db/db.h"
 #include "planning/materialplan.h"
+#include "reporting/reportexporter.h"
 
 #include <QSaveFile>
 
@@ -13,20 +14,10 @@ namespace Cli {
 
 namespace {
 
-QString csvField(const QString &s)
-{
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
-        && !s.contains(QLatin1Char('\r')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 QString csvLine(QStringList fields)
 {
     for (QString &f : fields)
-        f = csvField(f);
+        f = ReportExporter::csvField(f);
     return fields.join(QLatin1Char(','));
 }
 

@@ -7,6 +7,7 @@
 #include "db/db.h"
 #include "planning/netting.h"
 #include "planning/replenishment.h"
+#include "reporting/reportexporter.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -24,16 +25,6 @@ QString figure(double v)
 QString quantity(double v)
 {
     return Values::plainNumber(Netting::tidy(v));
-}
-
-QString csvField(const QString &s)
-{
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
-        && !s.contains(QLatin1Char('\r')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 QStringList fields(const ProposalLine &l)
@@ -137,7 +128,7 @@ int propose(const QStringList &args)
     for (const ProposalLine &l : lines) {
         QStringList f = fields(l);
         for (QString &s : f)
-            s = csvField(s);
+            s = ReportExporter::csvField(s);
         text << f.join(QLatin1Char(','));
     }
     file.write((text.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());

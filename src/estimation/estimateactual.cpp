@@ -4,6 +4,7 @@
 #include "db/bulkwriter.h"
 #include "db/textkey.h"
 #include "estimation/costestimation.h"
+#include "reporting/reportexporter.h"
 #include "stores/materialmaster.h"
 #include "stores/stockrecords.h"
 
@@ -11,13 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-QString csvField(const QString &s)
-{
-    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')))
-        return QLatin1Char('"') + QString(s).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-    return s;
-}
 
 QString money(double v) { return Values::plainNumber(Values::round2(v)); }
 
@@ -99,8 +93,8 @@ QString EstimateActual::csv(const EstimateActualFigures &f)
     rows << QStringLiteral("Material Code,Description,Estimated Qty,Estimated Amount,Issued Qty,Issued Cost,"
                            "Qty Difference,Amount Difference");
     for (const EstimateActualLine &l : f.lines) {
-        rows << QStringList{csvField(l.matCode),
-                            csvField(l.description),
+        rows << QStringList{ReportExporter::csvField(l.matCode),
+                            ReportExporter::csvField(l.description),
                             l.estimated ? Values::plainNumber(l.estQty) : QString(),
                             l.estimated ? money(l.estAmount) : QString(),
                             l.issued ? Values::plainNumber(l.issuedQty) : QString(),
