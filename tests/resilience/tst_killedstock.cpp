@@ -108,7 +108,7 @@ private slots:
 
         QRandomGenerator rng(20261214);
         QList<QStringList> afterKills;
-        for (int kill = 0; kill < 15; ++kill) {
+        for (int kill = 0; kill < 29; ++kill) {
             QProcess p;
             p.start(QStringLiteral(QUELLORA_CLI_PROGRAM), {QStringLiteral("mrp"), dir});
             QVERIFY(p.waitForStarted());
