@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -168,7 +169,8 @@ struct Counts
 // of part of what is out on the oldest lines, which every worker returns
 // against, and now and then a receipt corrected to one more accepted (its
 // balance is then worked out again from what is out on its lines).
-Counts work(const QString &dir, int id, int rounds)
+// Rounds until `rounds` are done or, with `seconds` above 0, the time is up.
+Counts work(const QString &dir, int id, int rounds, int seconds)
 {
     Session::setDataDir(dir);
     QSqlDatabase db;
@@ -184,7 +186,9 @@ Counts work(const QString &dir, int id, int rounds)
         MaterialReturns returns(db);
         MaterialReceipts receipts(db);
         const QDate today(2026, 2, 1);
-        for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int round = 0; round < rounds && (seconds <= 0 || clock.elapsed() < seconds * 1000LL); ++round) {
             try {
                 const quint32 pick = rng.bounded(16);
                 if (pick == 0) {
@@ -271,18 +275,23 @@ int main(int argc, char **argv)
         return i > 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
     };
 
-    if (args.size() == 5 && args.at(1) == QLatin1String("--worker")) {
-        const Counts c = work(args.at(2), args.at(3).toInt(), args.at(4).toInt());
+    if ((args.size() == 5 || args.size() == 6) && args.at(1) == QLatin1String("--worker")) {
+        const Counts c = work(args.at(2), args.at(3).toInt(), args.at(4).toInt(),
+                              args.size() == 6 ? args.at(5).toInt() : 0);
         std::printf("%ld %ld %ld %ld %ld %ld %ld\n", c.issues, c.returns, c.corrections, c.refusedIssues,
                     c.refusedReturns, c.refusedCorrections, c.errors);
         return 0;
     }
 
     const int workers = option(QStringLiteral("--workers"), QStringLiteral("4")).toInt();
-    const int rounds = option(QStringLiteral("--rounds"), QStringLiteral("200")).toInt();
+    // --seconds: every worker goes on until the time is up, however many rounds.
+    const int seconds = option(QStringLiteral("--seconds"), QStringLiteral("0")).toInt();
+    const int rounds = seconds > 0 ? std::numeric_limits<int>::max()
+                                   : option(QStringLiteral("--rounds"), QStringLiteral("200")).toInt();
     const bool server = args.contains(QStringLiteral("--server"));
-    if (workers < 1 || rounds < 1)
-        return fail(QStringLiteral("usage: bench_concurrent_stock [--workers N] [--rounds N] [--server] [--dir DIR]"));
+    if (workers < 1 || rounds < 1 || seconds < 0)
+        return fail(QStringLiteral(
+            "usage: bench_concurrent_stock [--workers N] [--rounds N | --seconds S] [--server] [--dir DIR]"));
     QTemporaryDir tmp;
     const QString dir = option(QStringLiteral("--dir"), tmp.filePath(QStringLiteral("folder")));
     if (QFileInfo::exists(dir))
@@ -312,7 +321,8 @@ int main(int argc, char **argv)
         auto *p = new QProcess(&app);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(app.applicationFilePath(),
-                 {QStringLiteral("--worker"), dir, QString::number(i + 1), QString::number(rounds)});
+                 {QStringLiteral("--worker"), dir, QString::number(i + 1), QString::number(rounds),
+                  QString::number(seconds)});
         procs << p;
     }
     Counts total;
@@ -335,7 +345,7 @@ int main(int argc, char **argv)
         total.refusedCorrections += f.at(5).toLong();
         total.errors += f.at(6).toLong();
     }
-    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double took = clock.nsecsElapsed() / 1e9;
     const long ops = total.issues + total.returns + total.corrections;
 
     QStringList broken;
@@ -345,11 +355,12 @@ int main(int argc, char **argv)
         broken << e.message();
     }
     Connections::close(db);
-    std::printf("%s: %d workers x %d rounds: %ld issues, %ld returns, %ld receipt corrections; refused %ld issues, "
+    const QString howLong = seconds > 0 ? QStringLiteral("%1 s each").arg(seconds) : QStringLiteral("%1 rounds").arg(rounds);
+    std::printf("%s: %d workers x %s: %ld issues, %ld returns, %ld receipt corrections; refused %ld issues, "
                 "%ld returns, %ld corrections; %ld errors; %.2f s: %.0f operations/s\n",
-                server ? "PostgreSQL" : "SQLite", workers, rounds, total.issues, total.returns, total.corrections,
-                total.refusedIssues, total.refusedReturns, total.refusedCorrections, total.errors, seconds,
-                ops / seconds);
+                server ? "PostgreSQL" : "SQLite", workers, qPrintable(howLong), total.issues, total.returns, total.corrections,
+                total.refusedIssues, total.refusedReturns, total.refusedCorrections, total.errors, took,
+                ops / took);
     if (!workersOk)
         return fail(QStringLiteral("a worker did not finish its rounds"));
     if (!broken.isEmpty())
