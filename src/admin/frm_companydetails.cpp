@@ -1,9 +1,12 @@
 #include "admin/frm_companydetails.h"
 #include "admin/adminscreens.h"
 
+#include "base/dates.h"
+#include "widgets/fields.h"
 #include "widgets/keyfilters.h"
 #include "base/messages.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +15,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Frm_CompanyDetails::Frm_CompanyDetails(QWidget *parent)
     : ScreenBase(AdminScreens::companyDetails.objectName(), AdminScreens::companyDetails.title(), parent)
@@ -30,6 +35,11 @@ Frm_CompanyDetails::Frm_CompanyDetails(QWidget *parent)
     RTB_Address->setAcceptRichText(false);
     RTB_Address->setTabChangesFocus(true);
 
+    cmb_dateform = Fields::listCombo(Frame1, "cmb_dateform");
+    cmb_dateform->addItem(QStringLiteral("Desktop's short date"), QString());
+    for (const QString &form : Values::fixedDateForms())
+        cmb_dateform->addItem(form.toUpper(), form);
+
     auto *grid = new QGridLayout(Frame1);
     auto *nameLabel = new QLabel(QStringLiteral("CompanyName"), Frame1);
     nameLabel->setBuddy(txt_companyname);
@@ -40,6 +50,10 @@ Frm_CompanyDetails::Frm_CompanyDetails(QWidget *parent)
     grid->addWidget(txt_companyname, 0, 1);
     grid->addWidget(addressLabel, 1, 0);
     grid->addWidget(RTB_Address, 1, 1);
+    auto *dateLabel = new QLabel(QStringLiteral("Dates"), Frame1);
+    dateLabel->setBuddy(cmb_dateform);
+    grid->addWidget(dateLabel, 2, 0);
+    grid->addWidget(cmb_dateform, 2, 1, Qt::AlignLeft);
     grid->setRowStretch(1, 1);
 
     cmd_csave = new QPushButton(QStringLiteral("&Save"), this);
@@ -59,6 +73,7 @@ Frm_CompanyDetails::Frm_CompanyDetails(QWidget *parent)
     connect(txt_companyname, &QLineEdit::returnPressed, cmd_csave, &QPushButton::click);
     connect(txt_companyname, &QLineEdit::textEdited, this, [this] { m_modified = true; });
     connect(RTB_Address, &QTextEdit::textChanged, this, [this] { m_modified = true; });
+    connect(cmb_dateform, &QComboBox::activated, this, [this] { m_modified = true; });
 
     resize(460, 300);
     if (!load())
@@ -70,6 +85,7 @@ Frm_CompanyDetails::Frm_CompanyDetails(QWidget *parent)
             txt_companyname->setText(d.name);
             RTB_Address->setPlainText(d.address);
         }
+        cmb_dateform->setCurrentIndex(std::max(0, cmb_dateform->findData(m_logic->dateForm())));
     });
     m_modified = false;
 }
@@ -82,5 +98,8 @@ void Frm_CompanyDetails::cmd_csave_Click()
         return;
     }
     m_logic->save(txt_companyname->text(), RTB_Address->toPlainText());
+    const QString form = cmb_dateform->currentData().toString();
+    if (form != m_logic->dateForm())
+        m_logic->saveDateForm(form);
     m_modified = false;
 }

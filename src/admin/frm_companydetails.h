@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +20,9 @@ public:
     QGroupBox *Frame1;
     QLineEdit *txt_companyname;
     QTextEdit *RTB_Address;
+    // How every screen, list and report writes dates: the desktop's short
+    // date (the first item) or a form the firm fixes (item data: the form).
+    QComboBox *cmb_dateform;
     QPushButton *cmd_csave;
     QPushButton *cmd_ccancel;
 

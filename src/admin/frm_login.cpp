@@ -5,6 +5,7 @@
 #include "admin/firstadmindialog.h"
 #include "admin/loginlogic.h"
 #include "admin/passwordhash.h"
+#include "records/companylogic.h"
 #include "shell/mdi_pet.h"
 #include "widgets/keyfilters.h"
 #include "base/messages.h"
@@ -183,6 +184,10 @@ void frm_login::cmdlogin_Click()
     case LoginLogic::Status::Ok:
         break;
     }
+    // Every screen, list and report of the run shows dates in the form the
+    // firm chose.
+    if (!StoreGuard::run([&] { CompanyLogic(m_mrp.cn).applyDateForm(); }))
+        return;
     Session::setRole(r.role);
     Session::setUserId(r.userId);
     auto *main = new mdi_pet;

@@ -4,8 +4,30 @@
 
 namespace Values {
 
+namespace {
+QString g_firmForm;
+}
+
+QStringList fixedDateForms()
+{
+    return {QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd-MM-yyyy"), QStringLiteral("dd.MM.yyyy"),
+            QStringLiteral("MM/dd/yyyy"), QStringLiteral("yyyy-MM-dd")};
+}
+
+QString firmDateForm()
+{
+    return g_firmForm;
+}
+
+void setFirmDateForm(const QString &form)
+{
+    g_firmForm = fixedDateForms().contains(form) ? form : QString();
+}
+
 QString dateFormat()
 {
+    if (!g_firmForm.isEmpty())
+        return g_firmForm;
     // Only the order is taken from the desktop; the parts are always written
     // in full digits, so a box reads the same whatever the short format
     // abbreviates or names.

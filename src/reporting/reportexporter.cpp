@@ -2,6 +2,8 @@
 
 #include "reporting/reportengine.h"
 
+#include "base/dates.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,8 +22,11 @@ namespace {
 // Excel's format for a layout format ("#,##0.00" stays as is).
 QString excelFormat(const QString &f)
 {
-    if (f.startsWith(QLatin1String("date")))
-        return QStringLiteral("dd-mm-yyyy");
+    if (f.startsWith(QLatin1String("date"))) {
+        // The sheet shows the date as the page does; Excel writes months m.
+        QString form = f.size() > 5 ? f.mid(5) : Values::dateFormat();
+        return form.replace(QLatin1Char('M'), QLatin1Char('m'));
+    }
     return f;
 }
 

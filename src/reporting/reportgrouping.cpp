@@ -2,6 +2,8 @@
 #include "reporting/reportnumber.h"
 #include "reporting/reporttext.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 ReportGrouping::ReportGrouping(const ReportLayout &layout, const QMap<int, QVariant> &params, int section,
@@ -101,12 +103,33 @@ bool ReportGrouping::read(QSqlQuery &q, const QString &title, const QString &fil
     return true;
 }
 
+namespace {
+
+// A date as a store hands it over: a date value (a server) or the text
+// YYYY-MM-DD a SQLite store keeps.
+bool isStoredDate(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return true;
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return iso.match(v.toString()).hasMatch() && QDate::fromString(v.toString(), Qt::ISODate).isValid();
+}
+
+} // namespace
+
 QHash<QString, QString> ReportGrouping::fieldsOf(const QSqlQuery &row) const
 {
     QHash<QString, QString> f;
     for (int i = 0; i < m_record.count(); ++i) {
         const ReportColumn *c = m_layout.column(m_record.fieldName(i));
-        f.insert(m_record.fieldName(i).toLower(), ReportText::formatValue(row.value(i), c ? c->format : QString()));
+        QString format = c ? c->format : QString();
+        // A date read only for a heading or footer ("dated {po_date}") is
+        // written as the columns write dates.
+        if (format.isEmpty() && isStoredDate(row.value(i)))
+            format = QStringLiteral("date");
+        f.insert(m_record.fieldName(i).toLower(), ReportText::formatValue(row.value(i), format));
     }
     return f;
 }

@@ -2,6 +2,8 @@
 #include "reporting/reportpagination.h"
 #include "reporting/reporttext.h"
 
+#include "base/dates.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -332,7 +334,7 @@ void ReportPainter::paintPage(QPainter *p, int page, const Frame &frame) const
     p->setPen(QColor(0x55, 0x55, 0x55));
     const QRectF fr(left, fy, width, fm.height());
     p->drawText(fr, Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral("Printed on %1").arg(frame.printedAt.toString(QStringLiteral("dd-MM-yyyy hh:mm"))));
+                QStringLiteral("Printed on %1").arg(Values::dateText(frame.printedAt.date()) + frame.printedAt.toString(QStringLiteral(" hh:mm"))));
     p->drawText(fr, Qt::AlignHCenter | Qt::AlignVCenter, frame.title);
     p->drawText(fr, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Page %1 of %2").arg(page + 1).arg(m_pagination.pageCount()));
     p->restore();

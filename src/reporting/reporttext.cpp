@@ -1,6 +1,7 @@
 #include "reporting/reporttext.h"
 #include "reporting/reportnumber.h"
 
+#include "base/dates.h"
 #include "base/values.h"
 
 #include <QLocale>
@@ -77,8 +78,8 @@ QString ReportText::formatValue(const QVariant &value, const QString &format)
         const QDate d = toDate(value);
         if (!d.isValid())
             return value.toString();
-        const QString f = format.size() > 5 ? format.mid(5) : QStringLiteral("dd-MM-yyyy");
-        return d.toString(f);
+        // "date" is the program's one date form; "date:FORMAT" a layout's own.
+        return format.size() > 5 ? d.toString(format.mid(5)) : Values::dateText(d);
     }
     if (isNumberFormat(format)) {
         double v = 0;
@@ -110,7 +111,7 @@ QString ReportText::formatValue(const QVariant &value, const QString &format)
     case QMetaType::Double: case QMetaType::Float:
         return Values::plainNumber(value.toDouble());
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd-MM-yyyy"));
+        return Values::dateText(value.toDate());
     default:
         return value.toString();
     }

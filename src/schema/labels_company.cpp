@@ -18,6 +18,13 @@ QList<Table> labelsCompanyTables()
          {{QStringLiteral("fvq_ep_companyname"), Type::Text, 50},
           {QStringLiteral("fvq_ep_address"), Type::Memo}},
          {}},
+        // The firm's choices of how the program behaves, one row each (the
+        // date form of screens, lists and reports). A store made before it
+        // has none, and the first choice saved creates it.
+        {QStringLiteral("Tvqep_CompanySettings"),
+         {{QStringLiteral("fvq_ep_setting"), Type::Text, 30},
+          {QStringLiteral("fvq_ep_value"), Type::Text, 50}},
+         {}},
     };
 }
 

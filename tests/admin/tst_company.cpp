@@ -3,8 +3,13 @@
 #include "admin/frm_companydetails.h"
 #include "support/scriptedmessages.h"
 #include "support/testfolder.h"
+#include "base/dates.h"
+#include "db/db.h"
+#include "widgets/fields.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,6 +165,72 @@ private slots:
         QCOMPARE(rowCount(folder), 1);
         QTest::keyClick(nameBox, Qt::Key_Escape);
         QVERIFY(!details.isVisible());
+    }
+
+    // The date form is picked with the keys, kept in the store and followed
+    // by every date box opened afterwards; the desktop's form comes back
+    // with the first item.
+    void dateFormChosenByKeysReachesTheDateBoxes()
+    {
+        TestFolder folder;
+        ScriptedMessages messages;
+        const QString runForm = Values::firmDateForm();
+        {
+            Frm_CompanyDetails screen;
+            screen.show();
+            QApplication::setActiveWindow(&screen);
+            QVERIFY(QTest::qWaitForWindowActive(&screen));
+            typeDetails(screen, QStringLiteral("Kiran Engineering"), QString());
+            auto *forms = screen.findChild<QComboBox *>(QStringLiteral("cmb_dateform"));
+            QVERIFY(forms);
+            QCOMPARE(forms->currentText(), QStringLiteral("Desktop's short date"));
+            forms->setFocus();
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(forms, Qt::Key_Down);
+            QCOMPARE(forms->currentText(), QStringLiteral("MM/DD/YYYY"));
+            QVERIFY(!screen.escapeCloses()); // the choice is unsaved typing
+            clickSave(screen);
+            QVERIFY(messages.texts().isEmpty());
+        }
+        QCOMPARE(CompanyLogic(folder.db()).dateForm(), QStringLiteral("MM/dd/yyyy"));
+        QCOMPARE(Values::dateFormat(), QStringLiteral("MM/dd/yyyy"));
+        {
+            QWidget host;
+            QDateEdit *box = Fields::datePicker(&host, "dt_test");
+            box->setDate(QDate(2026, 12, 10));
+            QCOMPARE(box->text(), QStringLiteral("12/10/2026"));
+        }
+        Frm_CompanyDetails again;
+        auto *forms = again.findChild<QComboBox *>(QStringLiteral("cmb_dateform"));
+        QCOMPARE(forms->currentText(), QStringLiteral("MM/DD/YYYY"));
+        again.show();
+        QApplication::setActiveWindow(&again);
+        QVERIFY(QTest::qWaitForWindowActive(&again));
+        forms->setFocus();
+        QTest::keyClick(forms, Qt::Key_Home);
+        clickSave(again);
+        QCOMPARE(CompanyLogic(folder.db()).dateForm(), QString());
+        QCOMPARE(Values::firmDateForm(), QString());
+        Values::setFirmDateForm(runForm);
+    }
+
+    // A store made before the firm could choose has no settings table: it
+    // reads as the desktop's form, and the first choice creates the table.
+    void storeWithoutSettingsGetsThemOnFirstChoice()
+    {
+        TestFolder folder;
+        Db::execPlain(folder.db(), QStringLiteral("drop table Tvqep_CompanySettings"));
+        CompanyLogic logic(folder.db());
+        QCOMPARE(logic.dateForm(), QString());
+        logic.saveDateForm(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(logic.dateForm(), QStringLiteral("yyyy-MM-dd"));
+        logic.saveDateForm(QStringLiteral("dd.MM.yyyy"));
+        QCOMPARE(folder.scalar(QStringLiteral("select count(*) from Tvqep_CompanySettings")).toInt(), 1);
+        // A form written into the store by hand that the program does not
+        // offer reads as the desktop's.
+        folder.exec(QStringLiteral("update Tvqep_CompanySettings set fvq_ep_value = 'dd MMMM'"));
+        QCOMPARE(logic.dateForm(), QString());
+        Values::setFirmDateForm(QString());
     }
 };
 

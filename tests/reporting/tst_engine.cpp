@@ -2,6 +2,8 @@
 // parameters land, that values are bound (never pasted into the query),
 // overrides from the data folder, faulty layouts and missing files reported
 // by name, pagination that never splits a row, and the exported files.
+#include "base/dates.h"
+#include "records/companylogic.h"
 #include "reporting/barchart.h"
 #include "reporting/reportengine.h"
 #include "reporting/reportexporter.h"
@@ -35,6 +37,14 @@ QStringList detailCodes(const ReportEngine &e)
     return out;
 }
 
+// The firm's date form for one test, the run's own again afterwards.
+struct FirmDateForm
+{
+    QString before = Values::firmDateForm();
+    explicit FirmDateForm(const QString &form) { Values::setFirmDateForm(form); }
+    ~FirmDateForm() { Values::setFirmDateForm(before); }
+};
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -62,6 +72,8 @@ private slots:
     void bindableQuery();
     void formatValue_data();
     void formatValue();
+    void datesFollowTheFirmForm_data();
+    void datesFollowTheFirmForm();
     void pagesNeverSplitARowAndRepeatHeadings();
     void chartAddsUpByLabel();
     void subreportGetsItsOwnParameters();
@@ -130,6 +142,7 @@ void tst_engine::parametersAreBound()
 
 void tst_engine::dateAndNumberParameters()
 {
+    FirmDateForm form(QStringLiteral("dd-MM-yyyy"));
     TestFolder tf;
     ReportFixture::fill(tf);
     writeFile(tf.path() + QStringLiteral("/reports/rpt_recd.rpt"), QStringLiteral(R"([report]
@@ -299,8 +312,73 @@ void tst_engine::formatValue()
     QFETCH(QString, format);
     QFETCH(QString, shown);
     QFETCH(QString, exported);
+    FirmDateForm form(QStringLiteral("dd-MM-yyyy"));
     QCOMPARE(ReportEngine::formatValue(value, format), shown);
     QCOMPARE(ReportEngine::exportValue(value, format), exported);
+}
+
+void tst_engine::datesFollowTheFirmForm_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("day first") << "dd/MM/yyyy" << "01/10/2026" << "05/10/2026" << "Order of 15/09/2026";
+    QTest::newRow("month first") << "MM/dd/yyyy" << "10/01/2026" << "10/05/2026" << "Order of 09/15/2026";
+    QTest::newRow("year first") << "yyyy-MM-dd" << "2026-10-01" << "2026-10-05" << "Order of 2026-09-15";
+}
+
+// The form chosen in the company details reaches the page header, the date
+// columns and a date read only for a group heading; the CSV keeps its
+// YYYY-MM-DD and the sheet shows the chosen form.
+void tst_engine::datesFollowTheFirmForm()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, parameter);
+    QFETCH(QString, cell);
+    QFETCH(QString, heading);
+    FirmDateForm restore(Values::firmDateForm());
+    TestFolder tf;
+    ReportFixture::fill(tf);
+    CompanyLogic(tf.db()).saveDateForm(form);
+    QCOMPARE(Values::dateFormat(), form);
+    Values::setFirmDateForm(QString());
+    CompanyLogic(tf.db()).applyDateForm(); // as sign-in does
+    QCOMPARE(Values::dateFormat(), form);
+    writeFile(tf.path() + QStringLiteral("/reports/rpt_dated.rpt"), QStringLiteral(R"([report]
+title = Dated
+header = From {from}
+
+[parameters]
+1 = company company
+2 = from date From
+
+[query]
+SELECT '2026-09-15' AS ordered_on, ferm_grrno, ferm_recd_dt FROM matl_receipts
+WHERE ferm_recd_dt >= ?2 ORDER BY ferm_recd_dt, ferm_grrno
+
+[group]
+field = ordered_on
+header = Order of {ordered_on}
+
+[columns]
+ferm_grrno | GRR No | 10
+ferm_recd_dt | Date | 10 | left | date
+)"));
+    ReportRequest req(QStringLiteral("rpt_dated"));
+    req.setParameter(2, QDate(2026, 10, 1));
+    ReportEngine e(tf.path());
+    QVERIFY2(e.run(req), qPrintable(e.errorText()));
+    QCOMPARE(e.headerLines().value(0), QStringLiteral("From ") + parameter);
+    QCOMPARE(e.bands().first().cells.value(0), heading);
+    QCOMPARE(e.bands().at(1).cells.value(1), cell);
+    QTemporaryDir out;
+    QString why;
+    QVERIFY2(ReportExporter::toCsv(e, out.filePath(QStringLiteral("r.csv")), &why), qPrintable(why));
+    const QByteArray csv = readAll(out.filePath(QStringLiteral("r.csv")));
+    QVERIFY2(csv.contains("From " + parameter.toUtf8()), csv.constData());
+    QVERIFY2(csv.contains(heading.toUtf8()), csv.constData());
+    QVERIFY2(csv.contains("GRR-001,2026-10-05"), csv.constData());
 }
 
 void tst_engine::pagesNeverSplitARowAndRepeatHeadings()

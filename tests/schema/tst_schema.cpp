@@ -44,6 +44,7 @@ private slots:
         main("emp_table", "ferm_empid ferm_emp_name ferm_userid ferm_passwd ferm_role");
         main("fmrp_lables", "old_label new_label");
         main("Tvqep_CompanyDetails", "fvq_ep_companyname fvq_ep_address");
+        main("Tvqep_CompanySettings", "fvq_ep_setting fvq_ep_value");
         main("master_matl", "ferm_mat_code ferm_matl_desc ferm_units ferm_reord_lvl ferm_ord_qty ferm_safe_stk "
                             "ferm_category ferm_ved ferm_iil");
         main("units_matl", "feru_units");

@@ -1,5 +1,6 @@
 #include "support/golden.h"
 
+#include "base/dates.h"
 #include "reporting/reportengine.h"
 #include "reporting/reportexporter.h"
 #include "reporting/reportrequest.h"
@@ -11,6 +12,14 @@ namespace Golden {
 
 QByteArray csv(const QString &dataDir, const ReportRequest &request, QString *why)
 {
+    // The references were checked with dates written day-month-year; the
+    // desktop the tests run on must not change them.
+    struct FixedForm
+    {
+        QString before = Values::firmDateForm();
+        FixedForm() { Values::setFirmDateForm(QStringLiteral("dd-MM-yyyy")); }
+        ~FixedForm() { Values::setFirmDateForm(before); }
+    } fixed;
     ReportEngine engine(dataDir);
     if (!engine.run(request)) {
         *why = engine.errorText();
