@@ -7,7 +7,6 @@
 #include "planning/planningscreens.h"
 #include "shopfloor/shopfloorscreens.h"
 #include "stores/storesscreens.h"
-#include "today/todayscreens.h"
 
 void registerAreas()
 {
@@ -23,5 +22,4 @@ void registerAreas()
     registerEstimationScreens();
     registerShopfloorScreens();
     registerImportingScreens();
-    registerTodayScreens();
 }

@@ -37,26 +37,31 @@ QString dateText(const QVariant &v)
     return d.isValid() ? Values::dateText(d) : ListView::cellText(v, QStringLiteral(" "));
 }
 
-// A planning screen opened from this one: in the main window that holds it,
-// else as a window of its own. Registered only where the program runs.
-bool mayOpen(const ScreenEntry &screen)
+// A screen opened from this one: in the main window that holds it, else as
+// a window of its own. Registered only where the program runs; a screen of an
+// area above planning (the shop floor's load) is known by its name alone.
+bool mayOpen(const QString &name)
 {
-    const ScreenEntry *entry = ScreenRegistry::find(screen.objectName());
+    const ScreenEntry *entry = ScreenRegistry::find(name);
     return entry && Session::may(entry->access);
 }
 
-void open(QWidget *from, const ScreenEntry &screen)
+void open(QWidget *from, const QString &name)
 {
     if (auto *main = qobject_cast<mdi_pet *>(from->window())) {
-        main->openScreen(screen.objectName());
+        main->openScreen(name);
         return;
     }
-    if (!ScreenRegistry::find(screen.objectName()))
+    const ScreenEntry *entry = ScreenRegistry::find(name);
+    if (!entry)
         return;
-    QWidget *opened = screen.create();
+    QWidget *opened = entry->create();
     opened->setAttribute(Qt::WA_DeleteOnClose);
     opened->show();
 }
+
+// The shop floor's "Workstation Load": will the shop make what the plan needs in time.
+const QString kLoadScreen = QStringLiteral("frm_load");
 
 } // namespace
 
@@ -127,15 +132,20 @@ void frm_mrp::buildControls()
     replenish->setEnabled(frm_replenishment::mayOpen());
     // ... and on to when each must be ordered.
     auto *plan = named(new QPushButton(QStringLiteral("Material Plan..."), Frame1), "cmd_plan");
-    plan->setEnabled(mayOpen(PlanningScreens::materialPlan));
+    plan->setEnabled(mayOpen(PlanningScreens::materialPlan.objectName()));
+    // ... and whether the shop can make it in time.
+    auto *load = named(new QPushButton(QStringLiteral("Workstation Load..."), Frame1), "cmd_load");
+    load->setEnabled(mayOpen(kLoadScreen));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    buttons->addWidget(load);
     buttons->addWidget(plan);
     buttons->addWidget(replenish);
     buttons->addWidget(cmd_bom_rep);
     right->addLayout(buttons);
     connect(replenish, &QPushButton::clicked, this, guarded([this] { frm_replenishment::openFrom(this); }));
-    connect(plan, &QPushButton::clicked, this, guarded([this] { open(this, PlanningScreens::materialPlan); }));
+    connect(plan, &QPushButton::clicked, this, guarded([this] { open(this, PlanningScreens::materialPlan.objectName()); }));
+    connect(load, &QPushButton::clicked, this, guarded([this] { open(this, kLoadScreen); }));
 
     auto *left = new QVBoxLayout;
     left->addWidget(Label4);

@@ -6,6 +6,7 @@
 #include "db/dialect.h"
 #include "db/textkey.h"
 #include "planning/bills.h"
+#include "planning/bomexplosion.h"
 #include "planning/mrpconsolidation.h"
 #include "records/projectrecords.h"
 #include "stores/materialissues.h"
@@ -13,6 +14,7 @@
 #include "stores/purchaseorders.h"
 #include "stores/stockrecords.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -231,7 +233,7 @@ MaterialPlanResult MaterialPlan::plan(const QVector<MaterialNeeds> &needs, const
     return r;
 }
 
-QVector<MaterialNeeds> MaterialPlan::gather(const QDate &runDate) const
+QVector<PlannedLine> MaterialPlan::plannedLines(const QDate &runDate) const
 {
     // The projects of the open program, each with its earliest dated entry.
     QHash<QString, QDate> start;
@@ -245,26 +247,73 @@ QVector<MaterialNeeds> MaterialPlan::gather(const QDate &runDate) const
     }
 
     // Their lines (a closed customer order plans nothing).
-    struct Line
-    {
-        QString customer, project, product;
-        double qty = 0;
-        QDate need;
-    };
-    QVector<Line> lines;
-    QHash<QString, double> productQty; // project + product -> units over its lines
+    QVector<PlannedLine> lines;
     const ProjectRecords records(m_db);
     for (const QString &customer : records.customers())
         for (const QString &project : records.projectsOf(customer)) {
             auto s = start.constFind(TextKey::key(project));
             if (s == start.constEnd() || records.isClosed(customer, project))
                 continue;
-            for (const ProjectLine &l : records.lines(customer, project)) {
-                const QDate need = notBefore(s->isValid() ? *s : l.delivery, runDate);
-                lines.push_back({customer, project, l.product, l.qty, need});
-                productQty[pairKey(project, l.product)] += l.qty;
-            }
+            for (const ProjectLine &l : records.lines(customer, project))
+                lines.push_back({customer, project, l.product, l.qty, notBefore(s->isValid() ? *s : l.delivery, runDate)});
         }
+    return lines;
+}
+
+QVector<MadeInHouseNeed> MaterialPlan::madeInHouseNeeds(const QDate &runDate) const
+{
+    const QString doing = QStringLiteral("Reading the items made in-house");
+    const BomExplosion bills(m_db);
+    QVector<MadeInHouseNeed> out;
+    for (const PlannedLine &l : plannedLines(runDate)) {
+        if (l.qty > kDust)
+            out.push_back({l, l.product, l.qty});
+        // Every sub-assembly walked into counts once per place it stands in
+        // the bills (the rows leading to it), whatever lies below it; an item
+        // without a bill of its own where it is reached.
+        QVector<MadeInHouseNeed> items;
+        QSet<QString> seen;
+        auto add = [&](const QString &item, double qty) {
+            for (MadeInHouseNeed &n : items)
+                if (TextKey::equal(n.item, item)) {
+                    n.qty += qty;
+                    return;
+                }
+            items.push_back({l, item, qty});
+        };
+        try {
+            bills.walk(l.product, l.qty, [&](const BomExplosion::DeepVisit &v) {
+                QString at;
+                double qty = l.qty;
+                for (const BomExplosion::Item *row : *v.path) {
+                    at += QString::number(quintptr(row), 16) + QLatin1Char('/');
+                    qty *= row->qty;
+                    if (!seen.contains(at)) {
+                        seen.insert(at);
+                        add(row->desc.toString(), qty);
+                    }
+                }
+                if (v.withoutBill)
+                    add(v.item->desc.toString(), v.total);
+            });
+        } catch (const BomExplosion::Loop &loop) {
+            throw DbError(doing, MrpConsolidation::loopText(loop.names));
+        }
+        for (MadeInHouseNeed &n : items) {
+            n.qty = Values::round2(n.qty);
+            if (n.qty > kDust)
+                out.push_back(n);
+        }
+    }
+    return out;
+}
+
+QVector<MaterialNeeds> MaterialPlan::gather(const QDate &runDate) const
+{
+    const QVector<PlannedLine> lines = plannedLines(runDate);
+    QHash<QString, double> productQty; // project + product -> units over its lines
+    for (const PlannedLine &l : lines)
+        productQty[pairKey(l.project, l.product)] += l.qty;
 
     // The requirements of the last run per project, product and material.
     struct Req
@@ -286,7 +335,8 @@ QVector<MaterialNeeds> MaterialPlan::gather(const QDate &runDate) const
     }
 
     // Lines in the order issues are taken off them: earliest first.
-    std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
+    QVector<PlannedLine> byNeed = lines;
+    std::stable_sort(byNeed.begin(), byNeed.end(), [](const PlannedLine &a, const PlannedLine &b) {
         if (a.need != b.need)
             return a.need < b.need;
         if (int c = TextKey::compare(a.customer, b.customer))
@@ -311,7 +361,7 @@ QVector<MaterialNeeds> MaterialPlan::gather(const QDate &runDate) const
         return out[*it];
     };
 
-    for (const Line &l : lines) {
+    for (const PlannedLine &l : byNeed) {
         const QString pp = pairKey(l.project, l.product);
         const double units = productQty.value(pp);
         for (const Req &r : reqs.value(pp)) {

@@ -122,6 +122,30 @@ struct PlanWeek
 // The weeks from the run date's to the last one any date falls in.
 QVector<PlanWeek> planWeeks(const MaterialOutcome &outcome, const QDate &runDate);
 
+// A project line the plan covers, with the date it is needed on: the
+// production date of its project's earliest open program entry, else its
+// delivery date, else the run date; never before the run date.
+struct PlannedLine
+{
+    QString customer;
+    QString project;
+    QString product;
+    double qty = 0;
+    QDate need;
+};
+
+// What one planned line needs made in-house: its product itself, and every
+// made-in-house item its bills lead to, to any depth: a sub-assembly once for
+// each place it stands in the bills, an item without a bill of its own where
+// it is reached; the places of one item added together, rounded to 2
+// decimals.
+struct MadeInHouseNeed
+{
+    PlannedLine line;
+    QString item;     // the product, or the bill item's description
+    double qty = 0;
+};
+
 // The whole plan.
 struct MaterialPlanResult
 {
@@ -150,6 +174,13 @@ public:
 
     // The needs of every planned material, from the last consolidation run.
     QVector<MaterialNeeds> gather(const QDate &runDate) const;
+    // The lines of the open program's projects, in the order of the
+    // customers, their projects and their lines.
+    QVector<PlannedLine> plannedLines(const QDate &runDate) const;
+    // Per planned line, what it needs made in-house, through the bills as the
+    // consolidation explodes them; lines in the order of plannedLines(). A
+    // loop in the bills is a DbError naming it.
+    QVector<MadeInHouseNeed> madeInHouseNeeds(const QDate &runDate) const;
     // Consolidates, gathers and plans.
     MaterialPlanResult run(const QDate &runDate);
     // Plans gathered needs (no store).

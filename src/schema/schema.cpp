@@ -18,7 +18,7 @@ QList<Table> mainStoreTables()
 
 QList<Table> reportStoreTables()
 {
-    return inventoryReportTables() + mrpReportTables();
+    return inventoryReportTables() + mrpReportTables() + loadReportTables();
 }
 
 QStringList createStatements(const Table &table)

@@ -22,6 +22,7 @@ QList<Table> estimationTables();      // catalogue, effort, material estimates
 QList<Table> shopfloorTables();       // operations ... workflow
 QList<Table> inventoryReportTables(); // scratch: dummy_report
 QList<Table> mrpReportTables();       // scratch: rep_mrp, rep_mrp_qty, rep_mrp_bn, rep_mrp_exc, rep_plan_run, rep_plan, rep_plan_notice
+QList<Table> loadReportTables();      // scratch: rep_load
 
 // Users (admin), labels and company details (records).
 QList<Table> userTables();          // emp_table

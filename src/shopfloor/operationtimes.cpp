@@ -34,6 +34,15 @@ QVector<OperationTime> OperationTimes::rows(const QString &opcode) const
     return out;
 }
 
+QVector<OperationTime> OperationTimes::all() const
+{
+    QVector<OperationTime> out;
+    for (const QSqlRecord &r : Db::rows(m_db, QStringLiteral("SELECT %1 FROM tarv_ops2stns ORDER BY id").arg(QLatin1String(kColumns)),
+                                        {}, QStringLiteral("Reading the operation times")))
+        out.append(fromRecord(r));
+    return out;
+}
+
 QStringList OperationTimes::texts(const OperationTime &t)
 {
     return {t.facility, t.workstation, Values::plainNumber(t.stdTime), QString::number(t.preference)};

@@ -45,6 +45,8 @@ public:
 
     // The rows of an operation, in the order they were stored.
     QVector<OperationTime> rows(const QString &opcode) const;
+    // Every row of every operation, in the order they were stored.
+    QVector<OperationTime> all() const;
     // The list texts of a row: facility, workstation, operation time, preference.
     static QStringList texts(const OperationTime &t);
     std::optional<OperationTime> find(const QString &opcode, const QString &facility,

@@ -31,6 +31,18 @@ QVector<WorkflowStep> Workflow::rows(const QString &item) const
     return out;
 }
 
+QVector<WorkflowStep> Workflow::all() const
+{
+    QVector<WorkflowStep> out;
+    for (const QSqlRecord &r :
+         Db::rows(m_db,
+                  QStringLiteral("SELECT tarv_sub_assly, tarv_opcode, tarv_qty, tarv_seqs FROM tarv_workflow "
+                                 "ORDER BY tarv_sub_assly, tarv_seqs, id"),
+                  {}, QStringLiteral("Reading the workflow")))
+        out.append({Db::text(r.value(0)), Db::text(r.value(1)), r.value(2), r.value(3)});
+    return out;
+}
+
 QStringList Workflow::texts(const WorkflowStep &s)
 {
     const QString blank = QStringLiteral(" ");

@@ -50,6 +50,9 @@ public:
 
     // The steps of an item, in the order they were stored.
     QVector<WorkflowStep> rows(const QString &item) const;
+    // Every step of every item, by item as stored, then sequence (a step
+    // without one first), then as stored: what the workstation load routes by.
+    QVector<WorkflowStep> all() const;
     // The list texts of a step: item, operation, quantity, sequence (an
     // empty value shown as one blank).
     static QStringList texts(const WorkflowStep &s);

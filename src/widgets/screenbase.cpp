@@ -211,24 +211,11 @@ bool ScreenBase::load(bool withReportStore)
     return true;
 }
 
-std::unique_ptr<QSettings> ScreenBase::settings()
+std::unique_ptr<QSettings> ScreenBase::settings() const
 {
     if (!g_settingsFile.isEmpty())
         return std::make_unique<QSettings>(g_settingsFile, QSettings::IniFormat);
     return std::make_unique<QSettings>(QStringLiteral("Quellora"), QStringLiteral("Quellora"));
-}
-
-QVariant ScreenBase::rememberedChoice(const QString &key, const QVariant &otherwise)
-{
-    if (!g_layoutMemory)
-        return otherwise;
-    return settings()->value(QStringLiteral("choices/") + key, otherwise);
-}
-
-void ScreenBase::rememberChoice(const QString &key, const QVariant &value)
-{
-    if (g_layoutMemory)
-        settings()->setValue(QStringLiteral("choices/") + key, value);
 }
 
 void ScreenBase::restoreLayout()
