@@ -7,6 +7,7 @@
 #include "planning/planningscreens.h"
 #include "shopfloor/shopfloorscreens.h"
 #include "stores/storesscreens.h"
+#include "today/todayscreens.h"
 
 void registerAreas()
 {
@@ -22,4 +23,5 @@ void registerAreas()
     registerEstimationScreens();
     registerShopfloorScreens();
     registerImportingScreens();
+    registerTodayScreens();
 }

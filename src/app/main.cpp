@@ -5,6 +5,8 @@
 #include "base/session.h"
 #include "schema/rowkeyupgrade.h"
 #include "shell/application.h"
+#include "shell/mdi_pet.h"
+#include "today/todayscreens.h"
 #include "widgets/storeguard.h"
 
 #include <QApplication>
@@ -54,5 +56,11 @@ int main(int argc, char **argv)
     login.raise();
     login.activateWindow();
     QTimer::singleShot(0, &login, &frm_login::offerFirstAdministrator);
+    // What needs attention first, unless the user turned it off.
+    QObject::connect(&login, &frm_login::signedIn, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<mdi_pet *>(w); main && main->isVisible())
+                openTodayAfterSignIn(main);
+    });
     return app.exec();
 }

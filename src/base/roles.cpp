@@ -49,6 +49,11 @@ const PermissionRow kPermissions[] = {
     {Permission::ChangePurchaseOrders, A | U},
     {Permission::ChangeBills, A | P},
     {Permission::ChangeProducts, A},
+    {Permission::SeeOrdersToPlace, A | U},
+    {Permission::SeeOrdersOverdue, A | S | U},
+    {Permission::SeeProjectsAtRisk, A | P},
+    {Permission::SeeStoresSummary, A | S},
+    {Permission::SeeDataToMend, A | P},
 };
 
 } // namespace

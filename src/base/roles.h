@@ -28,6 +28,11 @@ enum class Permission {
     ChangePurchaseOrders,    // editing purchase orders
     ChangeBills,             // editing bills of materials
     ChangeProducts,          // saving in "Maintain Products"
+    SeeOrdersToPlace,        // the "Today" window's planned orders to place this week
+    SeeOrdersOverdue,        // its open order lines past their expected date
+    SeeProjectsAtRisk,       // its projects held up by a late order or an expedite
+    SeeStoresSummary,        // its stores figures: re-order level, movements, stock value
+    SeeDataToMend,           // its exceptions of the last consolidation run
 };
 
 namespace Roles {

@@ -15,6 +15,10 @@ signals:
     // under them), but every open screen shows data that is gone: the main
     // window closes and reopens them, or screens refresh their lists.
     void storeReplaced();
+    // A new material plan was kept in the report store (MaterialPlan::keep):
+    // the windows that show the last plan read it again. May come from a
+    // worker thread; receivers get it in their own.
+    void planKept();
 
 private:
     StoreEvents() = default;

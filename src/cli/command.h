@@ -73,6 +73,7 @@ int mrp(const QStringList &args);
 int propose(const QStringList &args);
 int plan(const QStringList &args);
 int load(const QStringList &args);
+int today(const QStringList &args);
 int import(const QStringList &args);
 int estimateMaterial(const QStringList &args);
 int estimateVsActual(const QStringList &args);

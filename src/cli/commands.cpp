@@ -113,6 +113,17 @@ const QList<Command> &commands()
          "  --date YYYY-MM-DD the run date (today when left out)\n"
          "  --csv FILE        writes the planned orders as comma-separated values\n"
          "  --notices FILE    writes the notices: expedite, not-needed, late\n"},
+        {"today",
+         "  quellora-cli today DIR [--role ROLE] [--date YYYY-MM-DD]\n"
+         "      (what needs attention: orders to place and overdue, projects at risk, stores, data to mend)\n",
+         today,
+         "Prints the panels of the Today window as text, for a terminal or a morning\n"
+         "e-mail. The planned orders, the projects at risk and the data to mend come\n"
+         "from the last material plan (quellora-cli plan, or Refresh in the window);\n"
+         "the orders overdue and the stores are read as they are. Changes nothing.\n"
+         "  --role ROLE       the panels of that role: Administrator (when left out),\n"
+         "                    \"Stores Staff\", \"Production Staff\", \"Purchase Staff\"\n"
+         "  --date YYYY-MM-DD the day looked at (today when left out)\n"},
         {"load",
          "  quellora-cli load DIR [--date YYYY-MM-DD] --csv FILE\n"
          "      (loads the workstations week by week from the open program, its bills and routings; changes nothing)\n",

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include "db/bulkwriter.h"
 #include "inventory_reports/codekey.h"
 
@@ -24,38 +26,37 @@ const QString kOpenBatches = QStringLiteral(
     "SELECT ferm_mat_code, ferm_balance_qty, ferm_amt_paid, ferm_qty_accepted, ferm_qty_recd "
     "FROM matl_receipts WHERE %1 > 0 ORDER BY id");
 const QString kMaterials = QStringLiteral(
-    "SELECT ferm_mat_code, ferm_matl_desc FROM master_matl "
+    "SELECT ferm_mat_code, ferm_matl_desc, ferm_category FROM master_matl "
     "WHERE id IN (SELECT MIN(id) FROM master_matl GROUP BY ferm_mat_code) ORDER BY ferm_mat_code");
 
 struct Valued
 {
     QString code;
     QVariant desc;
+    QString category;
     double qty = 0;
     double value = 0;
 };
 
-} // namespace
-
-int StockValuation::run()
+// The materials of the master holding stock, in code order, with their
+// quantity and value; `count` gets the number of open receipt rows read.
+QVector<Valued> valued(const QSqlDatabase &db, Progress &progress, int &count)
 {
-    m_progress->report(computingText(), 1);
-
     // Each material's rows add up in store order. The master compares codes
     // without letter case, so materials are found by their code's TextKey.
     QVector<Valued> materials;
     QHash<QString, int> indexOf;
     {
-        BulkReader q(m_db, kMaterials, {}, QStringLiteral("Reading the materials"));
+        BulkReader q(db, kMaterials, {}, QStringLiteral("Reading the materials"));
         while (q.next()) {
             indexOf.insert(TextKey::key(q.text(0)), int(materials.size()));
-            materials.push_back({q.text(0), q.value(1), 0.0, 0.0});
+            materials.push_back({q.text(0), q.value(1), q.text(2), 0.0, 0.0});
         }
     }
     QVector<bool> held(materials.size(), false);
-    int count = 0;
+    count = 0;
     {
-        BulkReader q(m_db, kOpenBatches.arg(Dialect(m_db).scanned(QStringLiteral("ferm_balance_qty"))), {},
+        BulkReader q(db, kOpenBatches.arg(Dialect(db).scanned(QStringLiteral("ferm_balance_qty"))), {},
                      QStringLiteral("Reading the stock"));
         while (q.next()) {
             const auto it = indexOf.constFind(TextKey::key(q.text(0)));
@@ -68,13 +69,23 @@ int StockValuation::run()
             v.value += balance * StockRecords::receiptPrice(q.number(2), q.number(3), q.number(4));
             ++count;
             if (Progress::due(count))
-                m_progress->report(computingText(), count);
+                progress.report(StockValuation::computingText(), count);
         }
     }
     QVector<Valued> rows;
     for (int i = 0; i < materials.size(); ++i)
         if (held.at(i))
             rows.push_back(materials.at(i));
+    return rows;
+}
+
+} // namespace
+
+int StockValuation::run()
+{
+    m_progress->report(computingText(), 1);
+    int count = 0;
+    const QVector<Valued> rows = valued(m_db, *m_progress, count);
 
     m_progress->report(cleaningText(), count);
     Transaction tx(m_scratch, QStringLiteral("Writing the stock report"));
@@ -91,4 +102,23 @@ int StockValuation::run()
     m_progress->report(computingText(), count);
     m_progress->finish();
     return int(rows.size());
+}
+
+QVector<CategoryValue> StockValuation::byCategory() const
+{
+    int count = 0;
+    QVector<CategoryValue> out;
+    QHash<QString, int> at;
+    for (const Valued &v : valued(m_db, Progress::silent(), count)) {
+        const QString key = TextKey::key(v.category.trimmed());
+        auto it = at.constFind(key);
+        if (it == at.constEnd()) {
+            it = at.insert(key, int(out.size()));
+            out.push_back({v.category.trimmed(), 0.0});
+        }
+        out[*it].value += v.value;
+    }
+    std::sort(out.begin(), out.end(),
+              [](const CategoryValue &a, const CategoryValue &b) { return TextKey::less(a.category, b.category); });
+    return out;
 }

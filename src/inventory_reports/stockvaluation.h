@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
 
 #include "base/progress.h"
 
@@ -10,6 +11,14 @@
 // its value (each row's balance at that row's receipt price). The table is
 // emptied and refilled in one transaction: a failure leaves the last run's
 // rows as they were.
+// What the stock of one material category is worth, valued as run() values
+// it; `category` as first spelled, empty for materials without one.
+struct CategoryValue
+{
+    QString category;
+    double value = 0;
+};
+
 class StockValuation
 {
 public:
@@ -19,6 +28,10 @@ public:
 
     // Returns the number of rows written.
     int run();
+
+    // The value of the stock per category of the materials holding stock,
+    // in the store's order of category names; nothing is written.
+    QVector<CategoryValue> byCategory() const;
 
     static QString cleaningText() { return QStringLiteral("Cleaning up..."); }
     static QString computingText() { return QStringLiteral("Computing Stock..."); }

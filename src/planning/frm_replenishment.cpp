@@ -4,6 +4,7 @@
 #include "base/messages.h"
 #include "base/session.h"
 #include "base/values.h"
+#include "db/textkey.h"
 #include "planning/materialplan.h"
 #include "shell/mdi_pet.h"
 #include "shell/screenregistry.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -200,6 +203,30 @@ void frm_replenishment::cmd_refresh_Click()
     fillList();
     if (nothingToPlan)
         lbl_status->setText(QStringLiteral("No projects to plan"));
+}
+
+int frm_replenishment::selectMaterials(const QStringList &codes)
+{
+    LV_replenish->clearSelection();
+    int found = 0;
+    int first = -1;
+    for (int r = 0; r < m_lines.size(); ++r) {
+        const bool wanted = std::any_of(codes.begin(), codes.end(),
+                                        [&](const QString &c) { return TextKey::equal(c, m_lines.at(r).matCode); });
+        if (!wanted)
+            continue;
+        if (first < 0) {
+            first = r;
+            LV_replenish->setCurrentCell(r, ColCode, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        } else {
+            LV_replenish->selectionModel()->select(LV_replenish->model()->index(r, ColCode),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        ++found;
+    }
+    if (first >= 0)
+        LV_replenish->scrollToItem(LV_replenish->item(first, ColCode));
+    return found;
 }
 
 void frm_replenishment::fillList()

@@ -37,6 +37,10 @@ public:
     QPushButton *cmd_create = nullptr;
 
     const QVector<ProposalLine> &lines() const { return m_lines; }
+    // Selects the lines of these materials (codes as the store matches them),
+    // the first one current and in sight, as another window hands them over;
+    // the ticks stay as they are. Returns how many lines were found.
+    int selectMaterials(const QStringList &codes);
 
     // Whether the signed-in role may open the window.
     static bool mayOpen();

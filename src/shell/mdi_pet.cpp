@@ -171,6 +171,13 @@ void mdi_pet::buildMenu()
 
     connect(m_actions.value(QStringLiteral("mnuexit")), &QAction::triggered, this, &mdi_pet::mnuexit_Click);
     m_windowMenu = findChild<QMenu *>(QStringLiteral("mnuwindow"));
+    // The refill below clears the menu, which deletes what it owns: the
+    // screens' items belong to the window instead, and come back each time.
+    for (QAction *a : m_windowMenu->actions())
+        if (!a->isSeparator()) {
+            a->setParent(this);
+            m_windowItems << a;
+        }
     m_goTo = new QAction(QStringLiteral("&Go to Screen…"), this);
     m_goTo->setObjectName(QStringLiteral("mnu_goto"));
     m_goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -204,6 +211,10 @@ void mdi_pet::fillWindowMenu()
     // clear() deletes only the actions the menu owns: the three fixed ones
     // belong to the window and come back each time.
     m_windowMenu->clear();
+    if (!m_windowItems.isEmpty()) {
+        m_windowMenu->addActions(m_windowItems);
+        m_windowMenu->addSeparator();
+    }
     m_windowMenu->addAction(m_goTo);
     m_windowMenu->addSeparator();
     m_windowMenu->addAction(m_cascade);

@@ -67,6 +67,9 @@ private:
     QAction *m_goTo = nullptr;
     QAction *m_cascade = nullptr;
     QAction *m_tile = nullptr;
+    // The screens' own items of the Window menu (ScreenEntry::menu), kept
+    // across its refills.
+    QList<QAction *> m_windowItems;
     QLabel *m_note = nullptr;
     QTimer *m_noteTimer = nullptr;
     QHash<QString, QAction *> m_actions;

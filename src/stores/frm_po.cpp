@@ -205,6 +205,17 @@ void frm_po::formLoad()
     }
 }
 
+bool frm_po::showOrder(const QString &poNo)
+{
+    const int i = Combo::find(cmb_pono, poNo);
+    if (i < 0)
+        return false;
+    cmb_pono->setCurrentIndex(i);
+    guard([this] { cmb_pono_Click(); });
+    markTypingSaved();
+    return true;
+}
+
 void frm_po::cmb_pono_Click()
 {
     if (const auto h = m_orders->header(cmb_pono->currentText())) {

@@ -26,6 +26,10 @@ public:
     explicit frm_po(QWidget *parent = nullptr);
     ~frm_po() override;
 
+    // Shows the order as picking it from the list would (another window
+    // opening it); false when there is no such order.
+    bool showOrder(const QString &poNo);
+
     // Frame "PO Details"
     QGroupBox *Frame1 = nullptr;
     QComboBox *cmb_pono = nullptr;

@@ -211,11 +211,24 @@ bool ScreenBase::load(bool withReportStore)
     return true;
 }
 
-std::unique_ptr<QSettings> ScreenBase::settings() const
+std::unique_ptr<QSettings> ScreenBase::settings()
 {
     if (!g_settingsFile.isEmpty())
         return std::make_unique<QSettings>(g_settingsFile, QSettings::IniFormat);
     return std::make_unique<QSettings>(QStringLiteral("Quellora"), QStringLiteral("Quellora"));
+}
+
+QVariant ScreenBase::rememberedChoice(const QString &key, const QVariant &otherwise)
+{
+    if (!g_layoutMemory)
+        return otherwise;
+    return settings()->value(QStringLiteral("choices/") + key, otherwise);
+}
+
+void ScreenBase::rememberChoice(const QString &key, const QVariant &value)
+{
+    if (g_layoutMemory)
+        settings()->setValue(QStringLiteral("choices/") + key, value);
 }
 
 void ScreenBase::restoreLayout()

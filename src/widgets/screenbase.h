@@ -59,6 +59,11 @@ public:
     // An INI file to keep them in instead of the user's settings (tests).
     // Empty: QSettings of organisation "Quellora", application "Quellora".
     static void setLayoutSettingsFile(const QString &path);
+    // A user's choice kept beside the remembered sizes, under `key` (a window
+    // that opens by itself after sign-in, per user id). Only while sizes are
+    // remembered: otherwise `otherwise` is read and nothing is kept.
+    static QVariant rememberedChoice(const QString &key, const QVariant &otherwise = QVariant());
+    static void rememberChoice(const QString &key, const QVariant &value);
 
     // Runs a handler; a store error is shown as a message and the handler
     // stops, the screen stays usable. Returns false on an error.
@@ -119,7 +124,7 @@ protected:
 private:
     enum class Escape { Auto, Close };
     class Typing;
-    std::unique_ptr<QSettings> settings() const;
+    static std::unique_ptr<QSettings> settings();
     void restoreLayout();
     void watchTyping();
 
