@@ -13,6 +13,9 @@ namespace {
 using namespace DemoRows;
 
 
+// One shift in assembly against two in fabrication and painting: the open
+// program's assembly overloads AS-1 in one week (Workstation Load), and
+// AS-2 is there to take some of it.
 struct Station
 {
     const char *facility, *name;
@@ -27,8 +30,9 @@ const Station kStations[] = {
     {"Fabrication Shop", "Welding Bay WB-2", 8, 5, "Saturday", "Sunday"},
     {"Machine Shop", "CNC Lathe L-1", 16, 6, "Sunday", ""},
     {"Machine Shop", "Radial Drill RD-1", 8, 6, "Sunday", ""},
-    {"Paint Shop", "Paint Booth PB-1", 8, 6, "Sunday", ""},
+    {"Paint Shop", "Paint Booth PB-1", 16, 6, "Sunday", ""},
     {"Assembly Bay", "Assembly Station AS-1", 8, 6, "Sunday", ""},
+    {"Assembly Bay", "Assembly Station AS-2", 8, 5, "Saturday", "Sunday"},
 };
 
 struct OpTime
@@ -46,6 +50,8 @@ const OpTime kOpTimes[] = {
     {"OP-DRL", "Machine Shop", "Radial Drill RD-1", 40, 10, 10, 1},
     {"OP-PNT", "Paint Shop", "Paint Booth PB-1", 180, 30, 240, 1},
     {"OP-ASM", "Assembly Bay", "Assembly Station AS-1", 480, 0, 60, 1},
+    // The second station is slower: assembly goes there when AS-1 is full.
+    {"OP-ASM", "Assembly Bay", "Assembly Station AS-2", 540, 30, 60, 2},
 };
 
 struct Step
