@@ -2,13 +2,18 @@
 // from a fixed seed (the same firm on every run): 5,000 materials, 400
 // products of 30 bill rows, 1,500 sub-assemblies of 8 rows over three levels,
 // 300 open program entries of 4 product lines, 200,000 receipt rows and
-// 30,000 order lines.
+// 30,000 order lines. The deep firm has the same materials, stores and
+// products, but its sub-assemblies nest six levels below the product (300
+// per level) and 150 program entries are open.
 //
 //   bench_mrp DIR            generates the firm into DIR (once), then times
 //                            our run and the step-by-step one and checks that
 //                            both leave the same rows
 //   bench_mrp DIR --ours     only our run (for /usr/bin/time -v)
 //   bench_mrp DIR --stepwise only the step-by-step run
+//   bench_mrp DIR --deep     generates the deep firm into DIR (once), then
+//                            times our run (the step-by-step one stops at
+//                            three levels)
 //
 // The step-by-step run is the classic way of doing it, kept here only to
 // measure against: a query per project, per bill and per written row, each
@@ -61,11 +66,20 @@ void run(QSqlQuery &q, const QVariantList &binds)
 
 QString code(int m) { return QStringLiteral("MAT-%1").arg(m, 5, 10, QLatin1Char('0')); }
 
-void generate(const QSqlDatabase &db)
+// How deep the sub-assemblies nest, how many there are at each level and how
+// many program entries are open.
+struct Shape
+{
+    int depth = 3;
+    int perLevel = 500;
+    int entries = 300;
+};
+
+void generate(const QSqlDatabase &db, const Shape &shape)
 {
     std::mt19937 rng(20261213);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-    const int materials = 5000, products = 400, perLevel = 500, entries = 300;
+    const int materials = 5000, products = 400, perLevel = shape.perLevel, entries = shape.entries;
 
     Transaction tx(db);
     QSqlQuery m = prepared(db, "INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc) VALUES (?,?)");
@@ -79,13 +93,14 @@ void generate(const QSqlDatabase &db)
     auto qty = [&] { return double(1 + pick(40)) / (pick(4) == 0 ? 4.0 : 1.0); };
     auto assembly = [](int level, int n) { return QStringLiteral("Assembly L%1-%2").arg(level).arg(n); };
     // One bill: `rows` rows, `made` of them sub-assemblies of the next level
-    // (or, at the third level, made in-house items planned as they are), two
-    // sub-contracted, the rest materials.
+    // (or, at the deepest level, made in-house items planned as they are),
+    // two sub-contracted, the rest materials.
     auto bill = [&](QSqlQuery &q, const QString &parent, int rows, int made, int level) {
         for (int r = 0; r < rows; ++r) {
             const QString item = QStringLiteral("%1").arg((r + 1) * 10, 3, 10, QLatin1Char('0'));
             if (r < made) {
-                const QString name = level < 4 ? assembly(level, pick(perLevel)) : QStringLiteral("Fixture %1").arg(pick(200));
+                const QString name = level <= shape.depth ? assembly(level, pick(perLevel))
+                                                          : QStringLiteral("Fixture %1").arg(pick(200));
                 run(q, {parent, item, QStringLiteral(" "), name, qty(), kMade});
             } else if (r >= rows - 2 && level < 3) {
                 run(q, {parent, item, QStringLiteral(" "), QStringLiteral("Sub-contract work %1").arg(pick(300)), 1.0, kSub});
@@ -97,9 +112,9 @@ void generate(const QSqlDatabase &db)
     };
     for (int p = 0; p < products; ++p)
         bill(bom, QStringLiteral("Product %1").arg(p), 30, 2 + (pick(3) == 0 ? 1 : 0), 1);
-    for (int level = 1; level <= 3; ++level)
+    for (int level = 1; level <= shape.depth; ++level)
         for (int a = 0; a < perLevel; ++a)
-            bill(assly, assembly(level, a), 8, level == 1 ? 1 + pick(2) : level == 2 ? 1 : pick(2), level + 1);
+            bill(assly, assembly(level, a), 8, level == 1 ? 1 + pick(2) : level < shape.depth ? 1 : pick(2), level + 1);
 
     QSqlQuery line = prepared(db, "INSERT INTO co_items (ferm_cust_id, ferm_po_no, ferm_product, ferm_item_qty, "
                                   "ferm_dt_del) VALUES (?,?,?,?,?)");
@@ -432,11 +447,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        out << "usage: bench_mrp DIR [--ours | --stepwise]\n";
+        out << "usage: bench_mrp DIR [--ours | --stepwise | --deep]\n";
         return 2;
     }
     const QString dir = args.at(1);
     const QString mode = args.value(2);
+    const bool deep = mode == QLatin1String("--deep");
+    const Shape shape = deep ? Shape{6, 300, 150} : Shape{};
     try {
         if (!QFileInfo(QDir(dir).filePath("tarv.mdb")).isFile()) {
             const QString why = StoreSetup::createDataFolder(dir);
@@ -446,7 +463,7 @@ int main(int argc, char **argv)
             }
             QSqlDatabase g;
             Connections::openFile(g, QStringLiteral("generate"), QDir(dir).filePath("tarv.mdb"));
-            const double s = timed([&] { generate(g); });
+            const double s = timed([&] { generate(g, shape); });
             Connections::close(g);
             out << "Generated the firm in " << QString::number(s, 'f', 1) << " s\n";
         }
@@ -464,7 +481,7 @@ int main(int argc, char **argv)
                 << r.requirements << " requirement rows, " << r.stockRows << " stock rows, " << r.bottlenecks
                 << " bottlenecks\n";
             out.flush();
-            if (mode == QLatin1String("--ours"))
+            if (mode == QLatin1String("--ours") || deep)
                 return 0;
             oursRows = snapshot(rdb);
         }

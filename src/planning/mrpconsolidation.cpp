@@ -348,42 +348,65 @@ void writeRequirements(const QSqlDatabase &scratch, const QVector<Requirement> &
     indexes.rebuild();
 }
 
-// The figures of every material of the plan: its code and description as
-// written, stock, what open orders still expect, and what was issued to each
-// project, counted up to that project's own requirement.
-QVector<MaterialFigures> materialFigures(const QVector<Requirement> &reqs, const Planned &planned,
-                                         const StoresPosition &stores, Texts &texts, int materialCount)
+// Every material of the plan as written: its code as first written on a
+// requirement row, the master's description (else that row's).
+QVector<MaterialFigures> spellMaterials(const QVector<Requirement> &reqs, const QHash<QString, QString> &master,
+                                        Texts &texts, int materialCount)
 {
     QVector<MaterialFigures> figures(materialCount);
-    QVector<QString> folded(materialCount);
-    QHash<qint64, double> gross; // project, material -> exact requirement
     for (const Requirement &r : reqs) {
         if (r.material < 0)
             continue;
         MaterialFigures &f = figures[r.material];
-        if (f.code < 0) {
-            f.code = r.code;
-            const QString code = texts.text(r.code);
-            folded[r.material] = StoresPosition::fold(code);
-            const QString master = stores.description(code);
-            f.desc = master.isNull() ? r.desc : texts.of(master);
-            f.stock = Netting::tidy(stores.stock(code));
-            f.onOrder = Netting::tidy(stores.onOrder(code));
-        }
-        gross[(qint64(r.projectIndex) << 32) | quint32(r.material)] += r.total;
-    }
-    for (auto it = gross.constBegin(); it != gross.constEnd(); ++it) {
-        const int project = int(it.key() >> 32), material = int(it.key() & 0xffffffff);
-        const QHash<QString, double> &issued = stores.issuedTo(planned.projects.at(project));
-        if (issued.isEmpty())
+        if (f.code >= 0)
             continue;
-        const double out = issued.value(folded[material]);
-        if (out > 0)
-            figures[material].issued += std::min(out, it.value());
+        f.code = r.code;
+        const auto it = master.constFind(StoresPosition::fold(texts.text(r.code)));
+        f.desc = it == master.constEnd() || it->isNull() ? r.desc : texts.of(*it);
+    }
+    return figures;
+}
+
+// The netting figures of every material of the plan: stock, what open orders
+// still expect, and what was issued to each project, counted up to that
+// project's own requirement.
+void netMaterials(QVector<MaterialFigures> &figures, const QVector<Requirement> &reqs, const Planned &planned,
+                  const StoresPosition &stores, const Texts &texts)
+{
+    QVector<QString> folded(figures.size());
+    for (int m = 0; m < figures.size(); ++m) {
+        MaterialFigures &f = figures[m];
+        if (f.code < 0)
+            continue;
+        folded[m] = StoresPosition::fold(texts.text(f.code));
+        f.stock = Netting::tidy(stores.stock(folded[m]));
+        f.onOrder = Netting::tidy(stores.onOrder(folded[m]));
+    }
+    // Only the projects something was issued to need their requirement per
+    // material; most have none.
+    QVector<const QHash<QString, double> *> issued(planned.projects.size(), nullptr);
+    bool any = false;
+    for (int p = 0; p < planned.projects.size(); ++p) {
+        const QHash<QString, double> &out = stores.issuedTo(planned.projects.at(p));
+        if (!out.isEmpty()) {
+            issued[p] = &out;
+            any = true;
+        }
+    }
+    if (any) {
+        QHash<qint64, double> gross; // project, material -> exact requirement
+        for (const Requirement &r : reqs)
+            if (r.material >= 0 && issued[r.projectIndex])
+                gross[(qint64(r.projectIndex) << 32) | quint32(r.material)] += r.total;
+        for (auto it = gross.constBegin(); it != gross.constEnd(); ++it) {
+            const int project = int(it.key() >> 32), material = int(it.key() & 0xffffffff);
+            const double out = issued[project]->value(folded[material]);
+            if (out > 0)
+                figures[material].issued += std::min(out, it.value());
+        }
     }
     for (MaterialFigures &f : figures)
         f.issued = Netting::tidy(f.issued);
-    return figures;
 }
 
 // The materials of the plan in code order (letter case aside).
@@ -587,7 +610,7 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     }
 
     // The stores' figures are read on a second connection while the bills
-    // are exploded on this one.
+    // are exploded and the requirements written on this one.
     std::optional<StoresPosition> gathered;
     BackgroundReading reading(m_db);
     reading.start([&] { gathered.emplace(reading); });
@@ -602,11 +625,8 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     } catch (const BomExplosion::Loop &loop) {
         throw DbError(doing, loopText(loop.names));
     }
-    reading.wait();
-    const StoresPosition &stores = *gathered;
-    for (const StoresPosition::OverReceipt &o : stores.overReceived())
-        exceptions.push_back({Exception::OverReceived, QString(), QString(), o.matCode, QString(), o.poNo});
-    const QVector<MaterialFigures> figures = materialFigures(reqs, planned, stores, texts, bills.materialCount());
+    QVector<MaterialFigures> figures =
+        spellMaterials(reqs, StoresPosition::descriptions(m_db), texts, bills.materialCount());
     // Coded rows carry the master's description.
     for (Requirement &r : reqs)
         if (r.material >= 0)
@@ -621,6 +641,12 @@ MrpConsolidation::Result MrpConsolidation::run(const QStringList &projectList)
     upgradeScratch(m_scratch, doing);
     clearScratch(m_scratch, doing);
     writeRequirements(m_scratch, reqs, texts, doing);
+
+    reading.wait();
+    const StoresPosition &stores = *gathered;
+    for (const StoresPosition::OverReceipt &o : stores.overReceived())
+        exceptions.push_back({Exception::OverReceived, QString(), QString(), o.matCode, QString(), o.poNo});
+    netMaterials(figures, reqs, planned, stores, texts);
 
     m_progress->report(bottleneckText(), 1);
     const QVector<Bottleneck> bottlenecks = totalBottlenecks(reqs, figures, texts, *m_progress);

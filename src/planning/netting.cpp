@@ -62,13 +62,11 @@ void StoresPosition::gather(const Source &db)
     QHash<QString, double> ordered;
     QHash<QString, OrderedLine> spelled; // as first written
     QVector<OrderedLine> open;
-    QVector<MaterialSummary> materials;
     if constexpr (std::is_same_v<Source, QSqlDatabase>) {
         open = PurchaseOrders(db).openLines();
-        materials = MaterialMaster(db).summaries();
+        m_descriptions = descriptions(db);
     } else {
         open = PurchaseOrders::openLines(db);
-        materials = MaterialMaster::summaries(db);
     }
     for (const OrderedLine &l : open) {
         const QString k = pairKey(l.poNo, l.matCode);
@@ -88,12 +86,17 @@ void StoresPosition::gather(const Source &db)
 
     for (const StockRecords::ProjectQuantity &i : StockRecords::issuedToProjects(db))
         m_issued[fold(i.project)][fold(i.matCode)] += i.qty;
+}
 
-    for (const MaterialSummary &m : materials) {
+QHash<QString, QString> StoresPosition::descriptions(const QSqlDatabase &db)
+{
+    QHash<QString, QString> out;
+    for (const MaterialSummary &m : MaterialMaster(db).summaries()) {
         const QString k = fold(m.code);
-        if (!m_descriptions.contains(k))
-            m_descriptions.insert(k, m.description);
+        if (!out.contains(k))
+            out.insert(k, m.description);
     }
+    return out;
 }
 
 double StoresPosition::issued(const QString &project, const QString &matCode) const

@@ -33,8 +33,14 @@ class StoresPosition
 public:
     explicit StoresPosition(const QSqlDatabase &db);
     // The same inside BackgroundReading's work, through its connection: the
-    // consolidation run gathers it while it explodes the bills.
+    // consolidation run gathers it while it explodes the bills and writes
+    // the requirements. Without the master's descriptions, which those rows
+    // need first: the run reads them itself (descriptions()).
     explicit StoresPosition(const BackgroundReading &source);
+
+    // The material master's descriptions by folded code (the first row of a
+    // code where the master holds it twice).
+    static QHash<QString, QString> descriptions(const QSqlDatabase &db);
 
     double stock(const QString &matCode) const { return m_stock.value(fold(matCode)); }
     double onOrder(const QString &matCode) const { return m_onOrder.value(fold(matCode)); }
