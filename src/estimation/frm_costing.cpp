@@ -10,6 +10,7 @@
 #include "widgets/combo.h"
 #include "widgets/fields.h"
 #include "widgets/itembuttons.h"
+#include "widgets/statusnote.h"
 #include "widgets/keyfilters.h"
 #include "widgets/listview.h"
 #include "widgets/progressdisplay.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -176,6 +178,8 @@ QWidget *frm_costing::buildSummary()
                                 QStringLiteral("Material Estimate"), QStringLiteral("Estimate against Actual")});
     cmd_rep = Fields::named(new QPushButton(QStringLiteral("Print Report"), page), "cmd_rep");
     cmd_rep->setEnabled(false);
+    // The save leaves a note naming the project.
+    ItemButtons::markSave(cmd_save_proj);
     connect(cmd_save_proj, &QPushButton::clicked, this, guarded([this] { saveCost(); }));
     connect(cmd_rep, &QPushButton::clicked, this, guarded([this] { printReport(); }));
 
@@ -449,6 +453,7 @@ void frm_costing::saveCost()
             w->setFocus();
         return;
     }
+    noteSaved(QStringLiteral("the cost of project \u201c%1\u201d").arg(m_project.trimmed()));
     markTypingSaved();
     cmd_rep->setEnabled(true);
 }
@@ -646,6 +651,14 @@ void frm_costing::estimate()
     }
     m_counter += result.steps;
     txt_processing->setText(QString::number(m_counter));
+    // Said here rather than by the save buttons' note: the estimate writes
+    // its lines in bulk, which a server store does not count as the
+    // screen's writes.
+    StatusNote::show(QStringLiteral("Saved the material estimate of project \u201c%1\u201d: %2 line(s), %3 priced in %4 at %5")
+                         .arg(m_project.trimmed())
+                         .arg(result.lines)
+                         .arg(result.priced)
+                         .arg(windowTitle().trimmed(), QTime::currentTime().toString(QStringLiteral("HH:mm"))));
     if (!result.withoutBill.isEmpty())
         Messages::inform(MaterialEstimation::withoutBillText(result.withoutBill));
 }

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include "widgets/statusnote.h"
+
 #include <QtTest/QTest>
 
 using namespace ScreenDriver;
@@ -256,9 +258,13 @@ private slots:
         QCOMPARE(control<QLineEdit>(&s, "txt_asst_amt")->text(), QString("1003.125"));
         QCOMPARE(control<QLineEdit>(&s, "txt_pers_cost")->text(), QString("3743.43"));
         type(rate, "");
+        StatusNote::clearLast();
         click(control<QPushButton>(&s, "cmd_save_proj"));
         QVERIFY(msgs.texts().isEmpty());
         QVERIFY(print->isEnabled());
+        // The note names the project whose cost was saved.
+        QVERIFY2(StatusNote::last().startsWith(QString::fromUtf8("Saved the cost of project \u201cJ-1\u201d in ")),
+                 qPrintable(StatusNote::last()));
         const auto row = Db::rows(f.db(),
                                   "SELECT fvq_ep_engr_rate, fvq_ep_oh_pers, fvq_ep_matl, fvq_oh_mgt, fvq_ep_profit, "
                                   "fvq_ep_tot_price FROM est_summary WHERE fvq_ep_project_id='J-1'");

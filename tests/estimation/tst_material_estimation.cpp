@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
+#include "widgets/statusnote.h"
+
 #include <QtTest/QTest>
 
 using namespace ScreenDriver;
@@ -292,8 +294,10 @@ private slots:
         auto *tabs = control<QTabWidget>(&s, "SSTab1");
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
         QCOMPARE(tabs->currentIndex(), 2);
+        StatusNote::clearLast();
         click(control<QPushButton>(&s, "cmd_est_matl"));
         QCOMPARE(msgs.texts(), QStringList{"No products are selected"});
+        QCOMPARE(StatusNote::last(), QString()); // nothing was estimated
         click(control<QToolButton>(&s, "cmd_save_item"));
         QCOMPARE(msgs.texts().last(), QString("Quantity is blank"));
         auto *qty = control<QLineEdit>(&s, "txt_qty");
@@ -308,6 +312,9 @@ private slots:
         QCOMPARE(texts(list, 2), QStringList{"2"});
         click(control<QPushButton>(&s, "cmd_est_matl"));
         QVERIFY(control<QLineEdit>(&s, "txt_processing")->isHidden());
+        QVERIFY2(StatusNote::last().startsWith(QString::fromUtf8(
+                     "Saved the material estimate of project \u201cJ-1\u201d: 2 line(s), 2 priced in ")),
+                 qPrintable(StatusNote::last()));
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
         auto *matl = control<ListView>(&s, "LV_matl");
         QCOMPARE(texts(matl, 9), QStringList({"75", "9"}));
