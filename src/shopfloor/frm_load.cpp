@@ -237,8 +237,8 @@ void frm_load::buildControls()
     grd_week_detail = grid(detailPane, "grd_week_detail",
                            {QStringLiteral("Project"), QStringLiteral("Product"), QStringLiteral("Item"),
                             QStringLiteral("Operation"), QStringLiteral("Seq"), QStringLiteral("Qty"),
-                            QStringLiteral("Hours"), QStringLiteral("Needed"), QStringLiteral("Scheduled"),
-                            QStringLiteral("Alternative (its load that week)")});
+                            QStringLiteral("Hours"), QStringLiteral("Alternative (its load that week)"),
+                            QStringLiteral("Needed"), QStringLiteral("Scheduled")});
     detailBox->addWidget(grd_week_detail);
     middle->setStretchFactor(0, 2);
     middle->setStretchFactor(1, 5);
@@ -404,9 +404,8 @@ void frm_load::showWeek(int row)
                                 .arg(a->workstation, hours(a->hours), hours(a->loadHours), hours(a->capacityHours));
         put(grd_week_detail, r,
             {e.project, e.product, e.item, e.opcode, QString::number(e.sequence), Values::plainNumber(e.qty),
-             hours(e.hours), Values::dateText(e.need),
-             e.late ? QStringLiteral("%1 (late)").arg(Values::dateText(e.scheduled)) : Values::dateText(e.scheduled),
-             alternatives.join(QStringLiteral("; "))},
+             hours(e.hours), alternatives.join(QStringLiteral("; ")), Values::dateText(e.need),
+             e.late ? QStringLiteral("%1 (late)").arg(Values::dateText(e.scheduled)) : Values::dateText(e.scheduled)},
             {4, 5, 6}, false, e.late);
     }
     grd_week_detail->resizeColumnsToContents();

@@ -354,6 +354,11 @@ void tst_workstationload::screenShowsTheOverloadedWeek()
     smallFirm(tf);
     // 18 more pumps for P2 in the same week: 44 h of assembly on a 40 h bench.
     MrpFirm(tf).customerOrder("C2", "P2", false).line("C2", "P2", "Pump", 18).program("P2", QDate(2027, 1, 25));
+    // A slower second bench could take assembly.
+    tf.exec("INSERT INTO tarv_wstns (tarv_facility, tarv_wstn, tarv_hrs, tarv_days, tarv_woff, tarv_woff2) "
+            "VALUES ('Shop','Bench 2',8,5,'Saturday','Sunday')");
+    tf.exec("INSERT INTO tarv_ops2stns (tarv_opcode, tarv_facility, tarv_wstn, tarv_stdtime, tarv_setup_time, "
+            "tarv_wait_time, tarv_pref) VALUES ('ASM','Shop','Bench 2',150,0,0,2)");
     Values::setFirmDateForm(QStringLiteral("yyyy-MM-dd"));
     ScriptedMessages msgs;
     frm_load w;
@@ -364,7 +369,7 @@ void tst_workstationload::screenShowsTheOverloadedWeek()
     ScreenDriver::click(w.cmd_refresh);
 
     // The bench, overloaded, comes first and red; the saw copes.
-    QCOMPARE(w.grd_stations->rowCount(), 2);
+    QCOMPARE(w.grd_stations->rowCount(), 3);
     QCOMPARE(row(w.grd_stations, 0), (QStringList{"Saw", "Shop", "48.00", "17.50", "0"}));
     QCOMPARE(row(w.grd_stations, 1), (QStringList{"Bench", "Shop", "40.00", "44.00", "1"}));
     QVERIFY(!red(w.grd_stations, 0));
@@ -381,14 +386,16 @@ void tst_workstationload::screenShowsTheOverloadedWeek()
     QCOMPARE(w.chart_load->weeks().size(), 8);
     QCOMPARE(w.chart_load->weeks().at(2).load, 44.0);
 
-    // A double-click on a week lists its operations.
+    // A double-click on a week lists its operations, each with the other
+    // bench and that bench's own load that week.
     w.grd_week_detail->setRowCount(0);
     const QRect cell = w.grd_weeks->visualItemRect(w.grd_weeks->item(2, 0));
     QTest::mouseClick(w.grd_weeks->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(w.grd_weeks->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(w.grd_week_detail->rowCount(), 2);
     QCOMPARE(row(w.grd_week_detail, 0),
-             (QStringList{"P1", "Pump", "Pump", "ASM", "10", "4", "8.00", "2027-01-25", "2027-01-18", ""}));
+             (QStringList{"P1", "Pump", "Pump", "ASM", "10", "4", "8.00",
+                          "Bench 2: 10.00 h there, its week 0.00 of 40.00 h", "2027-01-25", "2027-01-18"}));
     QCOMPARE(row(w.grd_week_detail, 1).mid(0, 7), (QStringList{"P2", "Pump", "Pump", "ASM", "10", "18", "36.00"}));
     QCOMPARE(w.lbl_week->text(), QStringLiteral("Bench, week of 2027-01-18: 44.00 h of 40.00 h, OVERLOADED"));
     // What cannot be loaded is listed, not left out.
