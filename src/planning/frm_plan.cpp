@@ -1,8 +1,11 @@
 #include "planning/frm_plan.h"
 #include "planning/planningscreens.h"
 
+#include "base/dates.h"
 #include "db/textkey.h"
 #include "planning/mrpconsolidation.h"
+#include "planning/mrpreports.h"
+#include "reporting/reporthost.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -40,9 +43,10 @@ void put(QTableWidget *g, int row, const QStringList &cells, const QList<int> &n
     }
 }
 
+// The one form of dates on screens and in reports.
 QString date(const QDate &d)
 {
-    return MaterialPlan::dateText(d);
+    return Values::dateText(d);
 }
 
 } // namespace
@@ -64,41 +68,55 @@ QString frm_plan::leadText(const LeadTime &lead)
 
 void frm_plan::buildControls()
 {
-    auto *top = new QVBoxLayout(this);
-    top->addWidget(new QLabel(QStringLiteral("Planned orders, by order-by date (late ones in red)"), this));
-    grd_orders = grid(this, "grd_orders",
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("fra_plan"));
+    outer->addWidget(m_body);
+    auto *top = new QVBoxLayout(m_body);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(new QLabel(QStringLiteral("Planned orders, by order-by date (late ones in red)"), m_body), 1);
+    heading->addWidget(new QLabel(QStringLiteral("Print"), m_body));
+    cmd_print_plan = new QPushButton(QStringLiteral("Material Plan"), m_body);
+    cmd_print_plan->setObjectName(QStringLiteral("cmd_print_plan"));
+    heading->addWidget(cmd_print_plan);
+    cmd_print_notices = new QPushButton(QStringLiteral("Planning Notices"), m_body);
+    cmd_print_notices->setObjectName(QStringLiteral("cmd_print_notices"));
+    heading->addWidget(cmd_print_notices);
+    top->addLayout(heading);
+    grd_orders = grid(m_body, "grd_orders",
                       {QStringLiteral("Material"), QStringLiteral("Description"), QStringLiteral("Vendor"),
                        QStringLiteral("Quantity"), QStringLiteral("Due"), QStringLiteral("Order By"),
                        QStringLiteral("Lead Days"), QStringLiteral("Lead From"), QStringLiteral("Projects")});
     top->addWidget(grd_orders, 2);
 
     auto *pick = new QHBoxLayout;
-    pick->addWidget(new QLabel(QStringLiteral("Material"), this));
-    cmb_material = new QComboBox(this);
+    pick->addWidget(new QLabel(QStringLiteral("Material"), m_body));
+    cmb_material = new QComboBox(m_body);
     cmb_material->setObjectName(QStringLiteral("cmb_material"));
     cmb_material->setMinimumContentsLength(24);
     pick->addWidget(cmb_material);
-    lbl_lead = new QLabel(this);
+    lbl_lead = new QLabel(m_body);
     lbl_lead->setObjectName(QStringLiteral("lbl_lead"));
     pick->addWidget(lbl_lead, 1);
-    pick->addWidget(new QLabel(QStringLiteral("Set lead time (days, empty = learned)"), this));
-    txt_lead_days = new QLineEdit(this);
+    pick->addWidget(new QLabel(QStringLiteral("Set lead time (days, empty = learned)"), m_body));
+    txt_lead_days = new QLineEdit(m_body);
     txt_lead_days->setObjectName(QStringLiteral("txt_lead_days"));
     txt_lead_days->setMaximumWidth(70);
     pick->addWidget(txt_lead_days);
-    cmd_set_lead = new QPushButton(QStringLiteral("Set Lead Time"), this);
+    cmd_set_lead = new QPushButton(QStringLiteral("Set Lead Time"), m_body);
     cmd_set_lead->setObjectName(QStringLiteral("cmd_set_lead"));
     pick->addWidget(cmd_set_lead);
-    cmd_refresh = new QPushButton(QStringLiteral("Run"), this);
+    cmd_refresh = new QPushButton(QStringLiteral("Run"), m_body);
     cmd_refresh->setObjectName(QStringLiteral("cmd_refresh"));
     pick->addWidget(cmd_refresh);
     top->addLayout(pick);
 
     auto *lower = new QHBoxLayout;
-    grd_calendar = grid(this, "grd_calendar",
+    grd_calendar = grid(m_body, "grd_calendar",
                         {QStringLiteral("Week"), QStringLiteral("Required"), QStringLiteral("Arriving"),
                          QStringLiteral("Projected Stock"), QStringLiteral("Planned")});
-    grd_pegging = grid(this, "grd_pegging",
+    grd_pegging = grid(m_body, "grd_pegging",
                        {QStringLiteral("Project"), QStringLiteral("Customer"), QStringLiteral("Product"),
                         QStringLiteral("Needed"), QStringLiteral("Quantity"), QStringLiteral("From"),
                         QStringLiteral("Arrives")});
@@ -106,6 +124,10 @@ void frm_plan::buildControls()
     lower->addWidget(grd_pegging);
     top->addLayout(lower, 2);
 
+    m_host = new ReportHost(this, {m_body}, QStringLiteral("cmd_rep_exit"));
+
+    connect(cmd_print_plan, &QPushButton::clicked, this, [this] { printReport(PlanReports::ordersLayout()); });
+    connect(cmd_print_notices, &QPushButton::clicked, this, [this] { printReport(PlanReports::noticesLayout()); });
     connect(cmd_refresh, &QPushButton::clicked, this, [this] { cmd_refresh_Click(); });
     connect(cmd_set_lead, &QPushButton::clicked, this, [this] { cmd_set_lead_Click(); });
     connect(txt_lead_days, &QLineEdit::returnPressed, this, [this] { cmd_set_lead_Click(); });
@@ -215,5 +237,16 @@ void frm_plan::cmd_set_lead_Click()
     guard([&] {
         LeadTimeSettings(mrp.cn).set(code, days);
         replan();
+    });
+}
+
+void frm_plan::printReport(const QString &layout)
+{
+    guard([&] {
+        // The layouts read the plan kept last; another window or the set-up
+        // tool may have kept one since, so this screen's plan is kept again.
+        MaterialPlan::keep(rep->rcn, m_result);
+        m_lastRequest = PlanReports::request(layout, ReportRequest::readCompanyName(mrp.cn));
+        m_host->show(m_lastRequest);
     });
 }

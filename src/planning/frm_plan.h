@@ -1,5 +1,6 @@
 #pragma once
 #include "planning/materialplan.h"
+#include "reporting/reportrequest.h"
 #include "widgets/screenbase.h"
 
 class QComboBox;
@@ -7,11 +8,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class ReportHost;
 
 // "Material Plan": the planned orders of the open program by order-by date,
 // late ones in red; for a chosen material its weeks (required, arriving,
 // projected stock, planned), what each demand is pegged to, and its lead time
-// with where it comes from, which a planner may set by hand.
+// with where it comes from, which a planner may set by hand. Both of the
+// plan's layouts print what the screen shows.
 class frm_plan : public ScreenBase
 {
     Q_OBJECT
@@ -26,6 +29,8 @@ public:
     QLineEdit *txt_lead_days = nullptr;
     QPushButton *cmd_set_lead = nullptr;
     QPushButton *cmd_refresh = nullptr;
+    QPushButton *cmd_print_plan = nullptr;    // "Material Plan"
+    QPushButton *cmd_print_notices = nullptr; // "Planning Notices"
 
     const MaterialPlanResult &result() const { return m_result; }
     QDate runDate() const { return m_runDate; }
@@ -35,6 +40,12 @@ public:
 
     static QString leadText(const LeadTime &lead);
 
+    // Prints one of the plan's layouts (PlanReports) over the screen.
+    void printReport(const QString &layout);
+    // What the last print handed to the viewer (empty before).
+    const ReportRequest &lastRequest() const { return m_lastRequest; }
+    ReportHost *reportHost() const { return m_host; }
+
 private:
     void buildControls();
     void replan();
@@ -42,6 +53,9 @@ private:
     void showMaterial();
     void cmd_set_lead_Click();
 
+    QWidget *m_body = nullptr; // hidden while a report is shown
+    ReportHost *m_host = nullptr;
+    ReportRequest m_lastRequest;
     QDate m_runDate = QDate::currentDate();
     QVector<MaterialNeeds> m_needs;
     MaterialPlanResult m_result;

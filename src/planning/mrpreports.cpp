@@ -1,5 +1,6 @@
 #include "planning/mrpreports.h"
 
+#include "planning/materialplan.h"
 #include "planning/mrpconsolidation.h"
 #include "reporting/reportpreparations.h"
 
@@ -59,3 +60,36 @@ void registerPreparations()
 }
 
 } // namespace MrpReports
+
+namespace PlanReports {
+
+QString ordersLayout()
+{
+    return QStringLiteral("\\rpt_plan.rpt");
+}
+
+QString noticesLayout()
+{
+    return QStringLiteral("\\rpt_plan_notices.rpt");
+}
+
+ReportRequest request(const QString &layout, const QString &company)
+{
+    ReportRequest r(layout, ReportRequest::Store::Scratch);
+    r.addParameter(company);
+    return r;
+}
+
+void registerPreparations()
+{
+    for (const QString &layout : {ordersLayout(), noticesLayout()})
+        ReportPreparations::add(layout, ReportRequest::Store::Scratch,
+                                [](const PreparationContext &c) -> std::optional<QString> {
+                                    MaterialPlan plan(c.mainStore, c.scratchStore);
+                                    plan.setProgress(c.progress);
+                                    plan.run(QDate::currentDate()); // keeps what it planned
+                                    return std::nullopt;
+                                });
+}
+
+} // namespace PlanReports

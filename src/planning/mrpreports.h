@@ -31,3 +31,20 @@ ReportRequest request(const Type &type, const QString &company, const QDate &fro
 void registerPreparations();
 
 } // namespace MrpReports
+
+// The dated plan's layouts, printed from "Material Plan" and the set-up tool.
+// They read the plan kept last in the report store; printed without a window,
+// the plan is made first for today.
+namespace PlanReports {
+
+// "\rpt_plan.rpt": the planned orders by order-by date, with their pegging.
+QString ordersLayout();
+// "\rpt_plan_notices.rpt": expedite, late and not needed.
+QString noticesLayout();
+// A layout's request: the company name.
+ReportRequest request(const QString &layout, const QString &company);
+// Makes both layouts plan first (for today) wherever nothing else kept a plan
+// just before them: the set-up tool's `report` command.
+void registerPreparations();
+
+} // namespace PlanReports

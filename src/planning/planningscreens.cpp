@@ -82,4 +82,5 @@ void registerPlanningScreens()
     using namespace PlanningScreens;
     ScreenRegistry::add({&products, &productBill, &assemblyBill, &orders, &program, &consolidation, &replenishment, &materialPlan});
     MrpReports::registerPreparations();
+    PlanReports::registerPreparations();
 }

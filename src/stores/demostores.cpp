@@ -169,6 +169,27 @@ const QList<Order> &orders()
     return list;
 }
 
+// An order placed a few days before the demonstration folder is made, still
+// open: on the day it is made (the plan's run date unless told otherwise) its
+// vendor's own lead time, learned from the receipts above, brings it after the
+// motors are needed, so the plan asks to expedite it. Dated from that day, it
+// stays true whenever the folder is made.
+struct RecentOrder
+{
+    const char *po; // numbered in the year of that day: "PO/%1/007"
+    int daysAgo;
+    const char *vendor;
+    QList<PoLine> lines;
+};
+
+const QList<RecentOrder> &recentOrders()
+{
+    static const QList<RecentOrder> list = {
+        {"PO/%1/007", 5, "SHAKTI ELECTRICALS", {{"EL-MOT-5HP", 3, 18500, 12.5, 5, 0, 2, "Freight", 900}}},
+    };
+    return list;
+}
+
 // Duties and taxes on a quantity of an order line; the further tax (freight)
 // is shared in proportion to the quantity.
 TaxAmounts taxesOn(const PoLine &l, double qty)
@@ -340,16 +361,11 @@ void fill(const QSqlDatabase &db)
     PurchaseOrders purchasing(db);
     QHash<QString, PoLine> lineOf; // "PO|material"
     QHash<QString, QDate> orderDate;
-    for (const Order &o : orders()) {
-        PoHeader h;
-        h.poNo = QString::fromUtf8(o.po);
-        h.poDate = day(o.month, o.dayOfMonth);
-        h.vendor = QString::fromUtf8(o.vendor);
-        h.closed = o.closed; // a closed order records its order date as the closing date
+    const auto placeOrder = [&](const PoHeader &h, const QList<PoLine> &lines) {
         refuseIf(PurchaseOrders::checkHeader(h.poNo), h.poNo);
         purchasing.saveHeader(h);
         orderDate.insert(h.poNo, h.poDate);
-        for (const PoLine &l : o.lines) {
+        for (const PoLine &l : lines) {
             const TaxAmounts t = taxesOn(l, l.qty);
             ::PoLine line;
             line.poNo = h.poNo;
@@ -363,6 +379,22 @@ void fill(const QSqlDatabase &db)
             purchasing.saveLine(line);
             lineOf.insert(h.poNo + QLatin1Char('|') + line.matCode, l);
         }
+    };
+    for (const Order &o : orders()) {
+        PoHeader h;
+        h.poNo = QString::fromUtf8(o.po);
+        h.poDate = day(o.month, o.dayOfMonth);
+        h.vendor = QString::fromUtf8(o.vendor);
+        h.closed = o.closed; // a closed order records its order date as the closing date
+        placeOrder(h, o.lines);
+    }
+    const QDate made = QDate::currentDate();
+    for (const RecentOrder &o : recentOrders()) {
+        PoHeader h;
+        h.poNo = QString::fromUtf8(o.po).arg(made.year() % 100, 2, 10, QLatin1Char('0'));
+        h.poDate = made.addDays(-o.daysAgo);
+        h.vendor = QString::fromUtf8(o.vendor);
+        placeOrder(h, o.lines);
     }
 
     MaterialReceipts receipts(db);

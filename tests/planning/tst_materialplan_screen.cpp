@@ -2,6 +2,7 @@
 // in red, a material's weeks and pegging, and a lead time typed by hand that
 // moves the order-by dates.
 #include "datedfirm.h"
+#include "base/dates.h"
 #include "base/session.h"
 #include "planning/frm_plan.h"
 #include "support/screendriver.h"
@@ -24,6 +25,12 @@ QStringList row(QTableWidget *t, int r)
     for (int c = 0; c < t->columnCount(); ++c)
         out << (t->item(r, c) ? t->item(r, c)->text() : QString());
     return out;
+}
+
+// A date as the screen shows it.
+QString d(const char *iso)
+{
+    return Values::dateText(QDate::fromString(QString::fromLatin1(iso), Qt::ISODate));
 }
 
 bool red(QTableWidget *t, int r)
@@ -53,7 +60,7 @@ void tst_materialplan_screen::plannedOrdersCalendarAndLeadTime()
     w.cmd_refresh_Click();
     auto *orders = control<QTableWidget>(&w, "grd_orders");
     QCOMPARE(orders->rowCount(), 3);
-    QCOMPARE(row(orders, 1), (QStringList{"M1", "Plate", "Acme", "1.00", "2026-12-20", "2026-12-10", "10",
+    QCOMPARE(row(orders, 1), (QStringList{"M1", "Plate", "Acme", "1.00", d("2026-12-20"), d("2026-12-10"), "10",
                                           "Vendor's orders of this material", "P1:1.00"}));
     QVERIFY(red(orders, 0));
     QVERIFY(red(orders, 1));
@@ -65,11 +72,11 @@ void tst_materialplan_screen::plannedOrdersCalendarAndLeadTime()
     QCOMPARE(material->currentText(), QStringLiteral("M1"));
     auto *calendar = control<QTableWidget>(&w, "grd_calendar");
     QCOMPARE(calendar->rowCount(), 3);
-    QCOMPARE(row(calendar, 0), (QStringList{"2026-12-14", "10.00", "0.00", "-2.00", "1.00"}));
-    QCOMPARE(row(calendar, 1), (QStringList{"2026-12-21", "0.00", "2.00", "0.00", "0.00"}));
-    QCOMPARE(row(calendar, 2), (QStringList{"2026-12-28", "0.50", "0.00", "0.00", "0.50"}));
+    QCOMPARE(row(calendar, 0), (QStringList{d("2026-12-14"), "10.00", "0.00", "-2.00", "1.00"}));
+    QCOMPARE(row(calendar, 1), (QStringList{d("2026-12-21"), "0.00", "2.00", "0.00", "0.00"}));
+    QCOMPARE(row(calendar, 2), (QStringList{d("2026-12-28"), "0.50", "0.00", "0.00", "0.50"}));
     auto *pegging = control<QTableWidget>(&w, "grd_pegging");
-    QCOMPARE(row(pegging, 1), (QStringList{"P1", "C1", "Pump", "2026-12-20", "2.00", "PO-7", "2026-12-22"}));
+    QCOMPARE(row(pegging, 1), (QStringList{"P1", "C1", "Pump", d("2026-12-20"), "2.00", "PO-7", d("2026-12-22")}));
     auto *lead = control<QLabel>(&w, "lbl_lead");
     QCOMPARE(lead->text(), QStringLiteral("Lead time: 10 days (Vendor's orders of this material)"));
 
@@ -80,10 +87,10 @@ void tst_materialplan_screen::plannedOrdersCalendarAndLeadTime()
     QTest::keyClick(days, Qt::Key_Return);
     QCOMPARE(lead->text(), QStringLiteral("Lead time: 3 days (Set by hand)"));
     QCOMPARE(days->text(), QStringLiteral("3"));
-    QCOMPARE(row(orders, 1), (QStringList{"M1", "Plate", "Acme", "1.00", "2026-12-20", "2026-12-17", "3",
+    QCOMPARE(row(orders, 1), (QStringList{"M1", "Plate", "Acme", "1.00", d("2026-12-20"), d("2026-12-17"), "3",
                                           "Set by hand", "P1:1.00"}));
     QVERIFY(!red(orders, 1));
-    QCOMPARE(row(calendar, 0), (QStringList{"2026-12-14", "10.00", "2.00", "0.00", "1.00"}));
+    QCOMPARE(row(calendar, 0), (QStringList{d("2026-12-14"), "10.00", "2.00", "0.00", "1.00"}));
 
     // A word is refused and changes nothing; emptied, the lead time is learned again.
     days->selectAll();
@@ -94,7 +101,7 @@ void tst_materialplan_screen::plannedOrdersCalendarAndLeadTime()
     days->clear();
     QTest::keyClick(days, Qt::Key_Return);
     QCOMPARE(lead->text(), QStringLiteral("Lead time: 10 days (Vendor's orders of this material)"));
-    QCOMPARE(row(orders, 1).at(5), QStringLiteral("2026-12-10"));
+    QCOMPARE(row(orders, 1).at(5), d("2026-12-10"));
     VERIFY_STOCK_INVARIANT(tf.db());
 }
 

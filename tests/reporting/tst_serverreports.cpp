@@ -199,6 +199,9 @@ QList<Case> cases()
         out.append({QString::fromLatin1(l), none, {}});
     for (const char *l : {"rpt_mrp_bn-mi", "rpt_mrp_dtld-mi", "rpt_mrp_summary-mi", "rpt_mrp_exc"})
         out.append({QString::fromLatin1(l), none, {}, true});
+    // The dated plan, made for today by the layouts' own computation.
+    for (const char *l : {"rpt_plan", "rpt_plan_notices"})
+        out.append({QString::fromLatin1(l), none, {}});
     return out;
 }
 

@@ -43,7 +43,7 @@ private slots:
         QTest::newRow("order lines")
             << "SELECT count(*), sum(id*ferm_item_qty), sum(id*ferm_item_amt), "
                "sum(id*(ferm_ex_tax+ferm_sales_tax+ferm_customs+ferm_octroi+ferm_oth_tax)) FROM po_items"
-            << 1 << "25|23700.0000|13697392.3000|2041832.3000";
+            << 1 << "26|23778.0000|15445177.3000|2346617.3000";
         QTest::newRow("issue lines")
             << "SELECT count(*), sum(id*ferm_issued_qty), sum(id*ferm_mir_qty) FROM mir_grrnos"
             << 1 << "26|30555.0000|45845.0000";
