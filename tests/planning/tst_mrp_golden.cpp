@@ -22,6 +22,7 @@
 // once: 0.38.
 #include "planning/mrpconsolidation.h"
 #include "planning/mrpreports.h"
+#include "reporting/reportengine.h"
 #include "reporting/reportrequest.h"
 #include "support/golden.h"
 #include "support/testfolder.h"
@@ -34,10 +35,14 @@ void fill(TestFolder &tf)
 {
     tf.exec("INSERT INTO Tvqep_CompanyDetails (fvq_ep_companyname) VALUES ('O''Neil Engineering Works')");
     const QList<QStringList> materials = {
-        {"BR-6205", "Ball bearing 6205 ZZ"}, {"FS-HB-M12", "Hex bolt M12 x 40"}, {"RM-MSP-10", "MS plate 10 mm"},
-        {"EL-MOT-5HP", "Induction motor 5 HP"}, {"RM-RB-40", "Round bar EN8 dia 40"}};
+        {"BR-6205", "Ball bearing 6205 ZZ", "Nos"}, {"FS-HB-M12", "Hex bolt M12 x 40", "Nos"},
+        {"RM-MSP-10", "MS plate 10 mm", "Kg"}, {"EL-MOT-5HP", "Induction motor 5 HP", "Nos"},
+        {"RM-RB-40", "Round bar EN8 dia 40", "Mtr"}};
+    // The master spells one code in other letters than the bills: its unit
+    // is still the item's.
     for (const QStringList &m : materials)
-        tf.exec("INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc) VALUES (?,?)", {m[0], m[1]});
+        tf.exec("INSERT INTO master_matl (ferm_mat_code, ferm_matl_desc, ferm_units) VALUES (?,?,?)",
+                {m[0] == QLatin1String("RM-RB-40") ? QStringLiteral("rm-rb-40") : m[0], m[1], m[2]});
     auto desc = [&](const QString &code) {
         for (const QStringList &m : materials)
             if (m[0] == code)
@@ -126,6 +131,7 @@ class tst_mrp_golden : public QObject
 private slots:
     void report_data();
     void report();
+    void toBeProcuredBarsNameTheirUnit();
 };
 
 void tst_mrp_golden::report_data()
@@ -153,6 +159,26 @@ void tst_mrp_golden::report()
     QString file = t->layout.mid(1);
     file.replace(QLatin1String(".rpt"), QLatin1String(".csv"));
     QUELLORA_COMPARE_GOLDEN(actual, QStringLiteral(QUELLORA_TEST_DATA "/") + file);
+}
+
+// Kilograms, metres and pieces share the chart's axis: each bar names the
+// unit its quantity counts, an item without a material code stands alone.
+void tst_mrp_golden::toBeProcuredBarsNameTheirUnit()
+{
+    TestFolder tf;
+    fill(tf);
+    MrpConsolidation(tf.db(), tf.rdb()).run();
+    const MrpReports::Type *t = MrpReports::find(QStringLiteral("To be Procured Report"));
+    QVERIFY(t);
+    ReportEngine e(tf.path());
+    QVERIFY2(e.run(MrpReports::request(*t, QString(), QDate(2026, 1, 1), QDate(2026, 3, 31))), qPrintable(e.errorText()));
+    const auto bars = e.sections().first().chartBars;
+    QStringList labels;
+    for (const auto &bar : bars)
+        labels << bar.first;
+    QCOMPARE(labels, (QStringList{"RM-MSP-10 (Kg)", "RM-RB-40 (Mtr)", "Forming of flights", "Hardening of journals",
+                                  "Painting of feeder", "EL-MOT-5HP (Nos)", "Balancing"}));
+    QCOMPARE(bars.first().second, 180.0);
 }
 
 QTEST_MAIN(tst_mrp_golden)
