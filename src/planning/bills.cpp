@@ -7,6 +7,8 @@
 #include "db/textkey.h"
 #include "stores/materialmaster.h"
 
+#include <QSqlRecord>
+
 #include <QHash>
 #include <QQueue>
 
@@ -206,6 +208,98 @@ bool Bills::remove(const QString &parent, const QString &itemNo) const
     Db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE id=?").arg(table()), {id}, doing);
     tx.commit();
     return true;
+}
+
+namespace {
+QVector<Bills::RenameFollower> &renameFollowers()
+{
+    static QVector<Bills::RenameFollower> all;
+    return all;
+}
+} // namespace
+
+void Bills::addSubAssemblyRenameFollower(RenameFollower follower)
+{
+    renameFollowers().append(std::move(follower));
+}
+
+std::optional<Refusal> Bills::checkSubAssemblyRename(const QString &from, const QString &to) const
+{
+    const QString doing = QStringLiteral("Checking the new name of %1").arg(from);
+    const QString focus = QStringLiteral("txt_new_name"); // the screen's new-name box
+    if (to.trimmed().isEmpty())
+        return Refusal{QStringLiteral("The new name of the sub-assembly can not be blank"), focus};
+    if (to.size() > typedDescriptionLength)
+        return Refusal{QStringLiteral("The name of a sub-assembly can have at most %1 characters").arg(typedDescriptionLength),
+                       focus};
+    const auto count = [&](const QString &sql, const Db::Binds &binds) { return Db::scalar(m_db, sql, binds, doing).toInt(); };
+    const QString made = Natures::madeInhouse();
+    if (count(QStringLiteral("SELECT count(*) FROM fmrp_bom_assly WHERE fmrp_assly=?"), {from}) == 0
+        && count(QStringLiteral("SELECT count(*) FROM fmrp_bom WHERE fmrp_nature=? AND fmrp_item_desc=?"), {made, from}) == 0
+        && count(QStringLiteral("SELECT count(*) FROM fmrp_bom_assly WHERE fmrp_nature=? AND fmrp_item_desc=?"), {made, from}) == 0)
+        return Refusal{QStringLiteral("There is no sub-assembly %1 to rename").arg(from), focus};
+    if (TextKey::equal(from, to))
+        return std::nullopt;
+    if (count(QStringLiteral("SELECT count(*) FROM fmrp_bom_assly WHERE fmrp_assly=?"), {to}) > 0)
+        return Refusal{QStringLiteral("%1 has a bill already: renaming %2 to it would merge the two bills.").arg(to, from),
+                       focus};
+    // A bill below `from` that names `to` (without a bill of its own, or the
+    // check above would have refused) would name the renamed bill itself.
+    QHash<QString, QStringList> holds; // folded sub-assembly -> its made-in-house items as stored
+    for (const QSqlRecord &r :
+         Db::rows(m_db, QStringLiteral("SELECT fmrp_assly, fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_nature=? ORDER BY id"),
+                  {made}, doing))
+        holds[TextKey::key(r.value(0).toString())].append(r.value(1).toString());
+    const QString target = TextKey::key(to);
+    QHash<QString, QString> cameFrom{{TextKey::key(from), QString()}}; // folded name -> folded name above it
+    QHash<QString, QString> shown{{TextKey::key(from), from}};
+    QQueue<QString> queue;
+    queue.enqueue(TextKey::key(from));
+    while (!queue.isEmpty()) {
+        const QString at = queue.dequeue();
+        for (const QString &next : holds.value(at)) {
+            const QString k = TextKey::key(next);
+            if (cameFrom.contains(k))
+                continue;
+            cameFrom.insert(k, at);
+            shown.insert(k, next);
+            if (k != target) {
+                queue.enqueue(k);
+                continue;
+            }
+            QStringList path;
+            for (QString n = k; !n.isEmpty(); n = cameFrom.value(n))
+                path.prepend(shown.value(n));
+            path.first() = to;
+            return Refusal{QStringLiteral("%1 can not be renamed to %2: its bill would contain itself (%3).")
+                               .arg(from, to, path.join(QStringLiteral(" > "))),
+                           focus};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> Bills::renameSubAssembly(const QString &from, const QString &to) const
+{
+    const QString doing = QStringLiteral("Renaming the sub-assembly %1").arg(from);
+    Transaction tx(m_db, doing);
+    if (auto r = checkSubAssemblyRename(from, to))
+        return r;
+    if (from == to)
+        return std::nullopt;
+    const QString made = Natures::madeInhouse();
+    Db::exec(m_db, QStringLiteral("UPDATE fmrp_bom_assly SET fmrp_assly=? WHERE fmrp_assly=?"), {to, from}, doing);
+    Db::exec(m_db, QStringLiteral("UPDATE fmrp_bom SET fmrp_item_desc=? WHERE fmrp_nature=? AND fmrp_item_desc=?"),
+             {to, made, from}, doing);
+    Db::exec(m_db, QStringLiteral("UPDATE fmrp_bom_assly SET fmrp_item_desc=? WHERE fmrp_nature=? AND fmrp_item_desc=?"),
+             {to, made, from}, doing);
+    const bool product =
+        Db::scalar(m_db, QStringLiteral("SELECT count(*) FROM products WHERE fmrp_product=?"), {from}, doing).toInt() > 0;
+    if (!product)
+        for (const RenameFollower &follow : renameFollowers())
+            follow(m_db, from, to);
+    tx.commit();
+    return std::nullopt;
 }
 
 BillBatch::BillBatch(const QSqlDatabase &db, Bills::Kind kind) : m_bills(db, kind), m_kind(kind)

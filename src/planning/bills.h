@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -85,6 +86,25 @@ public:
     std::optional<Refusal> save(const BomEntry &e) const;
     // Deletes the item; false when there was none.
     bool remove(const QString &parent, const QString &itemNo) const;
+
+    // Areas above planning that keep a sub-assembly's name (the shop
+    // floor's routing) follow its rename through this, inside the rename's
+    // transaction, as they follow a product's (Products::addRenameFollower).
+    using RenameFollower = std::function<void(const QSqlDatabase &db, const QString &from, const QString &to)>;
+    static void addSubAssemblyRenameFollower(RenameFollower follower);
+
+    // Why the sub-assembly `from` may not be renamed to `to`: a blank or too
+    // long name, no sub-assembly of that name, a name that has a bill
+    // already (the two bills would merge), or a bill below it naming `to`
+    // (its bill would contain itself). A change of letter case only is
+    // always allowed: names are compared as the store compares them.
+    std::optional<Refusal> checkSubAssemblyRename(const QString &from, const QString &to) const;
+    // Renames the sub-assembly `from`: its bill, the made-in-house items of
+    // product bills and of other sub-assembly bills that name it, and what
+    // the followers keep (unless a product still carries the old name: a
+    // product and a sub-assembly of one name share their routing, which then
+    // stays), in one transaction. The refusal when nothing was changed.
+    std::optional<Refusal> renameSubAssembly(const QString &from, const QString &to) const;
 
     static QString deleteQuestion(const QString &itemNo) { return QStringLiteral("Do you wish to delete :") + itemNo; }
 

@@ -1,5 +1,5 @@
 // The planning masters without a window: bill items (checks, replacement by
-// item number, the loop refusal), product renames carrying their rows along,
+// item number, the loop refusal), product and sub-assembly renames carrying their rows along,
 // project headers and lines, and the production program.
 #include "base/progress.h"
 #include "planning/bills.h"
@@ -359,6 +359,108 @@ private slots:
         products.save("Pump B", second);
         // The first Pump still carries the name: its bill stays with it.
         QCOMPARE(f.scalar("SELECT fmrp_product FROM fmrp_bom").toString(), QStringLiteral("Pump"));
+    }
+
+    // A sub-assembly is renamed through its bill's name: the made-in-house
+    // rows naming it (in product bills and in other sub-assembly bills) and
+    // its routing go with it; a name with a bill of its own, or one its own
+    // bill reaches, is refused and nothing moves.
+    void renameSubAssembly_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("productOfOldName"); // a product also called "Drive Unit"
+        QTest::addColumn<QString>("message");       // empty: renamed
+        QTest::addColumn<QStringList>("after");     // empty: as before
+        const QStringList renamed{
+            "bom Pump/10/Drive Unit Mk2", "bom Fan/10/Drive Unit Mk2", "bom Fan/20/Drive Unit",
+            "assly Drive Unit Mk2/10/Bracket", "assly Drive Unit Mk2/20/Steel", "assly Frame/10/Drive Unit Mk2",
+            "assly Écrou/10/Tapping", "workflow Drive Unit Mk2/WLD", "workflow Frame/CUT"};
+        QTest::newRow("carried to product bills, other bills and the routing")
+            << "Drive Unit" << "Drive Unit Mk2" << false << "" << renamed;
+        QTest::newRow("chosen in other letter case")
+            << "DRIVE unit" << "Drive Unit Mk2" << false << "" << renamed;
+        QTest::newRow("letter case only")
+            << "Drive Unit" << "DRIVE UNIT" << false << ""
+            << QStringList{"bom Pump/10/DRIVE UNIT", "bom Fan/10/DRIVE UNIT", "bom Fan/20/Drive Unit",
+                           "assly DRIVE UNIT/10/Bracket", "assly DRIVE UNIT/20/Steel", "assly Frame/10/DRIVE UNIT",
+                           "assly Écrou/10/Tapping", "workflow DRIVE UNIT/WLD", "workflow Frame/CUT"};
+        // Only A to Z fold: "écrou" is not the bill "Écrou".
+        QTest::newRow("accented capital is another name")
+            << "Drive Unit" << "écrou" << false << ""
+            << QStringList{"bom Pump/10/écrou", "bom Fan/10/écrou", "bom Fan/20/Drive Unit",
+                           "assly écrou/10/Bracket", "assly écrou/20/Steel", "assly Frame/10/écrou",
+                           "assly Écrou/10/Tapping", "workflow écrou/WLD", "workflow Frame/CUT"};
+        QTest::newRow("routing shared with a product of the old name stays")
+            << "Drive Unit" << "Drive Unit Mk2" << true << ""
+            << QStringList{"bom Pump/10/Drive Unit Mk2", "bom Fan/10/Drive Unit Mk2", "bom Fan/20/Drive Unit",
+                           "assly Drive Unit Mk2/10/Bracket", "assly Drive Unit Mk2/20/Steel",
+                           "assly Frame/10/Drive Unit Mk2", "assly Écrou/10/Tapping", "workflow Drive Unit/WLD",
+                           "workflow Frame/CUT"};
+        QTest::newRow("onto an existing bill") << "Drive Unit" << "Frame" << false
+            << "Frame has a bill already: renaming Drive Unit to it would merge the two bills." << QStringList();
+        QTest::newRow("onto an existing bill in other letter case") << "Drive Unit" << "FRAME" << false
+            << "FRAME has a bill already: renaming Drive Unit to it would merge the two bills." << QStringList();
+        QTest::newRow("onto a name its own bill reaches") << "Frame" << "bracket" << false
+            << "Frame can not be renamed to bracket: its bill would contain itself (bracket > Drive Unit > Bracket)."
+            << QStringList();
+        QTest::newRow("blank name") << "Drive Unit" << "   " << false
+            << "The new name of the sub-assembly can not be blank" << QStringList();
+        QTest::newRow("no such sub-assembly") << "Gearbox" << "Gearbox Mk2" << false
+            << "There is no sub-assembly Gearbox to rename" << QStringList();
+    }
+    void renameSubAssembly()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, productOfOldName);
+        QFETCH(QString, message);
+        QFETCH(QStringList, after);
+        TestFolder f;
+        const Products products(f.db());
+        for (const QString &p : {QStringLiteral("Pump"), QStringLiteral("Fan")})
+            products.save(p);
+        if (productOfOldName)
+            products.save(QStringLiteral("Drive Unit"));
+        const QString made = Natures::madeInhouse(), sub = Natures::subContracted();
+        const QString bom = QStringLiteral("INSERT INTO fmrp_bom (fmrp_product, fmrp_itemno, fmrp_matcode, fmrp_item_desc, "
+                                           "fmrp_qty, fmrp_nature) VALUES (?,?,?,?,1,?)");
+        f.exec(bom, {"Pump", "10", " ", "Drive Unit", made});
+        f.exec(bom, {"Fan", "10", " ", "drive unit", made});
+        // Work described in words under the same text is not the sub-assembly.
+        f.exec(bom, {"Fan", "20", " ", "Drive Unit", sub});
+        const QString assly = QStringLiteral("INSERT INTO fmrp_bom_assly (fmrp_assly, fmrp_itemno, fmrp_matcode, "
+                                             "fmrp_item_desc, fmrp_qty, fmrp_nature) VALUES (?,?,?,?,1,?)");
+        f.exec(assly, {"Drive Unit", "10", " ", "Bracket", made});
+        f.exec(assly, {"Drive Unit", "20", "RM-1", "Steel", Natures::boughtOut()});
+        f.exec(assly, {"Frame", "10", " ", "Drive Unit", made});
+        f.exec(assly, {QStringLiteral("Écrou"), "10", " ", "Tapping", sub});
+        const QString step = QStringLiteral("INSERT INTO tarv_workflow (tarv_sub_assly, tarv_opcode, tarv_qty, tarv_seqs) "
+                                            "VALUES (?,?,1,1)");
+        f.exec(step, {"Drive Unit", "WLD"});
+        f.exec(step, {"Frame", "CUT"});
+        auto names = [&f] {
+            QStringList out;
+            const QString doing = QStringLiteral("Reading the fixture");
+            for (const QString &r : Db::column(f.db(), "SELECT fmrp_product || '/' || fmrp_itemno || '/' || fmrp_item_desc "
+                                                       "FROM fmrp_bom ORDER BY id", {}, doing))
+                out << "bom " + r;
+            for (const QString &r : Db::column(f.db(), "SELECT fmrp_assly || '/' || fmrp_itemno || '/' || fmrp_item_desc "
+                                                       "FROM fmrp_bom_assly ORDER BY id", {}, doing))
+                out << "assly " + r;
+            for (const QString &r : Db::column(f.db(), "SELECT tarv_sub_assly || '/' || tarv_opcode FROM tarv_workflow "
+                                                       "ORDER BY id", {}, doing))
+                out << "workflow " + r;
+            return out;
+        };
+        const QStringList before = names();
+
+        const Bills bills(f.db(), Bills::Kind::SubAssembly);
+        const auto refused = bills.renameSubAssembly(from, to);
+        QCOMPARE(refused ? refused->message : QString(), message);
+        if (refused)
+            QCOMPARE(refused->focus, QStringLiteral("txt_new_name"));
+        QCOMPARE(names(), after.isEmpty() ? before : after);
     }
 
     void projectHeaderChecks_data()

@@ -532,6 +532,49 @@ private slots:
         Bom again = open(false);
         QVERIFY(again.chooser->findText("Shaft") >= 0);
     }
+
+    // The chosen sub-assembly is renamed by typing the new name beside the
+    // chooser: refused onto a name with a bill, carried to the bills that
+    // name it otherwise, and the renamed bill stays chosen.
+    void renamingTheChosenSubAssembly()
+    {
+        TestFolder f;
+        fixture(f);
+        ScriptedMessages msgs;
+        Bom s = open(false);
+        auto *name = control<QLineEdit>(s.w.get(), "txt_new_name");
+        auto *rename = control<QPushButton>(s.w.get(), "cmd_rename");
+        QCOMPARE(rename->text(), QStringLiteral("Rename"));
+        pick(s.chooser, "Pulley");
+        QTest::keyClicks(name, "drive UNIT");
+        click(rename);
+        QCOMPARE(msgs.texts(), QStringList{"drive UNIT has a bill already: renaming Pulley to it would merge the two bills."});
+        QCOMPARE(f.scalar("SELECT count(*) FROM fmrp_bom_assly WHERE fmrp_assly='Pulley'").toInt(), 1);
+        QCOMPARE(s.chooser->currentText(), QStringLiteral("Pulley"));
+
+        msgs.clear();
+        retype(name, "Pulley 200");
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(msgs.texts().isEmpty());
+        QCOMPARE(s.chooser->currentText(), QStringLiteral("Pulley 200"));
+        QCOMPARE(s.chooser->findText("Pulley"), -1);
+        QCOMPARE(texts(s.list, 5), QStringList{"MS plate 10 mm"});
+        QCOMPARE(f.scalar("SELECT fmrp_item_desc FROM fmrp_bom_assly WHERE fmrp_assly='Drive Unit' AND fmrp_itemno='010'")
+                     .toString(),
+                 QStringLiteral("Pulley 200"));
+        QVERIFY(name->text().isEmpty());
+    }
+
+    void staffMayNotRename()
+    {
+        TestFolder f;
+        fixture(f);
+        ScriptedMessages msgs;
+        Session::setRole(QStringLiteral("Stores Staff"));
+        Bom s = open(false);
+        QVERIFY(!control<QPushButton>(s.w.get(), "cmd_rename")->isEnabled());
+        QVERIFY(!control<QLineEdit>(s.w.get(), "txt_new_name")->isEnabled());
+    }
 };
 
 QTEST_MAIN(TestBomScreens)
