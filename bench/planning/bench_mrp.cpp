@@ -75,7 +75,7 @@ struct Shape
     int entries = 300;
 };
 
-void generate(const QSqlDatabase &db, const Shape &shape)
+void generate(const QSqlDatabase &db, const Shape &shape = Shape{})
 {
     std::mt19937 rng(20261213);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
