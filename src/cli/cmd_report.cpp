@@ -115,14 +115,16 @@ int report(const QStringList &args)
                     request.setSubreportParameter(sub.name, sp.position, request.parameter(p.position));
     }
 
-    // The computation the layout needs runs first, with the same values, as
-    // on the report screens; a report never shows what an earlier run left.
+    // Opening the stores makes the firm's date form the run's, as signing in
+    // does. The computation the layout needs runs first, with the same
+    // values, as on the report screens; a report never shows what an earlier
+    // run left.
+    Stores stores(dir);
+    if (!stores.ok()) {
+        err() << stores.why() << "\n";
+        return 1;
+    }
     if (ReportPreparations::find(layoutName)) {
-        Stores stores(dir);
-        if (!stores.ok()) {
-            err() << stores.why() << "\n";
-            return 1;
-        }
         std::optional<QString> refused;
         try {
             refused = ReportPreparations::runFor({stores.main, stores.scratch, request, {}});

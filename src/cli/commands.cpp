@@ -5,7 +5,9 @@
 #include "base/session.h"
 #include "db/connections.h"
 #include "db/db.h"
+#include "db/dberror.h"
 #include "db/mainstore.h"
+#include "records/companylogic.h"
 #include "schema/rowkeyupgrade.h"
 
 #include <QDir>
@@ -254,8 +256,16 @@ Stores::Stores(const QString &dir)
     QString why = Connections::openMain(main, QStringLiteral("cli_main"), Session::dataDir());
     if (why.isEmpty())
         why = Connections::openScratch(scratch, QStringLiteral("cli_scratch"), Session::dataDir());
-    if (!why.isEmpty())
+    if (!why.isEmpty()) {
         m_why = QStringLiteral("The stores of %1 cannot be opened: %2").arg(dir, why);
+        return;
+    }
+    // Reports and lines written here show dates as the desktop program does.
+    try {
+        CompanyLogic(main).applyDateForm();
+    } catch (const DbError &e) {
+        m_why = QStringLiteral("The stores of %1 cannot be read: %2").arg(dir, e.dbText());
+    }
 }
 
 Stores::~Stores()

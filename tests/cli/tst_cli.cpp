@@ -1,6 +1,8 @@
 // quellora-cli report: the same reports without a window, values given in
 // the layout's parameter order with the company name taken from the folder.
+#include "base/dates.h"
 #include "cli/clitool.h"
+#include "records/companylogic.h"
 #include "support/reportfixture.h"
 
 #include <QFile>
@@ -15,6 +17,8 @@ private slots:
     void writesEachFormat();
     void refusals_data();
     void refusals();
+    void datesInTheFirmsForm_data();
+    void datesInTheFirmsForm();
 };
 
 void tst_cli::writesEachFormat_data()
@@ -68,6 +72,36 @@ void tst_cli::refusals()
         if (a.endsWith(QLatin1String(".csv")) || a.endsWith(QLatin1String(".pdf")))
             a = out.filePath(a);
     QCOMPARE(Cli::run(QStringList{"quellora-cli", "report", tf.path()} + args), rc);
+}
+
+void tst_cli::datesInTheFirmsForm_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QByteArray>("heading");
+    QTest::newRow("desktop's, fixed here by the test") << "dd-MM-yyyy" << QByteArray("Receipts from 01-10-2026 to 30-11-2026");
+    QTest::newRow("month first") << "MM/dd/yyyy" << QByteArray("Receipts from 10/01/2026 to 11/30/2026");
+}
+
+// The report command writes dates as the firm chose in its company details,
+// whatever form the process had before.
+void tst_cli::datesInTheFirmsForm()
+{
+    QFETCH(QString, form);
+    QFETCH(QByteArray, heading);
+    TestFolder tf;
+    ReportFixture::fill(tf);
+    CompanyLogic(tf.db()).saveDateForm(form);
+    Values::setFirmDateForm(QStringLiteral("yyyy-MM-dd"));
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("r.csv"));
+    QCOMPARE(Cli::run({"quellora-cli", "report", tf.path(), "rpt_grr.rpt", "--param", "2026-10-01", "--param",
+                       "2026-11-30", "--csv", file}),
+             0);
+    Values::setFirmDateForm(QString());
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray csv = f.readAll();
+    QVERIFY2(csv.contains(heading), csv.constData());
 }
 
 QTEST_MAIN(tst_cli)
