@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 ListView::ListView(QWidget *parent)
     : QTreeView(parent)
     , m_model(new RowModel(this))
@@ -39,6 +41,24 @@ void ListView::setRows(const QVector<QStringList> &rows)
 {
     header()->setSortIndicatorShown(false);
     m_model->setRows(rows);
+    fitColumns();
+}
+
+void ListView::fitColumns()
+{
+    // Every column but the last (which takes the rest of the width) is
+    // widened to show its heading and its longest text whole; never
+    // narrowed, so a width the user chose or the screen set stays when it
+    // is enough, and never beyond a third of the list.
+    const int columns = m_model->columnCount();
+    const int most = std::max(viewport()->width() / 3, fontMetrics().averageCharWidth() * 30);
+    for (int c = 0; c + 1 < columns; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int wanted = std::min(most, std::max(sizeHintForColumn(c), header()->sectionSizeHint(c)));
+        if (wanted > columnWidth(c))
+            setColumnWidth(c, wanted);
+    }
 }
 
 void ListView::appendRow(const QStringList &row)

@@ -54,11 +54,17 @@ public:
     // Tool tip over the rows and the empty list ("Double Click to Edit").
     void setRowToolTip(const QString &tip);
 
-    // Columns of figures, shown right-aligned (column 0 is the running number).
+    // Columns of figures, shown right-aligned under right-aligned headings
+    // (column 0 is the running number).
     void setNumericColumns(const QList<int> &columns) { m_model->setNumericColumns(columns); }
 
     // Widths by column; a missing or non-positive entry keeps the default.
+    // setRows widens a column whose heading or texts need more
+    // (fitColumns()).
     void setColumnWidths(const QList<int> &widths);
+    // Widens each column but the last to its heading and longest text, at
+    // most a third of the list; never narrows one.
+    void fitColumns();
 
     // A stored value as list text: Null gives `nullText` (screens that show
     // Null as one blank pass " ").

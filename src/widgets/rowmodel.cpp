@@ -168,5 +168,9 @@ QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return m_headers.value(section);
+    // A heading stands over its figures: right-aligned above a column of them.
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        return QVariant(m_numeric.contains(section) ? Qt::AlignRight | Qt::AlignVCenter
+                                                    : Qt::AlignLeft | Qt::AlignVCenter);
     return {};
 }

@@ -185,6 +185,30 @@ private slots:
         QCOMPARE(list.rowTexts(0), QStringList({"A", "one"}));
     }
 
+    // Figures stand under their headings, and a column shows its longest
+    // text whole ("Belt Conveyor BC-1200 x 30 m"), however narrow the screen
+    // set it; a wide column is never narrowed, and the last takes the rest.
+    void headingsOverFiguresAndColumnsFitTheirTexts()
+    {
+        ListView list;
+        list.resize(900, 300);
+        list.setHeaders({QStringLiteral("S No"), QStringLiteral("Product"), QStringLiteral("Other Tax Amt"),
+                         QStringLiteral("Remarks")});
+        list.setNumericColumns({2});
+        list.setColumnWidths({0, 40, 30, 0});
+        const int wideFirst = 400;
+        list.setColumnWidth(0, wideFirst);
+        const QString longText = QStringLiteral("Belt Conveyor BC-1200 x 30 m");
+        list.setRows({{longText, QStringLiteral("12.50"), QStringLiteral("x")}, {QStringLiteral("Pump"), QStringLiteral("3.00"), QString()}});
+        RowModel *m = list.rowModel();
+        QCOMPARE(m->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(m->data(m->index(0, 2), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
+        QVERIFY(list.columnWidth(1) >= list.fontMetrics().horizontalAdvance(longText));
+        QVERIFY(list.columnWidth(2) >= list.fontMetrics().horizontalAdvance(QStringLiteral("Other Tax Amt")));
+        QCOMPARE(list.columnWidth(0), wideFirst);
+    }
+
     void toolTipOverRows()
     {
         ListView list;
