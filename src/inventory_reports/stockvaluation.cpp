@@ -104,19 +104,32 @@ int StockValuation::run()
     return int(rows.size());
 }
 
-QVector<CategoryValue> StockValuation::byCategory() const
+QVector<MaterialHolding> StockValuation::holdings() const
 {
     int count = 0;
+    QVector<MaterialHolding> out;
+    for (const Valued &v : valued(m_db, Progress::silent(), count))
+        out.push_back({v.code, v.category.trimmed(), v.qty, v.value});
+    return out;
+}
+
+QVector<CategoryValue> StockValuation::byCategory() const
+{
+    return byCategory(holdings());
+}
+
+QVector<CategoryValue> StockValuation::byCategory(const QVector<MaterialHolding> &holdings)
+{
     QVector<CategoryValue> out;
     QHash<QString, int> at;
-    for (const Valued &v : valued(m_db, Progress::silent(), count)) {
-        const QString key = TextKey::key(v.category.trimmed());
+    for (const MaterialHolding &h : holdings) {
+        const QString key = TextKey::key(h.category);
         auto it = at.constFind(key);
         if (it == at.constEnd()) {
             it = at.insert(key, int(out.size()));
-            out.push_back({v.category.trimmed(), 0.0});
+            out.push_back({h.category, 0.0});
         }
-        out[*it].value += v.value;
+        out[*it].value += h.value;
     }
     std::sort(out.begin(), out.end(),
               [](const CategoryValue &a, const CategoryValue &b) { return TextKey::less(a.category, b.category); });

@@ -19,6 +19,16 @@ struct CategoryValue
     double value = 0;
 };
 
+// A material of the master holding stock: its code, category, quantity in
+// stock and value, as run() values them.
+struct MaterialHolding
+{
+    QString code;
+    QString category;
+    double qty = 0;
+    double value = 0;
+};
+
 class StockValuation
 {
 public:
@@ -32,6 +42,12 @@ public:
     // The value of the stock per category of the materials holding stock,
     // in the store's order of category names; nothing is written.
     QVector<CategoryValue> byCategory() const;
+    // Every material of the master holding stock, in code order; nothing is
+    // written (one read of the open receipt rows, as run() makes).
+    QVector<MaterialHolding> holdings() const;
+    // Holdings added up per category (letter case ignored, the first
+    // spelling kept), in the store's order of category names.
+    static QVector<CategoryValue> byCategory(const QVector<MaterialHolding> &holdings);
 
     static QString cleaningText() { return QStringLiteral("Cleaning up..."); }
     static QString computingText() { return QStringLiteral("Computing Stock..."); }

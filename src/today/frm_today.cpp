@@ -48,9 +48,12 @@ QString choiceKey(const QString &userId)
     return QStringLiteral("today/afterSignIn/") + userId.trimmed();
 }
 
-// A list of a panel: whole rows, no sideways scrolling (the wide columns
-// share what is left and wrap), as tall as its rows up to `maxRows`.
-QTableWidget *panelGrid(QWidget *parent, const char *name, const QStringList &headers, int stretch)
+void fitRows(QTableWidget *g);
+
+// A list of a panel: whole rows, no sideways scrolling: codes, figures and
+// dates take the room they need, the columns of words (`stretch`) share what
+// is left and wrap. As tall as its rows up to `maxRows`.
+QTableWidget *panelGrid(QWidget *parent, const char *name, const QStringList &headers, const QList<int> &stretch)
 {
     auto *g = named(new QTableWidget(0, int(headers.size()), parent), name);
     g->setHorizontalHeaderLabels(headers);
@@ -61,9 +64,26 @@ QTableWidget *panelGrid(QWidget *parent, const char *name, const QStringList &he
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setWordWrap(true);
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    g->horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
+    for (int c : stretch)
+        g->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
     g->horizontalHeader()->setHighlightSections(false);
+    // The words wrap again when the window's width shares the columns anew.
+    QObject::connect(g->horizontalHeader(), &QHeaderView::sectionResized, g, [g] {
+        QTimer::singleShot(0, g, [g] { fitRows(g); });
+    });
     return g;
+}
+
+// Rows as tall as their wrapped words at the columns' present widths, the
+// list as tall as its first rows.
+void fitRows(QTableWidget *g)
+{
+    g->resizeRowsToContents();
+    int height = g->horizontalHeader()->sizeHint().height() + 2 * g->frameWidth();
+    const int maxRows = g->property("maxRows").toInt();
+    for (int r = 0; r < std::min(g->rowCount(), maxRows); ++r)
+        height += g->rowHeight(r);
+    g->setFixedHeight(height);
 }
 
 QTableWidgetItem *cell(const QString &text, bool numeric = false, const QColor &colour = QColor())
@@ -77,21 +97,27 @@ QTableWidgetItem *cell(const QString &text, bool numeric = false, const QColor &
     return item;
 }
 
-void fill(QTableWidget *g, const QVector<QStringList> &rows, const QList<int> &numeric, const QVector<bool> &red = {},
+// A panel names its first rows; the screens it leads to hold them all.
+constexpr int kShown = 50;
+
+QString moreText(qsizetype all)
+{
+    return all > kShown ? QStringLiteral("\nThe first %1 of %2 are listed.").arg(kShown).arg(all) : QString();
+}
+
+void fill(QTableWidget *g, QVector<QStringList> rows, const QList<int> &numeric, const QVector<bool> &red = {},
           int maxRows = 8)
 {
+    rows = rows.mid(0, kShown);
     g->setRowCount(0);
     g->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows.at(r).size(); ++c)
             g->setItem(r, c, cell(rows.at(r).at(c), numeric.contains(c),
                                   r < red.size() && red.at(r) ? QColor(Qt::red) : QColor()));
-    g->resizeRowsToContents();
     g->setVisible(!rows.isEmpty());
-    int height = g->horizontalHeader()->sizeHint().height() + 2 * g->frameWidth();
-    for (int r = 0; r < std::min<int>(int(rows.size()), maxRows); ++r)
-        height += g->rowHeight(r);
-    g->setFixedHeight(height);
+    g->setProperty("maxRows", maxRows);
+    fitRows(g);
 }
 
 QString planLine(const TodayFigures &f)
@@ -225,7 +251,7 @@ void frm_today::buildControls()
     grd_to_place = panelGrid(fra_to_place, "grd_to_place",
                              {QStringLiteral("Material"), QStringLiteral("Description"), QStringLiteral("Quantity"),
                               QStringLiteral("Vendor"), QStringLiteral("Order By"), QStringLiteral("Projects")},
-                             1);
+                             {1, 3, 5});
     grd_to_place->setToolTip(QStringLiteral("Double-click: Replenishment on these lines"));
     v->addWidget(grd_to_place);
     v->addStretch(1);
@@ -235,7 +261,7 @@ void frm_today::buildControls()
                             {QStringLiteral("PO No"), QStringLiteral("Vendor"), QStringLiteral("Material"),
                              QStringLiteral("Description"), QStringLiteral("Still Due"), QStringLiteral("Expected"),
                              QStringLiteral("Days Late")},
-                            3);
+                            {1, 3});
     grd_overdue->setToolTip(QStringLiteral("Double-click: open the order"));
     v->addWidget(grd_overdue);
     v->addStretch(1);
@@ -244,7 +270,7 @@ void frm_today::buildControls()
     grd_at_risk = panelGrid(fra_at_risk, "grd_at_risk",
                             {QStringLiteral("Project"), QStringLiteral("Material"), QStringLiteral("Description"),
                              QStringLiteral("Held Up By"), QStringLiteral("Needed"), QStringLiteral("Days Late")},
-                            2);
+                            {2, 3});
     grd_at_risk->setToolTip(QStringLiteral("Double-click: the Material Plan of this material"));
     v->addWidget(grd_at_risk);
     v->addStretch(1);
@@ -255,7 +281,7 @@ void frm_today::buildControls()
     grd_below_reorder = panelGrid(fra_stores, "grd_below_reorder",
                                   {QStringLiteral("Material"), QStringLiteral("Description"), QStringLiteral("Stock"),
                                    QStringLiteral("Re-Order Level")},
-                                  1);
+                                  {1});
     v->addWidget(grd_below_reorder);
     lbl_movements = named(new QLabel(fra_stores), "lbl_movements");
     lbl_movements->setWordWrap(true);
@@ -266,7 +292,7 @@ void frm_today::buildControls()
     v->addWidget(chart_value, 1);
 
     v = panel("fra_to_mend", TodayPanel::DataToMend, "lbl_to_mend", fra_to_mend, lbl_to_mend);
-    grd_to_mend = panelGrid(fra_to_mend, "grd_to_mend", {QStringLiteral("Kind"), QStringLiteral("What to mend")}, 1);
+    grd_to_mend = panelGrid(fra_to_mend, "grd_to_mend", {QStringLiteral("Kind"), QStringLiteral("What to mend")}, {0, 1});
     v->addWidget(grd_to_mend);
     v->addStretch(1);
 
@@ -417,14 +443,14 @@ void frm_today::showFigures()
     QVector<bool> red;
     for (const PlannedOrder &o : f.toPlace) {
         rows << QStringList{o.matCode, o.description, qty(o.qty), o.vendor, Values::dateText(o.orderBy),
-                            MaterialPlan::servesText(o.serves)};
+                            MaterialPlan::servesText(o.serves).replace(QLatin1Char(';'), QStringLiteral("; "))};
         red << o.late;
     }
     fill(grd_to_place, rows, {2}, red);
     lbl_to_place->setText(planLine(f)
                           + (f.planKept && f.toPlace.isEmpty()
                                  ? QStringLiteral("\n") + TodayPanels::emptyText(TodayPanel::OrdersToPlace)
-                                 : QString()));
+                                 : moreText(f.toPlace.size())));
 
     rows.clear();
     for (const OverdueLine &l : f.overdue)
@@ -433,7 +459,7 @@ void frm_today::showFigures()
     fill(grd_overdue, rows, {4, 6});
     lbl_overdue->setText(computedLine(f.storesComputed)
                          + (f.overdue.isEmpty() ? QStringLiteral("\n") + TodayPanels::emptyText(TodayPanel::OrdersOverdue)
-                                                : QString()));
+                                                : moreText(f.overdue.size())));
 
     rows.clear();
     for (const ProjectAtRisk &r : f.atRisk)
@@ -443,7 +469,7 @@ void frm_today::showFigures()
     lbl_at_risk->setText(planLine(f)
                          + (f.planKept && f.atRisk.isEmpty()
                                 ? QStringLiteral("\n") + TodayPanels::emptyText(TodayPanel::ProjectsAtRisk)
-                                : QString()));
+                                : moreText(f.atRisk.size())));
 
     const StoresSummary &s = f.stores;
     lbl_stores->setText(computedLine(f.storesComputed));
@@ -478,7 +504,7 @@ void frm_today::showFigures()
         rows << QStringList{e.kind, e.text};
     fill(grd_to_mend, rows, {});
     lbl_to_mend->setText(planLine(f) + (f.toMend.isEmpty() ? QStringLiteral("\n") + TodayPanels::emptyText(TodayPanel::DataToMend)
-                                                            : QString()));
+                                                            : moreText(f.toMend.size())));
     emit figuresShown();
 }
 

@@ -5,7 +5,6 @@
 #include "planning/leadtimes.h"
 #include "stores/materialmaster.h"
 #include "stores/purchaseorders.h"
-#include "stores/stockrecords.h"
 
 #include <QHash>
 #include <QSet>
@@ -173,9 +172,12 @@ QVector<OverdueLine> TodayPanels::overdue(const QDate &date) const
 StoresSummary TodayPanels::stores(const QDate &date) const
 {
     StoresSummary s;
+    // One read of the open receipt rows gives both the stock of each
+    // material and what it is worth.
+    const QVector<MaterialHolding> holdings = StockValuation(m_db, m_scratch).holdings();
     QHash<QString, double> stock;
-    for (const StockRecords::MaterialQuantity &q : StockRecords::stockOfAll(m_db))
-        stock[TextKey::key(q.matCode)] += q.qty;
+    for (const MaterialHolding &h : holdings)
+        stock[TextKey::key(h.code)] += h.qty;
     QVector<BelowReorder> below;
     QSet<QString> seen;
     for (const MaterialSummary &m : MaterialMaster(m_db).summaries()) {
@@ -197,7 +199,7 @@ StoresSummary TodayPanels::stores(const QDate &date) const
     const QDate from = date.addDays(1 - recentDays);
     s.received = activity.receipts(from, date);
     s.issued = activity.issues(from, date);
-    s.valueByCategory = StockValuation(m_db, m_scratch).byCategory();
+    s.valueByCategory = StockValuation::byCategory(holdings);
     return s;
 }
 
