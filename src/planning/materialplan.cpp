@@ -1,9 +1,11 @@
 #include "planning/materialplan.h"
 
+#include "base/storeevents.h"
 #include "base/values.h"
 #include "db/bulkwriter.h"
 #include "db/db.h"
 #include "db/dialect.h"
+#include "db/sqlitefile.h"
 #include "db/textkey.h"
 #include "planning/bills.h"
 #include "planning/bomexplosion.h"
@@ -310,6 +312,10 @@ QVector<MadeInHouseNeed> MaterialPlan::madeInHouseNeeds(const QDate &runDate) co
 
 QVector<MaterialNeeds> MaterialPlan::gather(const QDate &runDate) const
 {
+    // The receipts are read grouped by material and by order through their
+    // indexes, a row looked up per entry: on a store of years, with the
+    // usual cache, each lookup goes back to the file.
+    SqliteFile::LargerCache cache(m_db, 65536);
     const QVector<PlannedLine> lines = plannedLines(runDate);
     QHash<QString, double> productQty; // project + product -> units over its lines
     for (const PlannedLine &l : lines)
@@ -323,15 +329,30 @@ QVector<MaterialNeeds> MaterialPlan::gather(const QDate &runDate) const
     };
     QHash<QString, QVector<Req>> reqs; // project + product -> materials
     {
-        QSqlQuery q = Db::exec(m_scratch,
-                               QStringLiteral("SELECT fvq_ep_proj_id, fmrp_product, fmrp_mat_code, SUM(fmrp_tot_qty) "
-                                              "FROM rep_mrp WHERE fmrp_nature=? AND fmrp_mat_code IS NOT NULL "
-                                              "AND trim(fmrp_mat_code)<>'' "
-                                              "GROUP BY fvq_ep_proj_id, fmrp_product, fmrp_mat_code"),
-                               {Natures::boughtOut()}, QStringLiteral("Reading the requirements"));
-        while (q.next())
-            reqs[pairKey(q.value(0).toString(), q.value(1).toString())].push_back(
-                {q.value(2).toString(), q.value(3).toDouble()});
+        // One plain scan summed here: grouped in the store, a hundred
+        // thousand rows are sorted first.
+        QHash<QString, int> at; // project + product + material -> position in reqs
+        BulkReader q(m_scratch,
+                     QStringLiteral("SELECT fvq_ep_proj_id, fmrp_product, fmrp_mat_code, fmrp_tot_qty, fmrp_nature "
+                                    "FROM rep_mrp"),
+                     {}, QStringLiteral("Reading the requirements"));
+        const QString boughtOut = Natures::boughtOut();
+        while (q.next()) {
+            if (q.isNull(2) || !TextKey::equal(q.text(4), boughtOut))
+                continue;
+            const QString code = q.text(2);
+            if (code.trimmed().isEmpty())
+                continue;
+            const QString pp = pairKey(q.text(0), q.text(1));
+            const QString ppm = pp + QLatin1Char('\n') + TextKey::key(code);
+            auto it = at.constFind(ppm);
+            QVector<Req> &list = reqs[pp];
+            if (it == at.constEnd()) {
+                it = at.insert(ppm, int(list.size()));
+                list.push_back({code, 0});
+            }
+            list[*it].qty += q.number(3);
+        }
     }
 
     // Lines in the order issues are taken off them: earliest first.
@@ -490,6 +511,8 @@ void MaterialPlan::keep(const QSqlDatabase &scratch, const MaterialPlanResult &p
 {
     const QString doing = QStringLiteral("Keeping the material plan");
     MrpConsolidation::addMissingTables(scratch, doing);
+    // The report store's rows are rewritten wholesale: room for their pages.
+    SqliteFile::LargerCache cache(scratch, 65536);
     Transaction t(scratch, doing);
     for (const char *table : {"rep_plan_run", "rep_plan", "rep_plan_notice"})
         Db::exec(scratch, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)), {}, doing);
@@ -531,6 +554,7 @@ void MaterialPlan::keep(const QSqlDatabase &scratch, const MaterialPlanResult &p
         ins.finish();
     }
     t.commit();
+    emit StoreEvents::instance()->planKept();
 }
 
 KeptPlan MaterialPlan::kept(const QSqlDatabase &scratch)

@@ -2,10 +2,13 @@
 
 #include "db/bulkwriter.h"
 #include "db/db.h"
+#include "db/textkey.h"
 #include "stores/stockevents.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,14 +37,6 @@ const QString kVendorLines = QStringLiteral(
     "WHERE h.ferm_vendor IS NOT NULL AND trim(h.ferm_vendor)<>'' ORDER BY h.ferm_podt, h.id, i.id");
 // A line's receipts are those booked against its order for its material; an
 // order number on two headers counts its lines once, under the first header.
-const QString kDatedLines = QStringLiteral(
-    "SELECT i.ferm_po_no, h.ferm_podt, h.ferm_vendor, i.ferm_mat_code, i.ferm_item_qty, h.ferm_closed, "
-    "r.first_dt, r.recd FROM po_items i "
-    "JOIN master_pos h ON h.id=(SELECT MIN(x.id) FROM master_pos x WHERE x.ferm_pono=i.ferm_po_no) "
-    "LEFT JOIN (SELECT ferm_pono, ferm_mat_code, MIN(ferm_recd_dt) AS first_dt, SUM(ferm_qty_recd) AS recd "
-    "FROM matl_receipts WHERE ferm_pono IS NOT NULL GROUP BY ferm_pono, ferm_mat_code) r "
-    "ON r.ferm_pono=i.ferm_po_no AND r.ferm_mat_code=i.ferm_mat_code "
-    "ORDER BY h.ferm_podt, h.id, i.id");
 const QString kVendorRate = QStringLiteral(
     "SELECT i.ferm_item_rate FROM po_items i JOIN master_pos h ON h.ferm_pono=i.ferm_po_no "
     "WHERE i.ferm_mat_code=? AND h.ferm_vendor=? ORDER BY h.ferm_podt DESC, h.id DESC, i.id DESC LIMIT 1");
@@ -167,11 +162,84 @@ QVector<VendorLine> PurchaseOrders::vendorLines() const
 
 QVector<DatedOrderLine> PurchaseOrders::datedLines() const
 {
+    // Three plain scans joined here: grouped in the store, the receipts of
+    // years are read through their index, a row looked up per entry.
+    const QString doing = QStringLiteral("Reading the dated order lines");
+    auto pairKey = [](const QString &a, const QString &b) { return TextKey::key(a) + QChar(0x1f) + TextKey::key(b); };
+
+    // An order number on two headers counts under the first.
+    struct Header
+    {
+        qint64 id = 0;
+        QDate date;
+        QString vendor;
+        bool closed = false;
+    };
+    QHash<QString, Header> headers;
+    {
+        BulkReader q(m_db, QStringLiteral("SELECT id, ferm_pono, ferm_podt, ferm_vendor, ferm_closed FROM master_pos"), {},
+                     doing);
+        while (q.next()) {
+            if (q.isNull(1))
+                continue;
+            const QString key = TextKey::key(q.text(1));
+            const qint64 id = q.integer(0);
+            auto it = headers.find(key);
+            if (it == headers.end() || id < it->id)
+                headers.insert(key, {id, q.value(2).toDate(), q.text(3), q.integer(4) == 1});
+        }
+    }
+
+    struct Received
+    {
+        QDate first;
+        double qty = 0;
+    };
+    QHash<QString, Received> received; // order + material
+    {
+        BulkReader q(m_db, QStringLiteral("SELECT ferm_pono, ferm_mat_code, ferm_recd_dt, ferm_qty_recd FROM matl_receipts"),
+                     {}, doing);
+        while (q.next()) {
+            if (q.isNull(0))
+                continue;
+            Received &r = received[pairKey(q.text(0), q.text(1))];
+            r.qty += q.number(3);
+            const QDate d = q.value(2).toDate();
+            if (d.isValid() && (!r.first.isValid() || d < r.first))
+                r.first = d;
+        }
+    }
+
+    struct Row
+    {
+        qint64 header = 0;
+        qint64 line = 0;
+        DatedOrderLine l;
+    };
+    QVector<Row> rows;
+    BulkReader q(m_db, QStringLiteral("SELECT id, ferm_po_no, ferm_mat_code, ferm_item_qty FROM po_items"), {}, doing);
+    while (q.next()) {
+        if (q.isNull(1))
+            continue;
+        const auto h = headers.constFind(TextKey::key(q.text(1)));
+        if (h == headers.constEnd())
+            continue;
+        const Received r = received.value(pairKey(q.text(1), q.text(2)));
+        rows.push_back({h->id, q.integer(0),
+                        {q.text(1), h->date, h->vendor, q.text(2), q.number(3), h->closed, r.first, r.qty}});
+    }
+    // By order date (orders without one first), then header and line as entered.
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (a.l.poDate != b.l.poDate)
+            return !a.l.poDate.isValid() || (b.l.poDate.isValid() && a.l.poDate < b.l.poDate);
+        if (a.header != b.header)
+            return a.header < b.header;
+        return a.line < b.line;
+    });
     QVector<DatedOrderLine> out;
-    QSqlQuery q = Db::exec(m_db, kDatedLines, {}, QStringLiteral("Reading the dated order lines"));
-    while (q.next())
-        out.push_back({q.value(0).toString(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(),
-                       q.value(4).toDouble(), q.value(5).toInt() == 1, q.value(6).toDate(), q.value(7).toDouble()});
+    out.reserve(rows.size());
+    for (Row &r : rows)
+        out.push_back(std::move(r.l));
     return out;
 }
 

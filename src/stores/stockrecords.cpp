@@ -87,13 +87,9 @@ double quantityReceivedAgainst(const QSqlDatabase &db, const QString &poNo, cons
 
 QVector<MaterialQuantity> stockOfAll(const QSqlDatabase &db)
 {
-    QVector<MaterialQuantity> out;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT ferm_mat_code, SUM(ferm_balance_qty) FROM matl_receipts "
-                                              "GROUP BY ferm_mat_code"),
-                           {}, QStringLiteral("Reading the stock of the materials"));
-    while (q.next())
-        out.push_back({q.value(0).toString(), q.value(1).toDouble()});
-    return out;
+    // One plain scan: grouped in the store, the rows are read through the
+    // material index, each looked up by itself.
+    return receiptTotals(db).stock;
 }
 
 QVector<OrderLineQuantity> receivedAgainstAll(const QSqlDatabase &db)
