@@ -202,6 +202,8 @@ QList<Case> cases()
     // The dated plan, made for today by the layouts' own computation.
     for (const char *l : {"rpt_plan", "rpt_plan_notices"})
         out.append({QString::fromLatin1(l), none, {}});
+    // The workstation load, computed for its run date by its own computation.
+    out.append({QStringLiteral("rpt_wstn_load"), {QStringLiteral("2026-12-14")}, {}});
     return out;
 }
 
