@@ -4,10 +4,8 @@
 #include "cli/command.h"
 
 #include "db/db.h"
-#include "reporting/reportexporter.h"
 #include "shopfloor/workstationload.h"
 
-#include <QSaveFile>
 
 namespace Cli {
 
@@ -19,17 +17,11 @@ int load(const QStringList &args)
     QStringList flags;
     if (!options(args, 3, opts, flags) || !flags.isEmpty() || !opts.contains(QStringLiteral("--csv")))
         return usage();
-    for (const QString &k : opts.keys())
-        if (k != QLatin1String("--csv") && k != QLatin1String("--date"))
-            return usage();
-    QDate runDate = QDate::currentDate();
-    if (opts.contains(QStringLiteral("--date"))) {
-        runDate = isoDate(opts.value(QStringLiteral("--date")));
-        if (!runDate.isValid()) {
-            err() << "Not a date (YYYY-MM-DD): " << opts.value(QStringLiteral("--date")) << "\n";
-            return 2;
-        }
-    }
+    if (!onlyOptions(opts, {QStringLiteral("--csv"), QStringLiteral("--date")}))
+        return usage();
+    QDate runDate;
+    if (!runDateOption(opts, runDate))
+        return 2;
     Stores stores(args.at(2));
     if (!stores.ok()) {
         err() << stores.why() << "\n";
@@ -48,25 +40,13 @@ int load(const QStringList &args)
     QStringList lines{QStringLiteral("workstation,week,load_hours,capacity_hours,projects")};
     int over = 0;
     for (const StationWeek &w : result.weeks) {
-        QStringList fields{WorkstationLoad::stationText(w.facility, w.workstation), WorkstationLoad::dateText(w.week),
-                           WorkstationLoad::hoursText(w.loadHours), WorkstationLoad::hoursText(w.capacityHours),
-                           w.projects.join(QLatin1Char(';'))};
-        for (QString &f : fields)
-            f = ReportExporter::csvField(f);
-        lines << fields.join(QLatin1Char(','));
+        lines << csvLine({WorkstationLoad::stationText(w.facility, w.workstation), WorkstationLoad::dateText(w.week),
+                          WorkstationLoad::hoursText(w.loadHours), WorkstationLoad::hoursText(w.capacityHours),
+                          w.projects.join(QLatin1Char(';'))});
         over += w.overloaded() ? 1 : 0;
     }
-    const QString path = opts.value(QStringLiteral("--csv"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        err() << "Cannot write " << path << ": " << file.errorString() << "\n";
+    if (!writeLines(opts.value(QStringLiteral("--csv")), lines))
         return 1;
-    }
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!file.commit()) {
-        err() << "Cannot write " << path << ": " << file.errorString() << "\n";
-        return 1;
-    }
     for (const LoadNotice &n : result.notices)
         err() << n.text() << "\n";
     out() << result.weeks.size() << " workstation week(s), " << over << " overloaded, " << result.notices.size()

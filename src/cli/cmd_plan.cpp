@@ -6,35 +6,11 @@
 
 #include "db/db.h"
 #include "planning/materialplan.h"
-#include "reporting/reportexporter.h"
 
-#include <QSaveFile>
 
 namespace Cli {
 
 namespace {
-
-QString csvLine(QStringList fields)
-{
-    for (QString &f : fields)
-        f = ReportExporter::csvField(f);
-    return fields.join(QLatin1Char(','));
-}
-
-bool write(const QString &path, const QStringList &lines)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        err() << "Cannot write " << path << ": " << file.errorString() << "\n";
-        return false;
-    }
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!file.commit()) {
-        err() << "Cannot write " << path << ": " << file.errorString() << "\n";
-        return false;
-    }
-    return true;
-}
 
 QStringList orderLines(const MaterialPlanResult &r)
 {
@@ -66,17 +42,11 @@ int plan(const QStringList &args)
     QStringList flags;
     if (!options(args, 3, opts, flags) || !flags.isEmpty() || !opts.contains(QStringLiteral("--csv")))
         return usage();
-    for (const QString &k : opts.keys())
-        if (k != QLatin1String("--csv") && k != QLatin1String("--notices") && k != QLatin1String("--date"))
-            return usage();
-    QDate runDate = QDate::currentDate();
-    if (opts.contains(QStringLiteral("--date"))) {
-        runDate = isoDate(opts.value(QStringLiteral("--date")));
-        if (!runDate.isValid()) {
-            err() << "Not a date (YYYY-MM-DD): " << opts.value(QStringLiteral("--date")) << "\n";
-            return 2;
-        }
-    }
+    if (!onlyOptions(opts, {QStringLiteral("--csv"), QStringLiteral("--notices"), QStringLiteral("--date")}))
+        return usage();
+    QDate runDate;
+    if (!runDateOption(opts, runDate))
+        return 2;
     Stores stores(args.at(2));
     if (!stores.ok()) {
         err() << stores.why() << "\n";
@@ -91,9 +61,9 @@ int plan(const QStringList &args)
     }
     if (result.nothingToPlan)
         err() << "No projects to plan\n";
-    if (!write(opts.value(QStringLiteral("--csv")), orderLines(result)))
+    if (!writeLines(opts.value(QStringLiteral("--csv")), orderLines(result)))
         return 1;
-    if (opts.contains(QStringLiteral("--notices")) && !write(opts.value(QStringLiteral("--notices")), noticeLines(result)))
+    if (opts.contains(QStringLiteral("--notices")) && !writeLines(opts.value(QStringLiteral("--notices")), noticeLines(result)))
         return 1;
     int late = 0;
     for (const PlannedOrder &o : result.orders)

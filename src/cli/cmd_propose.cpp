@@ -7,10 +7,8 @@
 #include "db/db.h"
 #include "planning/netting.h"
 #include "planning/replenishment.h"
-#include "reporting/reportexporter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace Cli {
 
@@ -118,25 +116,13 @@ int propose(const QStringList &args)
         print(lines);
         return 0;
     }
-    QSaveFile file(opts.value(QStringLiteral("--csv")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        err() << "Cannot write " << file.fileName() << ": " << file.errorString() << "\n";
+    const QString path = opts.value(QStringLiteral("--csv"));
+    QStringList text{kHeaders.join(QLatin1Char(','))};
+    for (const ProposalLine &l : lines)
+        text << csvLine(fields(l));
+    if (!writeLines(path, text))
         return 1;
-    }
-    QStringList text;
-    text << kHeaders.join(QLatin1Char(','));
-    for (const ProposalLine &l : lines) {
-        QStringList f = fields(l);
-        for (QString &s : f)
-            s = ReportExporter::csvField(s);
-        text << f.join(QLatin1Char(','));
-    }
-    file.write((text.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!file.commit()) {
-        err() << "Cannot write " << file.fileName() << ": " << file.errorString() << "\n";
-        return 1;
-    }
-    out() << lines.size() << " material(s) to order written to " << file.fileName() << "\n";
+    out() << lines.size() << " material(s) to order written to " << path << "\n";
     return 0;
 }
 

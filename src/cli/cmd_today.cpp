@@ -18,17 +18,11 @@ int today(const QStringList &args)
     QStringList flags;
     if (!options(args, 3, opts, flags) || !flags.isEmpty())
         return usage();
-    for (const QString &k : opts.keys())
-        if (k != QLatin1String("--role") && k != QLatin1String("--date"))
-            return usage();
-    QDate date = QDate::currentDate();
-    if (opts.contains(QStringLiteral("--date"))) {
-        date = isoDate(opts.value(QStringLiteral("--date")));
-        if (!date.isValid()) {
-            err() << "Not a date (YYYY-MM-DD): " << opts.value(QStringLiteral("--date")) << "\n";
-            return 2;
-        }
-    }
+    if (!onlyOptions(opts, {QStringLiteral("--role"), QStringLiteral("--date")}))
+        return usage();
+    QDate date;
+    if (!runDateOption(opts, date))
+        return 2;
     QString role = Roles::name(Role::Administrator);
     if (opts.contains(QStringLiteral("--role"))) {
         const std::optional<Role> typed = Roles::fromTyped(opts.value(QStringLiteral("--role")));

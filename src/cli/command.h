@@ -61,6 +61,17 @@ private:
 // A date given as YYYY-MM-DD; an invalid date when it is not one.
 QDate isoDate(const QString &text);
 
+// True when every option given is one of `allowed`.
+bool onlyOptions(const QMap<QString, QString> &opts, const QStringList &allowed);
+// The run date of a command: --date YYYY-MM-DD, else today. False, with a
+// message, when the option is not a date.
+bool runDateOption(const QMap<QString, QString> &opts, QDate &date);
+// A CSV line: each field quoted where it must be and guarded against
+// spreadsheet formulas.
+QString csvLine(QStringList fields);
+// Writes the lines whole or not at all (a message on failure).
+bool writeLines(const QString &path, const QStringList &lines);
+
 // The commands.
 int init(const QStringList &args);
 int migrate(const QStringList &args);

@@ -9,7 +9,9 @@
 #include "db/mainstore.h"
 #include "records/companylogic.h"
 #include "schema/rowkeyupgrade.h"
+#include "reporting/reportexporter.h"
 
+#include <QSaveFile>
 #include <QDir>
 #include <QFileInfo>
 
@@ -277,6 +279,49 @@ Stores::~Stores()
 QDate isoDate(const QString &text)
 {
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+}
+
+bool onlyOptions(const QMap<QString, QString> &opts, const QStringList &allowed)
+{
+    for (const QString &name : opts.keys())
+        if (!allowed.contains(name))
+            return false;
+    return true;
+}
+
+bool runDateOption(const QMap<QString, QString> &opts, QDate &date)
+{
+    date = QDate::currentDate();
+    if (!opts.contains(QStringLiteral("--date")))
+        return true;
+    date = isoDate(opts.value(QStringLiteral("--date")));
+    if (!date.isValid()) {
+        err() << "Not a date (YYYY-MM-DD): " << opts.value(QStringLiteral("--date")) << "\n";
+        return false;
+    }
+    return true;
+}
+
+QString csvLine(QStringList fields)
+{
+    for (QString &f : fields)
+        f = ReportExporter::csvField(f);
+    return fields.join(QLatin1Char(','));
+}
+
+bool writeLines(const QString &path, const QStringList &lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        err() << "Cannot write " << path << ": " << file.errorString() << "\n";
+        return false;
+    }
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!file.commit()) {
+        err() << "Cannot write " << path << ": " << file.errorString() << "\n";
+        return false;
+    }
+    return true;
 }
 
 namespace {
